@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "clock/Relogio.h"
+#include "engine/Value.h"
+
+namespace dados {
+
+// The open (unpaid) instalments of one client, as the record source text that the client
+// register, the instalment grid and the payment window share.
+std::string consultaParcelasEmAberto(std::int64_t codCliente);
+
+// An instalment is overdue once its due day has begun: a due date carries no time of day, so
+// one due today already counts. A value that is not a date is never overdue.
+bool estaVencida(const engine::Value& dtVencimento, relogio::Instante agora);
+
+}  // namespace dados

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+// Table and field names of the data file, each written once.
+namespace dados {
+
+namespace tblClientes {
+inline constexpr std::string_view tabela = "tblClientes";
+inline constexpr std::string_view Código = "Código";
+inline constexpr std::string_view Nome = "Nome";
+inline constexpr std::string_view Endereço = "Endereço";
+inline constexpr std::string_view Cidade = "Cidade";
+inline constexpr std::string_view Estado = "Estado";
+inline constexpr std::string_view CEP = "CEP";
+inline constexpr std::string_view Telefone = "Telefone";
+}  // namespace tblClientes
+
+// The instalment grid addresses these four by position, so their order is part of the file.
+namespace tblVencimentos {
+inline constexpr std::string_view tabela = "tblVencimentos";
+inline constexpr std::string_view CodCliente = "CodCliente";      // column 0
+inline constexpr std::string_view dtVencimento = "dtVencimento";  // column 1
+inline constexpr std::string_view Valor = "Valor";                // column 2
+inline constexpr std::string_view Pagou = "Pagou";                // column 3
+}  // namespace tblVencimentos
+
+}  // namespace dados

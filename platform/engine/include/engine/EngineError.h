@@ -1,0 +1,31 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+// The one error type of the engine layer: the engine's own message and code (SQLite's extended
+// result code on the SQLite engine; kNoCurrentRow and friends for our own checks).
+class EngineError : public std::runtime_error {
+ public:
+  enum Code : int {
+    kNoCurrentRow = -1,      // a row operation with no current row (BOF/EOF, empty set)
+    kRowDeleted = -2,        // the row was deleted by another connection since it was read
+    kNotEditing = -3,        // SetField/Update without AddNew or Edit
+    kUnsupportedSource = -4, // a record source that is neither a table nor SELECT * FROM t WHERE
+    kNoSuchField = -5,
+    kBadValue = -6,          // a value the field's kind does not accept
+    kNoTransaction = -7,
+  };
+
+  EngineError(std::string message, int code) : std::runtime_error(message), code_(code) {}
+  int code() const { return code_; }
+  // True for "the file is locked by someone else" conditions, after the busy timeout ran out.
+  bool isBusy() const;
+
+ private:
+  int code_;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QTableView>
+#include <memory>
+#include <vector>
+
+#include "engine/Value.h"
+
+namespace ui {
+class Data;
+}
+
+namespace grid {
+
+class GradeModel;
+
+// An editable data grid bound to a navigator: one column per field of its result set in field
+// order, a header line, a record selector on each row and an empty new-row line at the end.
+// Every row it writes, typed in it or set through Columns by code, passes BeforeUpdate first.
+class DBGrid : public QTableView {
+  Q_OBJECT
+ public:
+  class Column {
+   public:
+    // The cell of this column in the grid's current row (the navigator's current row, or the
+    // pending row after AddNew); setting it changes that row.
+    engine::Value Value() const;
+    void setValue(const engine::Value& value);
+    bool Visible() const;
+    void setVisible(bool visible);
+    QString NumberFormat() const;
+    void setNumberFormat(const QString& format);  // "Currency": R$ 1.234,57
+
+   private:
+    friend class DBGrid;
+    Column(DBGrid* grid, int index) : grid_(grid), index_(index) {}
+    DBGrid* grid_;
+    int index_;
+  };
+
+  explicit DBGrid(QWidget* parent = nullptr);
+  ~DBGrid() override;
+
+  void setDataSource(ui::Data* navigator);
+  Column& Columns(int index);  // counting from 0; EngineError(kNoSuchField) past the last
+  int columnCount() const;
+
+ signals:
+  // Raised before the grid writes a changed row; setting *cancel to non-zero refuses it.
+  void BeforeUpdate(int* cancel);
+
+ private:
+  ui::Data* navigator_ = nullptr;
+  GradeModel* model_ = nullptr;
+  std::vector<std::unique_ptr<Column>> columns_;
+  std::vector<QString> numberFormats_;
+};
+
+}  // namespace grid

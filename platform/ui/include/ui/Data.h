@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "engine/Database.h"
+#include "engine/Recordset.h"
+
+class QLabel;
+class QToolButton;
+
+namespace ui {
+
+// The record navigator: a bar with first, previous, next and last buttons and a caption, over
+// a result set of its own connection. It keeps the controls bound to it showing the current
+// row and raises Reposition whenever another row became current.
+class Data : public QWidget, private engine::RecordsetObserver {
+  Q_OBJECT
+ public:
+  explicit Data(QWidget* parent = nullptr);
+  ~Data() override;
+
+  void setDatabaseName(const QString& path);
+  QString DatabaseName() const { return databaseName_; }
+  void setRecordSource(const QString& source);
+  QString RecordSource() const { return recordSource_; }
+
+  // Opens the result set anew from RecordSource (the connection once, from DatabaseName):
+  // the first row becomes current, the bound controls show it, Reposition follows.
+  void Refresh();
+  // Called by the window after its Form_Load: opens when there is a record source and the
+  // navigator is not open yet.
+  void abrir();
+
+  engine::Recordset* Recordset() const { return recordset_.get(); }  // nullptr until opened
+  engine::Database* Database() const { return database_.get(); }     // nullptr until opened
+
+  void setCaption(const QString& caption);
+  QString Caption() const;
+
+  // Writes every bound text box into the current row and saves it (a row begun with AddNew
+  // is added).
+  void UpdateRecord();
+  // Writes bound text boxes whose text the user changed, as a move would; nothing to do
+  // when none was changed. Used before the window closes.
+  void gravarPendentes();
+
+ signals:
+  void Reposition();
+  void aberto();  // after each (re)opening, before Reposition
+
+ private:
+  void beforeMove() override;
+  void afterMove() override;
+  void afterAddNew() override;
+  void mostrarVinculados();
+  void moverPelaBarra(void (engine::Recordset::*mover)());
+
+  QString databaseName_, recordSource_;
+  std::unique_ptr<engine::Database> database_;
+  std::unique_ptr<engine::Recordset> recordset_;
+  QLabel* caption_;
+  QToolButton *primeiro_, *anterior_, *proximo_, *ultimo_;
+};
+
+}  // namespace ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+namespace ui {
+
+// A working window: Form_Load runs once, when it is loaded (at the latest when it is first
+// shown), then its navigators open; Form_Activate runs each time it is shown. Both run under
+// the error guard. Closing writes the navigators' pending typed text; if that fails the
+// window stays open with the text as typed. No button is a default or cancel button.
+class Form : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Form(QWidget* parent = nullptr);
+
+  void Load();     // idempotent
+  int ShowModal(); // Load(), then exec()
+
+ protected:
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;  // Enter and Escape press nothing
+
+ private:
+  bool carregado_ = false;
+};
+
+}  // namespace ui

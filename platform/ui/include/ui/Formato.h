@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+#include "engine/Value.h"
+
+// Showing and reading values the Brazilian way, whatever the machine's own locale is.
+namespace ui {
+
+const QLocale& localeBrasil();
+
+// The named and pattern formats the windows use: "Currency" (R$ 1.234,57, ordinary space),
+// "dd", "mm", "yy", "yyyy" of a date, "00" (a whole number in two digits). A text value is
+// first read as a pt-BR number or date, so formatting a formatted text gives the same text.
+QString Format(const engine::Value& value, QStringView format);
+QString formatarMoeda(engine::Moeda valor);
+
+// How a bound label, text box or grid cell shows a value: numbers in pt-BR without grouping
+// ("33,3333"), dates dd/mm/yyyy, yes/no "Sim"/"Não", null as "".
+QString textoDoValor(const engine::Value& value);
+
+// Readers of typed text; surrounding spaces ignored; nullopt when the text is not one.
+std::optional<double> lerNumero(QStringView texto);            // "1.234,56", "33,33", "-2"
+std::optional<engine::Moeda> lerMoeda(QStringView texto);      // also "R$ 10,00"
+std::optional<std::int64_t> lerInteiro(QStringView texto);     // whole number in range only
+std::optional<engine::Dia> lerData(QStringView texto);         // "dd/mm/yyyy" (a real day)
+// Typed text for a field of `kind`: "" (or spaces only) gives null; nullopt when refused.
+std::optional<engine::Value> valorDoTexto(QStringView texto, engine::FieldKind kind);
+
+QDate paraQDate(engine::Dia dia);
+engine::Dia paraDia(QDate data);
+
+}  // namespace ui

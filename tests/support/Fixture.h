@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// A fresh folder per test, removed with the fixture, and data files made as our tool makes them.
+namespace apoio {
+
+class PastaTemporaria {
+ public:
+  PastaTemporaria();
+  ~PastaTemporaria();
+  PastaTemporaria(const PastaTemporaria&) = delete;
+  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
+
+  const std::filesystem::path& caminho() const { return caminho_; }
+  std::string arquivo(const std::string& nome) const { return (caminho_ / nome).string(); }
+
+ private:
+  std::filesystem::path caminho_;
+};
+
+// A new, empty "zelmora.mdb" in `pasta`; returns its path.
+std::string criarBancoVazio(const PastaTemporaria& pasta);
+
+// Runs SQL straight on the file, for setting up and checking fixtures (not through our engine).
+void executarSql(const std::string& caminho, const std::string& sql);
+std::int64_t contarLinhas(const std::string& caminho, const std::string& sqlCount);
+std::string textoDe(const std::string& caminho, const std::string& sqlUmValor);
+
+}  // namespace apoio

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace ferramentas {
+
+// Creates a new, empty data file with both tables and the instalments' index, readable and
+// writable by its owner only. Refuses (std::runtime_error) a path that already exists.
+void criarBanco(const std::string& caminho);
+
+// Adds demo clients and instalments around `hoje`: overdue, due today, due later and paid
+// ones, a name with an apostrophe and names with accented capitals.
+void preencherDemo(const std::string& caminho, std::chrono::year_month_day hoje);
+
+}  // namespace ferramentas

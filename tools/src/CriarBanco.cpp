@@ -1,0 +1,40 @@
+#include "ferramentas/CriarBanco.h"
+
+#include <SQLiteCpp/Database.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "ferramentas/Esquema.h"
+
+namespace ferramentas {
+namespace {
+
+// O_EXCL makes "refuse an existing file" atomic, and the mode keeps personal data private
+// from the first byte on.
+void criarArquivoVazioPrivado(const std::string& caminho) {
+  const int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    throw std::runtime_error("Não foi possível criar \"" + caminho + "\": " +
+                             std::strerror(errno));
+  }
+  ::fchmod(fd, 0600);  // whatever the umask
+  ::close(fd);
+}
+
+}  // namespace
+
+void criarBanco(const std::string& caminho) {
+  criarArquivoVazioPrivado(caminho);
+  SQLite::Database db(caminho, SQLite::OPEN_READWRITE);
+  db.exec("PRAGMA journal_mode=WAL");
+  SQLite::Transaction t(db);
+  db.exec(kEsquemaSql);
+  t.commit();
+}
+
+}  // namespace ferramentas
