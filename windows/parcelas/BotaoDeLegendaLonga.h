@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace janelas {
+
+// A push button whose caption breaks onto a second line when it is wider than the button, as
+// the layouts of this program expect ("Efeturar Parcelamento" on a button 1335 twips wide);
+// a plain QPushButton would clip it. text() stays the caption as given.
+class BotaoDeLegendaLonga : public QPushButton {
+ public:
+  explicit BotaoDeLegendaLonga(const QString& legenda, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace janelas

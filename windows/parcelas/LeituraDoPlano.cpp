@@ -1,0 +1,64 @@
+#include "LeituraDoPlano.h"
+
+#include <cmath>
+#include <optional>
+
+#include "ui/Formato.h"
+
+namespace janelas {
+namespace {
+
+using Campo = ErroDoPlano::Campo;
+
+std::optional<double> lerNúmeroFinito(const QString& texto) {
+  const std::optional<double> número = ui::lerNumero(texto);
+  if (!número || !std::isfinite(*número)) return std::nullopt;
+  return número;
+}
+
+ErroDoPlano erro(Campo campo, const QString& mensagem) { return ErroDoPlano{campo, mensagem}; }
+
+}  // namespace
+
+std::variant<Plano, ErroDoPlano> lerPlano(const QString& valorTotal, const QString& prestações,
+                                          int máximoDePrestações) {
+  const std::optional<double> total = lerNúmeroFinito(valorTotal);
+  if (!total)
+    return erro(Campo::ValorTotal,
+                QStringLiteral("O campo \"Valor Total\" deve conter um número, como 1.234,56."));
+  const std::optional<double> quantidade = lerNúmeroFinito(prestações);
+  if (!quantidade)
+    return erro(Campo::Prestações,
+                QStringLiteral("O campo \"No. Prestações\" deve conter um número, como 12."));
+  if (*quantidade != std::floor(*quantidade))
+    return erro(Campo::Prestações,
+                QStringLiteral("O campo \"No. Prestações\" deve conter um número inteiro de "
+                               "parcelas."));
+  if (*quantidade < 0)
+    return erro(Campo::Prestações,
+                QStringLiteral("O campo \"No. Prestações\" não pode ser negativo."));
+  if (*quantidade > máximoDePrestações)
+    return erro(Campo::Prestações,
+                QStringLiteral("O campo \"No. Prestações\" aceita no máximo %1 parcelas.")
+                    .arg(máximoDePrestações));
+  if (*total < 0)
+    return erro(Campo::ValorTotal,
+                QStringLiteral("O campo \"Valor Total\" não pode ser negativo."));
+
+  const int n = static_cast<int>(*quantidade);
+  if (n == 0) return Plano{};
+  // Instalments of nothing would leave the client owing R$ 0,00 and shown as a debtor.
+  if (*total == 0)
+    return erro(Campo::ValorTotal,
+                QStringLiteral("O campo \"Valor Total\" deve ser maior que zero."));
+  const std::optional<engine::Moeda> valor = engine::Moeda::deReais(*total / n);
+  if (!valor)
+    return erro(Campo::ValorTotal, QStringLiteral("O campo \"Valor Total\" é grande demais."));
+  if (valor->dezMilesimos() <= 0)
+    return erro(
+        Campo::ValorTotal,
+        QStringLiteral("O campo \"Valor Total\" é pequeno demais para %1 parcelas.").arg(n));
+  return Plano{n, *valor};
+}
+
+}  // namespace janelas

@@ -1,0 +1,287 @@
+#include "windows/frmParcelas.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <string>
+#include <variant>
+
+#include "BotaoDeLegendaLonga.h"
+#include "Cronograma.h"
+#include "LeituraDoPlano.h"
+#include "TransacaoDoPlano.h"
+#include "clock/Relogio.h"
+#include "dados/Caminho.h"
+#include "dados/Parcelas.h"
+#include "dados/Tabelas.h"
+#include "engine/Database.h"
+#include "engine/Recordset.h"
+#include "grid/DBGrid.h"
+#include "ui/Data.h"
+#include "ui/Geometria.h"
+#include "ui/Guarda.h"
+#include "ui/MsgBox.h"
+#include "ui/Rotulo.h"
+#include "ui/Vinculo.h"
+#include "windows/PainelProcura.h"
+
+namespace janelas {
+namespace {
+
+struct Posicao {
+  int left, top, width, height;
+};
+
+// The layout, in twips.
+constexpr Posicao kJanela{2490, 2070, 6915, 4950};
+constexpr int kPainelLeft = 360, kPainelTop = 120;
+constexpr Posicao kLabel6{600, 1440, 540, 195};
+constexpr Posicao kLblCodigo{1920, 1440, 75, 195};
+constexpr Posicao kLabel5{600, 1800, 465, 195};
+constexpr Posicao kLbNome{1920, 1800, 75, 195};
+constexpr Posicao kLabel3{600, 2160, 810, 195};
+constexpr Posicao kTxtValorTotal{1920, 2160, 855, 285};
+constexpr Posicao kLabel4{600, 2520, 1140, 195};
+constexpr Posicao kTxtPrestacoes{1920, 2520, 855, 285};
+constexpr Posicao kCmdParcelar{3240, 2160, 1335, 495};
+constexpr Posicao kDBGrid1{360, 3000, 6015, 1575};
+constexpr Posicao kData1{6240, 4320, 1215, 375};
+constexpr Posicao kData2{6240, 4680, 1260, 375};
+
+// The grid shows the fields of tblVencimentos by position.
+constexpr int kColunaCodCliente = 0;
+constexpr int kColunaVencimento = 1;
+constexpr int kColunaValor = 2;
+constexpr int kColunaPagou = 3;
+
+QString texto(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// With no client there are no instalments to show, but the grid still needs the fields of
+// tblVencimentos for its columns.
+const std::string kSemParcelas =
+    "SELECT * FROM " + std::string(dados::tblVencimentos::tabela) + " WHERE 0=1;";
+
+void posicionar(QWidget* controle, const Posicao& p) {
+  ui::posicionar(controle, p.left, p.top, p.width, p.height);
+}
+
+QLabel* novoRotulo(QWidget* janela, const char* nome, const QString& legenda, const Posicao& p) {
+  auto* rotulo = new QLabel(legenda, janela);
+  rotulo->setObjectName(QString::fromUtf8(nome));
+  posicionar(rotulo, p);
+  rotulo->adjustSize();
+  return rotulo;
+}
+
+ui::Rotulo* novoRotuloDoCliente(QWidget* janela, const char* nome, const Posicao& p) {
+  auto* rotulo = new ui::Rotulo({}, janela);
+  rotulo->setObjectName(QString::fromUtf8(nome));
+  QFont fonte(QStringLiteral("MS Sans Serif"));
+  fonte.setBold(true);
+  fonte.setPointSizeF(8.25);
+  rotulo->setFont(fonte);
+  QPalette paleta = rotulo->palette();
+  paleta.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  rotulo->setPalette(paleta);
+  posicionar(rotulo, p);
+  rotulo->setAutoSize(true);
+  return rotulo;
+}
+
+QLineEdit* novaCaixaDeTexto(QWidget* janela, const char* nome, const Posicao& p) {
+  auto* caixa = new QLineEdit(janela);
+  caixa->setObjectName(QString::fromUtf8(nome));
+  posicionar(caixa, p);
+  return caixa;
+}
+
+ui::Data* novoNavegadorOculto(QWidget* janela, const char* nome, const Posicao& p) {
+  auto* navegador = new ui::Data(janela);
+  navegador->setObjectName(QString::fromUtf8(nome));
+  posicionar(navegador, p);
+  navegador->hide();
+  return navegador;
+}
+
+}  // namespace
+
+frmParcelas::frmParcelas(QWidget* parent) : ui::Form(parent) {
+  setObjectName(QStringLiteral("frmParcelas"));
+  setWindowTitle(QStringLiteral("Cadastro de Parcelas"));
+  criarControles();
+  conectarEventos();
+  definirOrdemDeFoco();
+  ui::posicionarJanela(this, kJanela.left, kJanela.top, kJanela.width, kJanela.height);
+}
+
+void frmParcelas::criarControles() {
+  painelProcura = new PainelProcura(this);
+  painelProcura->posicionar(kPainelLeft, kPainelTop);
+
+  Data1 = novoNavegadorOculto(this, "Data1", kData1);
+  Data2 = novoNavegadorOculto(this, "Data2", kData2);
+
+  Label6 = novoRotulo(this, "Label6", QStringLiteral("Código:"), kLabel6);
+  lblCódigo = novoRotuloDoCliente(this, "lblCódigo", kLblCodigo);
+  ui::vincular(lblCódigo, QStringLiteral("Data1"), texto(dados::tblClientes::Código));
+  Label5 = novoRotulo(this, "Label5", QStringLiteral("Nome:"), kLabel5);
+  lbNome = novoRotuloDoCliente(this, "lbNome", kLbNome);
+  ui::vincular(lbNome, QStringLiteral("Data1"), texto(dados::tblClientes::Nome));
+  Label3 = novoRotulo(this, "Label3", QStringLiteral("Valor Total:"), kLabel3);
+  txtValorTotal = novaCaixaDeTexto(this, "txtValorTotal", kTxtValorTotal);
+  Label4 = novoRotulo(this, "Label4", QStringLiteral("No. Prestações:"), kLabel4);
+  txtPrestações = novaCaixaDeTexto(this, "txtPrestações", kTxtPrestacoes);
+
+  cmdParcelar = new BotaoDeLegendaLonga(QStringLiteral("Efeturar Parcelamento"), this);
+  cmdParcelar->setObjectName(QStringLiteral("cmdParcelar"));
+  cmdParcelar->setAutoDefault(false);
+  posicionar(cmdParcelar, kCmdParcelar);
+
+  DBGrid1 = new grid::DBGrid(this);
+  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+  posicionar(DBGrid1, kDBGrid1);
+  DBGrid1->setDataSource(Data2);
+}
+
+void frmParcelas::conectarEventos() {
+  ui::conectar(Data1, &ui::Data::Reposition, this, [this] { Data1_Reposition(); });
+  // The guard drops a signal's arguments, and BeforeUpdate needs its cancel flag: a handler
+  // that failed must not let the row be written with a wrong client or paid flag.
+  connect(DBGrid1, &grid::DBGrid::BeforeUpdate, this, [this](int* cancel) {
+    if (!ui::executar(this, [this, cancel] { DBGrid1_BeforeUpdate(cancel); })) *cancel = 1;
+  });
+  ui::conectar(cmdParcelar, &QPushButton::clicked, this, [this] { cmdParcelar_Click(); });
+  ui::conectar(painelProcura->cmdProcurar, &QPushButton::clicked, this,
+               [this] { cmdProcurar_Click(); });
+  ui::conectar(painelProcura->txtCodProc, &QLineEdit::textChanged, this,
+               [this] { txtCodProc_Change(); });
+  ui::conectar(painelProcura->txtNomeProc, &QLineEdit::textChanged, this,
+               [this] { txtNomeProc_Change(); });
+}
+
+void frmParcelas::definirOrdemDeFoco() {
+  const QWidget* ordem[] = {painelProcura->cboOP,
+                            painelProcura->cmdProcurar,
+                            painelProcura->txtNomeProc,
+                            painelProcura->txtCodProc,
+                            DBGrid1,
+                            txtValorTotal,
+                            txtPrestações,
+                            cmdParcelar};
+  for (std::size_t i = 1; i < std::size(ordem); ++i)
+    setTabOrder(const_cast<QWidget*>(ordem[i - 1]), const_cast<QWidget*>(ordem[i]));
+}
+
+void frmParcelas::Form_Load() {
+  painelProcura->preencherOperadores();
+  const QString caminho = QString::fromStdString(dados::caminhoDoBanco());
+  Data1->setDatabaseName(caminho);
+  Data2->setDatabaseName(caminho);
+  Data1->setRecordSource(texto(dados::tblClientes::tabela));
+}
+
+void frmParcelas::Data1_Reposition() {
+  const std::optional<std::int64_t> código = códigoDoClienteAtual();
+  Data2->setRecordSource(
+      QString::fromStdString(código ? dados::consultaParcelasEmAberto(*código) : kSemParcelas));
+  Data2->Refresh();
+  formatarColunasDaGrade();
+}
+
+void frmParcelas::DBGrid1_BeforeUpdate(int* cancel) {
+  const std::optional<std::int64_t> código = códigoDoClienteAtual();
+  if (!código || !clienteExisteNoBanco(*código)) {
+    *cancel = 1;
+    avisarSemCliente();
+    return;
+  }
+  DBGrid1->Columns(kColunaCodCliente).setValue(engine::Value(*código));
+  DBGrid1->Columns(kColunaPagou).setValue(engine::Value(false));
+}
+
+void frmParcelas::cmdParcelar_Click() {
+  const std::optional<std::int64_t> código = códigoDoClienteAtual();
+  if (!código || !Data2->Recordset()) {
+    avisarSemCliente();
+    return;
+  }
+  const auto lido = lerPlano(txtValorTotal->text(), txtPrestações->text(), kMaximoDePrestações);
+  if (const auto* erro = std::get_if<ErroDoPlano>(&lido)) {
+    QLineEdit* campo =
+        erro->campo == ErroDoPlano::Campo::ValorTotal ? txtValorTotal : txtPrestações;
+    ui::MsgBox(this, erro->mensagem, ui::Botoes::OK, ui::Icone::Aviso);
+    campo->setFocus();
+    campo->selectAll();
+    return;
+  }
+  const Plano& plano = std::get<Plano>(lido);
+  if (plano.prestações > 0) gravarPlano(plano, *código);
+  formatarColunasDaGrade();
+}
+
+void frmParcelas::gravarPlano(const Plano& plano, std::int64_t código) {
+  const std::vector<engine::Dia> vencimentos =
+      vencimentosDoPlano(relogio::hoje(), plano.prestações);
+  engine::Recordset& parcelas = *Data2->Recordset();
+  try {
+    TransacaoDoPlano transação(*Data2->Database());
+    if (!clienteExisteNoBanco(código)) {
+      avisarSemCliente();
+      return;
+    }
+    for (const engine::Dia& vencimento : vencimentos) {
+      parcelas.AddNew();
+      DBGrid1->Columns(kColunaVencimento).setValue(engine::Value(vencimento));
+      DBGrid1->Columns(kColunaValor).setValue(engine::Value(plano.valorDaParcela));
+      parcelas.Update();
+    }
+    transação.confirmar();
+  } catch (const std::exception& erro) {
+    if (parcelas.editMode() != engine::Recordset::EditMode::None) parcelas.CancelUpdate();
+    // The keys of the rows added before the failure name rows the store no longer has.
+    Data2->Refresh();
+    ui::MsgBox(this,
+               QStringLiteral("O parcelamento não foi gravado; nenhuma parcela foi incluída.\n\n%1")
+                   .arg(QString::fromUtf8(erro.what())),
+               ui::Botoes::OK, ui::Icone::Erro);
+  }
+}
+
+void frmParcelas::cmdProcurar_Click() { painelProcura->procurar(*Data1); }
+
+void frmParcelas::txtCodProc_Change() { painelProcura->atualizarOperador(); }
+
+void frmParcelas::txtNomeProc_Change() { painelProcura->atualizarOperador(); }
+
+std::optional<std::int64_t> frmParcelas::códigoDoClienteAtual() const {
+  const engine::Recordset* clientes = Data1->Recordset();
+  if (!clientes || clientes->isEOF() || clientes->isBOF()) return std::nullopt;
+  return clientes->Field(dados::tblClientes::Código).toInt();
+}
+
+bool frmParcelas::clienteExisteNoBanco(std::int64_t código) const {
+  engine::Database* banco = Data2->Database();
+  if (!banco) return false;
+  // Another copy of the program may have deleted the client since it was read; its
+  // instalments would then be written for nobody and never be seen again.
+  const auto cliente = banco->OpenRecordset(
+      "SELECT * FROM " + std::string(dados::tblClientes::tabela) + " WHERE " +
+      std::string(dados::tblClientes::Código) + "=" + std::to_string(código) + ";");
+  return !cliente->isEOF();
+}
+
+void frmParcelas::formatarColunasDaGrade() {
+  DBGrid1->Columns(kColunaCodCliente).setVisible(false);
+  DBGrid1->Columns(kColunaPagou).setVisible(false);
+  DBGrid1->Columns(kColunaValor).setNumberFormat(QStringLiteral("Currency"));
+}
+
+void frmParcelas::avisarSemCliente() {
+  ui::MsgBox(this,
+             QStringLiteral("Nenhum cliente está selecionado: cadastre ou procure um cliente "
+                            "antes de incluir parcelas."),
+             ui::Botoes::OK, ui::Icone::Aviso);
+}
+
+}  // namespace janelas
