@@ -1,0 +1,79 @@
+#include "JanelaDeParcelas.h"
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "clock/Relogio.h"
+#include "dados/Caminho.h"
+#include "engine/Recordset.h"
+#include "grid/DBGrid.h"
+#include "ui/Data.h"
+#include "windows/PainelProcura.h"
+
+namespace apoio {
+
+JanelaDeParcelas::JanelaDeParcelas() : banco_(criarBancoVazio(pasta_)) {
+  dados::fixarPastaDoPrograma(pasta_.caminho().string());
+}
+
+JanelaDeParcelas::~JanelaDeParcelas() {
+  janela_.reset();
+  dados::fixarPastaDoPrograma("");
+  relogio::fixar(std::nullopt);
+}
+
+void JanelaDeParcelas::incluirCliente(std::int64_t código, const std::string& nome) const {
+  sql("INSERT INTO tblClientes (\"Código\", Nome) VALUES (" + std::to_string(código) + ", '" +
+      nome + "');");
+}
+
+void JanelaDeParcelas::incluirParcela(std::int64_t codCliente, const std::string& vencimentoIso,
+                                      double valor, bool pagou) const {
+  sql("INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) VALUES (" +
+      std::to_string(codCliente) + ", '" + vencimentoIso + "', " + std::to_string(valor) + ", " +
+      (pagou ? "1" : "0") + ");");
+}
+
+janelas::frmParcelas& JanelaDeParcelas::abrir() {
+  janela_ = std::make_unique<janelas::frmParcelas>();
+  janela_->show();
+  return *janela_;
+}
+
+void JanelaDeParcelas::parcelar(const QString& valorTotal, const QString& prestações) {
+  janela_->txtValorTotal->setText(valorTotal);
+  janela_->txtPrestações->setText(prestações);
+  QTest::mouseClick(janela_->cmdParcelar, Qt::LeftButton);
+}
+
+void JanelaDeParcelas::procurarCódigo(const QString& código) {
+  janela_->painelProcura->txtCodProc->setText(código);
+  QTest::mouseClick(janela_->painelProcura->cmdProcurar, Qt::LeftButton);
+}
+
+QStringList JanelaDeParcelas::parcelasGravadas() const {
+  const std::string linhas = textoDe(
+      banco_,
+      "SELECT group_concat(linha, ';') FROM (SELECT CodCliente || '|' || dtVencimento || '|' || "
+      "printf('%.4f', Valor) || '|' || Pagou AS linha FROM tblVencimentos ORDER BY rowid);");
+  if (linhas.empty()) return {};
+  return QString::fromStdString(linhas).split(';');
+}
+
+QStringList JanelaDeParcelas::colunaDaGrade(int coluna) const {
+  QStringList textos;
+  const long linhas = janela_->Data2->Recordset()->RecordCount();
+  const QAbstractItemModel* modelo = janela_->DBGrid1->model();
+  for (int linha = 0; linha < linhas; ++linha)
+    textos << modelo->index(linha, coluna).data(Qt::DisplayRole).toString();
+  return textos;
+}
+
+void fixarHoje(std::chrono::year_month_day dia) {
+  using namespace std::chrono;
+  relogio::fixar(local_days{dia} + hours{10} + minutes{30});
+}
+
+}  // namespace apoio

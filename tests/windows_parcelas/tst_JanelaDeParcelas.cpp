@@ -1,0 +1,226 @@
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "JanelaDeParcelas.h"
+#include "QtMain.h"
+#include "dados/Caminho.h"
+#include "engine/Recordset.h"
+#include "grid/DBGrid.h"
+#include "ui/Data.h"
+#include "ui/Geometria.h"
+#include "ui/Rotulo.h"
+#include "windows/PainelProcura.h"
+
+using apoio::JanelaDeParcelas;
+
+namespace {
+
+QWidget* controle(QWidget& janela, const QString& nome) { return janela.findChild<QWidget*>(nome); }
+
+}  // namespace
+
+class JanelaDeParcelasTeste : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<JanelaDeParcelas> f;
+
+ private slots:
+  void init() {
+    f = std::make_unique<JanelaDeParcelas>();
+    apoio::fixarHoje(std::chrono::year_month_day{std::chrono::year{2024} / 11 / 10});
+  }
+  void cleanup() { f.reset(); }
+
+  void legendas_data() {
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("legenda");
+    QTest::newRow("Label6") << "Label6"
+                            << "Código:";
+    QTest::newRow("Label5") << "Label5"
+                            << "Nome:";
+    QTest::newRow("Label3") << "Label3"
+                            << "Valor Total:";
+    QTest::newRow("Label4") << "Label4"
+                            << "No. Prestações:";
+    QTest::newRow("cmdParcelar") << "cmdParcelar"
+                                 << "Efeturar Parcelamento";
+  }
+  void legendas() {
+    QFETCH(QString, nome);
+    QFETCH(QString, legenda);
+    f->incluirCliente(1, "Ana");
+    auto& janela = f->abrir();
+    QCOMPARE(janela.windowTitle(), QStringLiteral("Cadastro de Parcelas"));
+    QWidget* alvo = controle(janela, nome);
+    QVERIFY(alvo);
+    if (auto* rotulo = qobject_cast<QLabel*>(alvo)) {
+      QCOMPARE(rotulo->text(), legenda);
+      // Sized to its text: nothing of the caption is cut off.
+      QVERIFY(rotulo->width() >= rotulo->sizeHint().width());
+      QVERIFY(rotulo->height() >= rotulo->sizeHint().height());
+    } else {
+      QCOMPARE(qobject_cast<QPushButton*>(alvo)->text(), legenda);
+    }
+  }
+
+  void geometria_data() {
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<bool>("ajustadoAoTexto");
+    QTest::newRow("Label6") << "Label6" << QRect(600, 1440, 540, 195) << true;
+    QTest::newRow("lblCódigo") << "lblCódigo" << QRect(1920, 1440, 75, 195) << true;
+    QTest::newRow("Label5") << "Label5" << QRect(600, 1800, 465, 195) << true;
+    QTest::newRow("lbNome") << "lbNome" << QRect(1920, 1800, 75, 195) << true;
+    QTest::newRow("Label3") << "Label3" << QRect(600, 2160, 810, 195) << true;
+    QTest::newRow("txtValorTotal") << "txtValorTotal" << QRect(1920, 2160, 855, 285) << false;
+    QTest::newRow("Label4") << "Label4" << QRect(600, 2520, 1140, 195) << true;
+    QTest::newRow("txtPrestações") << "txtPrestações" << QRect(1920, 2520, 855, 285) << false;
+    QTest::newRow("cmdParcelar") << "cmdParcelar" << QRect(3240, 2160, 1335, 495) << false;
+    QTest::newRow("DBGrid1") << "DBGrid1" << QRect(360, 3000, 6015, 1575) << false;
+    QTest::newRow("Data1") << "Data1" << QRect(6240, 4320, 1215, 375) << false;
+    QTest::newRow("Data2") << "Data2" << QRect(6240, 4680, 1260, 375) << false;
+  }
+  void geometria() {
+    QFETCH(QString, nome);
+    QFETCH(QRect, twips);
+    QFETCH(bool, ajustadoAoTexto);
+    f->incluirCliente(1, "Ana");
+    auto& janela = f->abrir();
+    QWidget* alvo = controle(janela, nome);
+    QVERIFY(alvo);
+    QCOMPARE(alvo->parentWidget(), &janela);
+    const auto px = [&](int t) { return ui::twips(t, &janela); };
+    QCOMPARE(alvo->pos(), QPoint(px(twips.left()), px(twips.top())));
+    if (!ajustadoAoTexto) QCOMPARE(alvo->size(), QSize(px(twips.width()), px(twips.height())));
+  }
+
+  void janelaEPainel() {
+    f->incluirCliente(1, "Ana");
+    auto& janela = f->abrir();
+    const auto px = [&](int t) { return ui::twips(t, &janela); };
+    QCOMPARE(janela.size(), QSize(px(6915), px(4950)));
+    QCOMPARE(janela.painelProcura->parentWidget(), &janela);
+    QCOMPARE(janela.painelProcura->pos(), QPoint(px(360), px(120)));
+    QCOMPARE(janela.painelProcura->title(), QStringLiteral("Procurar cliente..."));
+    QCOMPARE(janela.painelProcura->cboOP->count(), 2);
+    QVERIFY(!janela.Data1->isVisible());
+    QVERIFY(!janela.Data2->isVisible());
+    QCOMPARE(janela.Data1->RecordSource(), QStringLiteral("tblClientes"));
+    QCOMPARE(janela.Data1->DatabaseName(), QString::fromStdString(f->banco()));
+    QCOMPARE(janela.Data2->DatabaseName(), QString::fromStdString(f->banco()));
+    for (QPushButton* botao : janela.findChildren<QPushButton*>()) {
+      QVERIFY2(!botao->isDefault() && !botao->autoDefault(), qPrintable(botao->objectName()));
+    }
+  }
+
+  void rotulosDoCliente_data() {
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("lblCódigo") << "lblCódigo"
+                               << "123456";
+    QTest::newRow("lbNome") << "lbNome"
+                            << "Maria Aparecida da Conceição Albuquerque";
+  }
+  void rotulosDoCliente() {
+    QFETCH(QString, nome);
+    QFETCH(QString, texto);
+    f->incluirCliente(123456, "Maria Aparecida da Conceição Albuquerque");
+    auto& janela = f->abrir();
+    auto* rotulo = qobject_cast<ui::Rotulo*>(controle(janela, nome));
+    QVERIFY(rotulo);
+    QCOMPARE(rotulo->Caption(), texto);
+    QVERIFY(rotulo->width() >= rotulo->sizeHint().width());
+    QCOMPARE(rotulo->font().family(), QStringLiteral("MS Sans Serif"));
+    QVERIFY(rotulo->font().bold());
+    QCOMPARE(rotulo->font().pointSizeF(), 8.25);
+    QCOMPARE(rotulo->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+  }
+
+  void ordemDeFoco() {
+    f->incluirCliente(1, "Ana");
+    auto& janela = f->abrir();
+    janela.painelProcura->cboOP->setEnabled(true);
+    const QList<QWidget*> esperada{janela.painelProcura->cboOP,
+                                   janela.painelProcura->cmdProcurar,
+                                   janela.painelProcura->txtNomeProc,
+                                   janela.painelProcura->txtCodProc,
+                                   janela.DBGrid1,
+                                   janela.txtValorTotal,
+                                   janela.txtPrestações,
+                                   janela.cmdParcelar};
+    QList<QWidget*> vista;
+    QWidget* w = esperada.first();
+    do {
+      if (esperada.contains(w)) vista << w;
+      w = w->nextInFocusChain();
+    } while (w != esperada.first());
+    QCOMPARE(vista, esperada);
+  }
+
+  void gradeMostraAsParcelasEmAbertoDoCliente() {
+    f->incluirCliente(1, "Ana");
+    f->incluirCliente(2, "Bruno");
+    f->incluirParcela(1, "2024-11-20", 50, false);
+    f->incluirParcela(1, "2024-10-20", 70, true);
+    f->incluirParcela(2, "2024-12-05", 80, false);
+    f->incluirParcela(1, "2024-12-20", 1234.5, false);
+    auto& janela = f->abrir();
+
+    QCOMPARE(janela.lblCódigo->Caption(), QStringLiteral("1"));
+    QCOMPARE(f->colunaDaGrade(1), (QStringList{"20/11/2024", "20/12/2024"}));
+    QCOMPARE(f->colunaDaGrade(2), (QStringList{"R$ 50,00", "R$ 1.234,50"}));
+    QVERIFY(!janela.DBGrid1->Columns(0).Visible());
+    QVERIFY(!janela.DBGrid1->Columns(3).Visible());
+    QVERIFY(janela.DBGrid1->isColumnHidden(0));
+    QVERIFY(janela.DBGrid1->isColumnHidden(3));
+    QCOMPARE(janela.DBGrid1->Columns(2).NumberFormat(), QStringLiteral("Currency"));
+  }
+
+  void outroClientePeloPainelTrocaAsLinhas() {
+    f->incluirCliente(1, "Ana");
+    f->incluirCliente(2, "Bruno");
+    f->incluirParcela(1, "2024-11-20", 50, false);
+    f->incluirParcela(2, "2024-12-05", 80, false);
+    f->incluirParcela(2, "2025-01-05", 80, true);
+    auto& janela = f->abrir();
+    janela.DBGrid1->Columns(0).setVisible(true);
+    janela.DBGrid1->Columns(2).setNumberFormat(QString());
+
+    f->procurarCódigo(QStringLiteral("2"));
+
+    QCOMPARE(f->respostas().perguntas().size(), 0);
+    QCOMPARE(janela.lblCódigo->Caption(), QStringLiteral("2"));
+    QCOMPARE(janela.lbNome->Caption(), QStringLiteral("Bruno"));
+    QCOMPARE(f->colunaDaGrade(1), QStringList{"05/12/2024"});
+    QCOMPARE(f->colunaDaGrade(2), QStringList{"R$ 80,00"});
+    QVERIFY(!janela.DBGrid1->Columns(0).Visible());
+    QVERIFY(!janela.DBGrid1->Columns(3).Visible());
+    QCOMPARE(janela.DBGrid1->Columns(2).NumberFormat(), QStringLiteral("Currency"));
+
+    // A plan made now belongs to the client found.
+    f->parcelar(QStringLiteral("100"), QStringLiteral("1"));
+    QCOMPARE(f->parcelasGravadas().last(), QStringLiteral("2|2024-12-10|100.0000|0"));
+  }
+
+  void semClientesAGradeFicaVaziaENadaSeGrava() {
+    auto& janela = f->abrir();
+
+    QCOMPARE(janela.lblCódigo->Caption(), QString());
+    QCOMPARE(janela.Data2->Recordset()->RecordCount(), 0);
+    QCOMPARE(janela.DBGrid1->columnCount(), 4);
+
+    f->parcelar(QStringLiteral("300"), QStringLiteral("3"));
+    QCOMPARE(f->respostas().perguntas().size(), 1);
+    QVERIFY(f->respostas().perguntas().first().texto.contains(QStringLiteral("cliente")));
+    QCOMPARE(f->parcelasGravadas(), QStringList{});
+    QCOMPARE(janela.txtValorTotal->text(), QStringLiteral("300"));
+  }
+};
+
+ZELMORA_QTEST_MAIN(JanelaDeParcelasTeste)
+#include "tst_JanelaDeParcelas.moc"
