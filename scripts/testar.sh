@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything into build/ and runs every test.
+# Needs no display: window tests run offscreen, end-to-end tests start their own Xvfb.
+set -euo pipefail
+
+raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$raiz/build"
+
+bash "$raiz/scripts/instalar.sh"
+
+cmake -S "$raiz" -B "$build"
+cmake --build "$build" -j"$(nproc)"
+
+cd "$build"
+ctest --output-on-failure -j"$(nproc)" --timeout 600

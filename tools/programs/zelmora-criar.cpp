@@ -1,0 +1,97 @@
+// zelmora-criar [--demo] CAMINHO: creates a new data file for Zelmora Financeiro.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "clock/Relogio.h"
+#include "ferramentas/CriarBanco.h"
+
+namespace {
+
+constexpr int kSaidaErro = 1;
+constexpr int kSaidaUso = 2;
+
+void mostrarUso(std::FILE* saida) {
+  std::fputs(
+      "Uso: zelmora-criar [--demo] CAMINHO\n"
+      "\n"
+      "Cria um novo arquivo de dados do Zelmora Financeiro (normalmente \"zelmora.mdb\",\n"
+      "na pasta do programa) com as tabelas tblClientes e tblVencimentos.\n"
+      "O arquivo fica legível e gravável só pelo seu dono. Um arquivo existente nunca é\n"
+      "sobrescrito.\n"
+      "\n"
+      "  --demo   preenche o arquivo com clientes e parcelas de demonstração (vencidas,\n"
+      "           vencendo hoje, a vencer e pagas), com datas a partir de hoje\n"
+      "  --ajuda  mostra este texto\n",
+      saida);
+}
+
+// A file that was only half made must not be mistaken for a good one later.
+void removerArquivoIncompleto(const std::string& caminho) {
+  std::error_code ignorado;
+  for (const char* sufixo : {"", "-wal", "-shm", "-journal"})
+    std::filesystem::remove(caminho + sufixo, ignorado);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool demo = false;
+  std::string caminho;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argumento = argv[i];
+    if (argumento == "--demo") {
+      demo = true;
+    } else if (argumento == "--ajuda" || argumento == "-h" || argumento == "--help") {
+      mostrarUso(stdout);
+      return 0;
+    } else if (argumento.starts_with("-") && argumento != "-") {
+      std::fprintf(stderr, "zelmora-criar: opção desconhecida: %s\n\n", argv[i]);
+      mostrarUso(stderr);
+      return kSaidaUso;
+    } else if (!caminho.empty()) {
+      std::fputs("zelmora-criar: informe um único CAMINHO.\n\n", stderr);
+      mostrarUso(stderr);
+      return kSaidaUso;
+    } else {
+      caminho = argumento;
+    }
+  }
+  if (caminho.empty()) {
+    mostrarUso(stderr);
+    return kSaidaUso;
+  }
+
+  std::error_code erro;
+  // symlink_status: a link, even a dangling one, counts as existing and is not followed.
+  if (std::filesystem::exists(std::filesystem::symlink_status(caminho, erro))) {
+    std::fprintf(stderr,
+                 "zelmora-criar: \"%s\" já existe; nada foi alterado. Um arquivo de dados "
+                 "existente nunca é sobrescrito.\n",
+                 caminho.c_str());
+    return kSaidaErro;
+  }
+
+  try {
+    ferramentas::criarBanco(caminho);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zelmora-criar: %s\n", e.what());
+    return kSaidaErro;
+  }
+  if (demo) {
+    try {
+      ferramentas::preencherDemo(caminho, relogio::hoje());
+    } catch (const std::exception& e) {
+      removerArquivoIncompleto(caminho);
+      std::fprintf(
+          stderr, "zelmora-criar: não foi possível gravar os dados de demonstração em \"%s\": %s\n",
+          caminho.c_str(), e.what());
+      return kSaidaErro;
+    }
+  }
+  std::printf(demo ? "Arquivo criado com dados de demonstração: %s\n" : "Arquivo criado: %s\n",
+              caminho.c_str());
+  return 0;
+}
