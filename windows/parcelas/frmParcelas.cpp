@@ -161,7 +161,7 @@ void frmParcelas::conectarEventos() {
 }
 
 void frmParcelas::definirOrdemDeFoco() {
-  const QWidget* ordem[] = {painelProcura->cboOP,
+  QWidget* const ordem[] = {painelProcura->cboOP,
                             painelProcura->cmdProcurar,
                             painelProcura->txtNomeProc,
                             painelProcura->txtCodProc,
@@ -169,8 +169,7 @@ void frmParcelas::definirOrdemDeFoco() {
                             txtValorTotal,
                             txtPrestações,
                             cmdParcelar};
-  for (std::size_t i = 1; i < std::size(ordem); ++i)
-    setTabOrder(const_cast<QWidget*>(ordem[i - 1]), const_cast<QWidget*>(ordem[i]));
+  for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 }
 
 void frmParcelas::Form_Load() {
