@@ -10,13 +10,14 @@ namespace engine {
 class EngineError : public std::runtime_error {
  public:
   enum Code : int {
-    kNoCurrentRow = -1,      // a row operation with no current row (BOF/EOF, empty set)
-    kRowDeleted = -2,        // the row was deleted by another connection since it was read
-    kNotEditing = -3,        // SetField/Update without AddNew or Edit
-    kUnsupportedSource = -4, // a record source that is neither a table nor SELECT * FROM t WHERE
+    kNoCurrentRow = -1,       // a row operation with no current row (BOF/EOF, empty set)
+    kRowDeleted = -2,         // the row was deleted by another connection since it was read
+    kNotEditing = -3,         // SetField/Update without AddNew or Edit
+    kUnsupportedSource = -4,  // a record source that is neither a table nor SELECT * FROM t WHERE
     kNoSuchField = -5,
-    kBadValue = -6,          // a value the field's kind does not accept
+    kBadValue = -6,  // a value the field's kind does not accept
     kNoTransaction = -7,
+    kTransactionOpen = -8,  // BeginTrans while one is already open (they do not nest)
   };
 
   EngineError(std::string message, int code) : std::runtime_error(message), code_(code) {}

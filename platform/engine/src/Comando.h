@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string_view>
+
+namespace engine::detalhe {
+
+struct FinalizaComando {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+// A prepared statement, finalized with its owner.
+using Comando = std::unique_ptr<sqlite3_stmt, FinalizaComando>;
+
+// Resets a kept statement on leaving a scope, so that it never holds a read transaction open
+// (which would keep other connections' commits out of sight and block checkpoints).
+class ReiniciaAoSair {
+ public:
+  explicit ReiniciaAoSair(sqlite3_stmt* s) : s_(s) {}
+  ~ReiniciaAoSair() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  ReiniciaAoSair(const ReiniciaAoSair&) = delete;
+  ReiniciaAoSair& operator=(const ReiniciaAoSair&) = delete;
+
+ private:
+  sqlite3_stmt* s_;
+};
+
+// "name" with inner quotes doubled: how a checked table or field name goes into SQL.
+std::string entreAspas(std::string_view nome);
+
+}  // namespace engine::detalhe

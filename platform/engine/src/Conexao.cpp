@@ -1,0 +1,231 @@
+#include "Conexao.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "Contem.h"
+#include "Erros.h"
+
+namespace engine::detalhe {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough for another copy of the program to finish its write: a second copy waits
+// instead of failing.
+constexpr int kEsperaSeBloqueadoMs = 5000;
+
+std::string citado(const std::string& caminho) { return "\"" + caminho + "\""; }
+
+// SQLite's URI form of a path, for opening with parameters; every byte that could mean
+// something in a URI is percent-encoded.
+std::string uriDe(const std::string& caminho) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : caminho) {
+    const bool simples = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-' || c == '_';
+    if (simples) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xF];
+    }
+  }
+  return uri;
+}
+
+bool pastaGravavel(const std::string& caminho) {
+  fs::path pasta = fs::path(caminho).parent_path();
+  if (pasta.empty()) pasta = ".";
+  return ::access(pasta.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+std::string entreAspas(std::string_view nome) {
+  std::string s = "\"";
+  for (char c : nome) {
+    if (c == '"') s += '"';
+    s += c;
+  }
+  s += '"';
+  return s;
+}
+
+Conexao::Conexao(std::string caminho) : caminho_(std::move(caminho)) { abrir(); }
+
+Conexao::~Conexao() {
+  if (db_ == nullptr) return;
+  desfazerSeAberta();
+  sqlite3_close_v2(db_);
+}
+
+void Conexao::abrir() {
+  if (caminho_.empty()) {
+    throw EngineError("Não foi informado o caminho do arquivo de dados", SQLITE_CANTOPEN);
+  }
+  std::error_code ec;
+  const fs::file_status estado = fs::status(caminho_, ec);
+  if (!fs::exists(estado)) {
+    throw EngineError("O arquivo de dados " + citado(caminho_) + " não foi encontrado",
+                      SQLITE_CANTOPEN);
+  }
+  if (fs::is_directory(estado)) {
+    throw EngineError(citado(caminho_) + " é uma pasta, não um arquivo de dados", SQLITE_CANTOPEN);
+  }
+  if (!fs::is_regular_file(estado)) {
+    throw EngineError(citado(caminho_) + " não é um arquivo comum de dados", SQLITE_CANTOPEN);
+  }
+  // SQLite would take an empty file for a new, empty database; for us it is not our file.
+  if (fs::file_size(caminho_, ec) == 0 && !ec) {
+    throw EngineError("O arquivo de dados " + citado(caminho_) +
+                          " está vazio: não é um arquivo de dados do programa",
+                      SQLITE_NOTADB);
+  }
+
+  abrirComo(SQLITE_OPEN_READWRITE, caminho_);
+  try {
+    validar();
+  } catch (const EngineError& e) {
+    // A WAL file in a folder we may not write cannot get its shared-memory file; with nobody
+    // able to write beside it either, reading the file as it stands is safe.
+    const int primario = e.code() & 0xff;
+    const bool semIndice = primario == SQLITE_CANTOPEN || primario == SQLITE_READONLY;
+    if (!semIndice || pastaGravavel(caminho_)) throw;
+    abrirComo(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, uriDe(caminho_) + "?immutable=1");
+    validar();
+  }
+  somenteLeitura_ = sqlite3_db_readonly(db_, "main") == 1;
+}
+
+void Conexao::abrirComo(int flags, const std::string& nome) {
+  if (db_ != nullptr) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+  flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  int rc = sqlite3_open_v2(nome.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK && (flags & SQLITE_OPEN_READWRITE)) {
+    // No write permission on the file itself: shared and read-only, as promised.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    flags = (flags & ~SQLITE_OPEN_READWRITE) | SQLITE_OPEN_READONLY;
+    rc = sqlite3_open_v2(nome.c_str(), &db_, flags, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    EngineError erro = erroDoSqlite(db_, rc, caminho_);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw erro;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kEsperaSeBloqueadoMs);
+  // Connection settings only: neither writes to the file.
+  executar("PRAGMA synchronous=FULL");
+  rc = registrarContem(db_);
+  if (rc != SQLITE_OK) falhar(rc);
+}
+
+// Reading the schema reads the file's header: a file of another format, or garbage, fails here
+// and not at the first window.
+void Conexao::validar() {
+  Comando c = preparar("SELECT count(*) FROM sqlite_master");
+  const int rc = sqlite3_step(c.get());
+  if (rc != SQLITE_ROW) {
+    EngineError erro = erroDoSqlite(db_, rc, caminho_);
+    c.reset();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw erro;
+  }
+}
+
+Comando Conexao::preparar(std::string_view sql) const {
+  sqlite3_stmt* s = nullptr;
+  const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                                    SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(s);
+    falhar(rc);
+  }
+  return Comando(s);
+}
+
+void Conexao::executar(const char* sql) {
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) falhar(rc);
+}
+
+void Conexao::executarAteOFim(sqlite3_stmt* comando) {
+  int rc;
+  while ((rc = sqlite3_step(comando)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    EngineError erro = erroDoSqlite(db_, rc);
+    sqlite3_reset(comando);
+    throw erro;
+  }
+}
+
+void Conexao::falhar(int rc) const { throw erroDoSqlite(db_, rc); }
+
+void Conexao::antesDeEscrever() {
+  if (walVerificado_ || somenteLeitura_) return;
+  {
+    Comando modo = preparar("PRAGMA journal_mode");
+    if (sqlite3_step(modo.get()) == SQLITE_ROW) {
+      const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(modo.get(), 0));
+      if (texto != nullptr && std::string_view(texto) == "wal") {
+        walVerificado_ = true;
+        return;
+      }
+    }
+  }
+  executar("PRAGMA journal_mode=WAL");
+  walVerificado_ = true;
+}
+
+bool Conexao::emTransacao() const { return transacaoExterna_; }
+
+void Conexao::comecarTransacao() {
+  if (transacaoExterna_) {
+    throw EngineError("Já há uma transação aberta neste arquivo de dados",
+                      EngineError::kTransactionOpen);
+  }
+  antesDeEscrever();
+  executar("BEGIN IMMEDIATE");
+  transacaoExterna_ = true;
+}
+
+void Conexao::confirmarTransacao() {
+  if (!transacaoExterna_) {
+    throw EngineError("Não há transação aberta para confirmar", EngineError::kNoTransaction);
+  }
+  try {
+    executar("COMMIT");
+  } catch (...) {
+    if (sqlite3_get_autocommit(db_)) transacaoExterna_ = false;
+    throw;
+  }
+  transacaoExterna_ = false;
+}
+
+void Conexao::desfazerTransacao() {
+  if (!transacaoExterna_) {
+    throw EngineError("Não há transação aberta para desfazer", EngineError::kNoTransaction);
+  }
+  transacaoExterna_ = false;
+  if (!sqlite3_get_autocommit(db_)) executar("ROLLBACK");
+}
+
+void Conexao::desfazerSeAberta() noexcept {
+  if (db_ != nullptr && !sqlite3_get_autocommit(db_)) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  transacaoExterna_ = false;
+}
+
+}  // namespace engine::detalhe

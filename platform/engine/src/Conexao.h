@@ -1,0 +1,83 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+
+#include "Comando.h"
+
+namespace engine::detalhe {
+
+// One SQLite connection to the data file, shared by the Database and its result sets (so a
+// result set outliving its Database still works). Opening writes nothing to the file.
+class Conexao {
+ public:
+  explicit Conexao(std::string caminho);
+  ~Conexao();
+  Conexao(const Conexao&) = delete;
+  Conexao& operator=(const Conexao&) = delete;
+
+  sqlite3* db() const { return db_; }
+  const std::string& caminho() const { return caminho_; }
+  bool somenteLeitura() const { return somenteLeitura_; }
+
+  Comando preparar(std::string_view sql) const;
+  void executar(const char* sql);
+  // Runs a prepared statement to its end; its SQLite error as an EngineError.
+  void executarAteOFim(sqlite3_stmt* comando);
+  [[noreturn]] void falhar(int rc) const;
+
+  // Files made by our tool are already in WAL mode; a hand-made one is switched just before
+  // the first write, never at opening, so that a file we fail to use is left untouched.
+  void antesDeEscrever();
+
+  // The outer transaction of BeginTrans/CommitTrans/Rollback.
+  void comecarTransacao();
+  void confirmarTransacao();
+  void desfazerTransacao();
+  bool emTransacao() const;
+
+  // A single write (one Update or Delete): in a transaction of its own unless an outer one is
+  // open. `escrever` runs the statement; any failure rolls the write back and is rethrown.
+  template <typename F>
+  void gravar(F&& escrever) {
+    if (emTransacao()) {
+      escreverNaTransacaoExterna(escrever);
+      return;
+    }
+    antesDeEscrever();
+    executar("BEGIN IMMEDIATE");
+    try {
+      escrever();
+      executar("COMMIT");
+    } catch (...) {
+      desfazerSeAberta();
+      throw;
+    }
+  }
+
+ private:
+  void abrir();
+  void abrirComo(int flags, const std::string& nome);
+  void validar();
+  void desfazerSeAberta() noexcept;
+  template <typename F>
+  void escreverNaTransacaoExterna(F& escrever) {
+    try {
+      escrever();
+    } catch (...) {
+      // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back.
+      if (sqlite3_get_autocommit(db_)) transacaoExterna_ = false;
+      throw;
+    }
+  }
+
+  std::string caminho_;
+  sqlite3* db_ = nullptr;
+  bool somenteLeitura_ = false;
+  bool walVerificado_ = false;
+  bool transacaoExterna_ = false;
+};
+
+}  // namespace engine::detalhe

@@ -1,0 +1,44 @@
+#include "Datas.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "Decimal.h"
+
+namespace engine::detalhe {
+namespace {
+
+std::optional<int> numero(std::string_view texto) {
+  int v = 0;
+  const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+  if (r.ec != std::errc{} || r.ptr != texto.data() + texto.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::optional<Dia> diaDeIso(std::string_view texto) {
+  texto = semBrancos(texto);
+  if (texto.size() > 10 && (texto[10] == ' ' || texto[10] == 'T')) texto = texto.substr(0, 10);
+  if (texto.size() != 10 || texto[4] != '-' || texto[7] != '-') return std::nullopt;
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
+    if (texto[i] < '0' || texto[i] > '9') return std::nullopt;
+  }
+  const auto ano = numero(texto.substr(0, 4));
+  const auto mes = numero(texto.substr(5, 2));
+  const auto dia = numero(texto.substr(8, 2));
+  if (!ano || !mes || !dia) return std::nullopt;
+  const Dia d{std::chrono::year{*ano}, std::chrono::month{static_cast<unsigned>(*mes)},
+              std::chrono::day{static_cast<unsigned>(*dia)}};
+  if (!d.ok()) return std::nullopt;
+  return d;
+}
+
+std::string isoDeDia(Dia dia) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(dia.year()),
+                static_cast<unsigned>(dia.month()), static_cast<unsigned>(dia.day()));
+  return buffer;
+}
+
+}  // namespace engine::detalhe

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Value.h"
+
+namespace engine::detalhe {
+
+// "yyyy-mm-dd", as the file keeps a date; a time of day after it ("2024-12-10 00:00:00", as
+// some tools write) is ignored. Impossible days (2023-02-29) are refused.
+std::optional<Dia> diaDeIso(std::string_view texto);
+std::string isoDeDia(Dia dia);
+
+}  // namespace engine::detalhe

@@ -1,0 +1,93 @@
+#include "Decimal.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace engine::detalhe {
+namespace {
+
+bool ehDigito(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string_view semBrancos(std::string_view texto) {
+  const auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!texto.empty() && branco(texto.front())) texto.remove_prefix(1);
+  while (!texto.empty() && branco(texto.back())) texto.remove_suffix(1);
+  return texto;
+}
+
+std::optional<Moeda> moedaDeDecimal(std::string_view texto) {
+  texto = semBrancos(texto);
+  bool negativo = false;
+  if (!texto.empty() && (texto.front() == '-' || texto.front() == '+')) {
+    negativo = texto.front() == '-';
+    texto.remove_prefix(1);
+  }
+  const std::size_t ponto = texto.find('.');
+  const std::string_view inteira = texto.substr(0, ponto);
+  const std::string_view fracao =
+      ponto == std::string_view::npos ? std::string_view{} : texto.substr(ponto + 1);
+  if (inteira.empty() && fracao.empty()) return std::nullopt;
+
+  constexpr std::uint64_t kLimite =
+      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  std::uint64_t v = 0;
+  for (char c : inteira) {
+    if (!ehDigito(c)) return std::nullopt;
+    if (v > (kLimite - 9) / 10) return std::nullopt;
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (v > kLimite / Moeda::kEscala) return std::nullopt;
+  v *= Moeda::kEscala;
+
+  std::uint64_t escala = Moeda::kEscala / 10;
+  bool arredondaParaCima = false;
+  for (std::size_t i = 0; i < fracao.size(); ++i) {
+    const char c = fracao[i];
+    if (!ehDigito(c)) return std::nullopt;
+    if (i < 4) {
+      v += static_cast<std::uint64_t>(c - '0') * escala;
+      escala /= 10;
+    } else if (i == 4) {
+      arredondaParaCima = c >= '5';
+    }
+  }
+  if (arredondaParaCima) ++v;
+  if (v > kLimite) return std::nullopt;
+  const auto sinalizado = static_cast<std::int64_t>(v);
+  return Moeda::deDezMilesimos(negativo ? -sinalizado : sinalizado);
+}
+
+std::string_view textoDeDouble(double v, char (&buffer)[512]) {
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+  if (r.ec != std::errc{}) return {};
+  return std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer));
+}
+
+std::optional<long long> inteiroDeTexto(std::string_view texto) {
+  texto = semBrancos(texto);
+  if (!texto.empty() && texto.front() == '+') texto.remove_prefix(1);
+  long long v = 0;
+  const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+  if (texto.empty() || r.ec != std::errc{} || r.ptr != texto.data() + texto.size()) {
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<double> doubleDeTexto(std::string_view texto) {
+  texto = semBrancos(texto);
+  if (!texto.empty() && texto.front() == '+') texto.remove_prefix(1);
+  double v = 0;
+  const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+  if (texto.empty() || r.ec != std::errc{} || r.ptr != texto.data() + texto.size() ||
+      !std::isfinite(v)) {
+    return std::nullopt;
+  }
+  return v;
+}
+
+}  // namespace engine::detalhe

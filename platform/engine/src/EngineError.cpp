@@ -1,0 +1,13 @@
+#include "engine/EngineError.h"
+
+#include <sqlite3.h>
+
+namespace engine {
+
+bool EngineError::isBusy() const {
+  if (code_ < 0) return false;
+  const int primario = code_ & 0xff;
+  return primario == SQLITE_BUSY || primario == SQLITE_LOCKED;
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "Esquema.h"
+
+#include <algorithm>
+
+namespace engine::detalhe {
+namespace {
+
+std::string maiusculasAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return r;
+}
+
+bool iguaisSemCaixaAscii(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto baixa = [](char c) {
+             return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+           };
+           return baixa(x) == baixa(y);
+         });
+}
+
+std::string textoDaColuna(sqlite3_stmt* s, int coluna) {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, coluna));
+  return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(s, coluna)))
+           : std::string();
+}
+
+}  // namespace
+
+FieldKind tipoDeclarado(std::string_view declarado) {
+  const std::string t = maiusculasAscii(declarado);
+  const auto tem = [&t](const char* parte) { return t.find(parte) != std::string::npos; };
+  if (tem("DATE") || tem("TIME")) return FieldKind::Date;
+  if (tem("CURRENCY") || tem("MONEY") || tem("DECIMAL") || tem("NUMERIC")) {
+    return FieldKind::Currency;
+  }
+  if (tem("BOOL") || tem("YESNO") || tem("BIT")) return FieldKind::Boolean;
+  if (tem("INT")) return FieldKind::Integer;
+  if (tem("REAL") || tem("FLOA") || tem("DOUB")) return FieldKind::Real;
+  return FieldKind::Text;
+}
+
+std::string nomeDaTabela(const Conexao& conexao, std::string_view nome) {
+  Comando c = conexao.preparar(
+      "SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE");
+  sqlite3_bind_text(c.get(), 1, nome.data(), static_cast<int>(nome.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(c.get());
+  if (rc == SQLITE_ROW) return textoDaColuna(c.get(), 0);
+  if (rc != SQLITE_DONE) conexao.falhar(rc);
+  return {};
+}
+
+std::vector<Campo> camposDe(const Conexao& conexao, const std::string& tabela) {
+  Comando c = conexao.preparar("SELECT name, type, pk FROM pragma_table_info(?1)");
+  sqlite3_bind_text(c.get(), 1, tabela.data(), static_cast<int>(tabela.size()), SQLITE_TRANSIENT);
+  std::vector<Campo> campos;
+  int colunasDaChave = 0;
+  int rc;
+  while ((rc = sqlite3_step(c.get())) == SQLITE_ROW) {
+    Campo campo;
+    campo.nome = textoDaColuna(c.get(), 0);
+    const std::string declarado = textoDaColuna(c.get(), 1);
+    campo.tipo = tipoDeclarado(declarado);
+    campo.semTipo = declarado.empty();
+    // Only "INTEGER PRIMARY KEY", spelt so, makes a column the rowid's other name.
+    campo.ehChave = sqlite3_column_int(c.get(), 2) == 1 && maiusculasAscii(declarado) == "INTEGER";
+    if (sqlite3_column_int(c.get(), 2) > 0) ++colunasDaChave;
+    campos.push_back(std::move(campo));
+  }
+  if (rc != SQLITE_DONE) conexao.falhar(rc);
+  for (Campo& campo : campos) {
+    if (colunasDaChave != 1) campo.ehChave = false;
+    if (campo.ehChave) campo.tipo = FieldKind::Integer;
+  }
+  return campos;
+}
+
+Tabela lerTabela(const Conexao& conexao, std::string_view nome) {
+  Tabela t;
+  t.nome = nomeDaTabela(conexao, nome);
+  if (t.nome.empty()) {
+    throw EngineError("A tabela \"" + std::string(nome) + "\" não existe no arquivo de dados",
+                      EngineError::kUnsupportedSource);
+  }
+  t.campos = camposDe(conexao, t.nome);
+  for (const char* candidata : {"rowid", "_rowid_", "oid"}) {
+    const bool escondida = std::any_of(t.campos.begin(), t.campos.end(), [&](const Campo& c) {
+      return !c.ehChave && iguaisSemCaixaAscii(c.nome, candidata);
+    });
+    if (!escondida) {
+      t.colunaRowid = candidata;
+      break;
+    }
+  }
+  sqlite3_stmt* teste = nullptr;
+  const std::string sql = "SELECT " + t.colunaRowid + " FROM " + entreAspas(t.nome);
+  const bool temRowid = !t.colunaRowid.empty() && sqlite3_prepare_v2(conexao.db(), sql.c_str(), -1,
+                                                                     &teste, nullptr) == SQLITE_OK;
+  sqlite3_finalize(teste);
+  if (!temRowid) {
+    throw EngineError("A tabela \"" + t.nome + "\" não tem a chave de linha que o programa usa",
+                      EngineError::kUnsupportedSource);
+  }
+  return t;
+}
+
+int indiceDoCampo(const std::vector<Campo>& campos, std::string_view nome) {
+  for (std::size_t i = 0; i < campos.size(); ++i) {
+    if (iguaisSemCaixaAscii(campos[i].nome, nome)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace engine::detalhe

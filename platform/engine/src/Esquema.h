@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Conexao.h"
+#include "engine/EngineError.h"
+#include "engine/Value.h"
+
+namespace engine::detalhe {
+
+struct Campo {
+  std::string nome;
+  FieldKind tipo = FieldKind::Text;
+  bool semTipo = false;  // declared without a type: values are kept in their own kind
+  bool ehChave = false;  // the rowid alias (INTEGER PRIMARY KEY): numbered by the store
+};
+
+struct Tabela {
+  std::string nome;  // as the schema spells it
+  std::vector<Campo> campos;
+  std::string colunaRowid;  // rowid, _rowid_ or oid: whichever no field hides
+};
+
+// The kind of a field from its declared type, by the same substrings SQLite's affinity rules
+// look for, with the program's DATE, CURRENCY and BOOLEAN declarations first.
+FieldKind tipoDeclarado(std::string_view declarado);
+
+// The name of the table as the schema spells it, matched without regard to ASCII case, or "".
+std::string nomeDaTabela(const Conexao& conexao, std::string_view nome);
+std::vector<Campo> camposDe(const Conexao& conexao, const std::string& tabela);
+// Throws kUnsupportedSource for a table that is missing or has no rowid.
+Tabela lerTabela(const Conexao& conexao, std::string_view nome);
+
+int indiceDoCampo(const std::vector<Campo>& campos, std::string_view nome);
+
+}  // namespace engine::detalhe

@@ -1,0 +1,38 @@
+#include "engine/Moeda.h"
+
+#include <cmath>
+
+#include "Decimal.h"
+
+namespace engine {
+
+std::optional<Moeda> Moeda::deReais(double reais) {
+  // Beyond this the int64 of ten-thousandths overflows; checked before printing the number.
+  if (!std::isfinite(reais) || std::fabs(reais) > 9.3e14) return std::nullopt;
+  // Rounding the shortest decimal text rather than reais * 10000: the product of a binary
+  // double drifts (1.00005 * 10000 is 10000.4999...) and would round the wrong way.
+  char buffer[512];
+  const std::string_view texto = detalhe::textoDeDouble(reais, buffer);
+  if (texto.empty()) return std::nullopt;
+  return detalhe::moedaDeDecimal(texto);
+}
+
+std::string Moeda::texto() const {
+  const bool negativo = v_ < 0;
+  // Through unsigned so that the most negative value has a magnitude too.
+  const std::uint64_t magnitude =
+      negativo ? ~static_cast<std::uint64_t>(v_) + 1 : static_cast<std::uint64_t>(v_);
+  std::string s = negativo ? "-" : "";
+  s += std::to_string(magnitude / kEscala);
+  std::uint64_t fracao = magnitude % kEscala;
+  if (fracao != 0) {
+    std::string digitos = std::to_string(fracao);
+    digitos.insert(0, 4 - digitos.size(), '0');
+    while (digitos.back() == '0') digitos.pop_back();
+    s += '.';
+    s += digitos;
+  }
+  return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "SqliteDatabase.h"
+
+#include "Esquema.h"
+#include "Fonte.h"
+#include "SqliteRecordset.h"
+
+namespace engine {
+
+std::unique_ptr<Database> OpenDatabase(const std::string& path) {
+  return std::make_unique<detalhe::SqliteDatabase>(path);
+}
+
+namespace detalhe {
+
+SqliteDatabase::SqliteDatabase(const std::string& caminho)
+    : conexao_(std::make_shared<Conexao>(caminho)) {}
+
+// Result sets may outlive their Database and keep the connection; an outer transaction left
+// open must not ride along with them.
+SqliteDatabase::~SqliteDatabase() {
+  if (conexao_->emTransacao()) {
+    try {
+      conexao_->desfazerTransacao();
+    } catch (...) {
+    }
+  }
+}
+
+std::unique_ptr<Recordset> SqliteDatabase::OpenRecordset(std::string_view source) {
+  Fonte fonte = lerFonte(source);
+  Tabela tabela = lerTabela(*conexao_, fonte.tabela);
+  return std::make_unique<SqliteRecordset>(conexao_, std::move(tabela), std::move(fonte.condicao));
+}
+
+void SqliteDatabase::BeginTrans() { conexao_->comecarTransacao(); }
+void SqliteDatabase::CommitTrans() { conexao_->confirmarTransacao(); }
+void SqliteDatabase::Rollback() { conexao_->desfazerTransacao(); }
+bool SqliteDatabase::inTransaction() const { return conexao_->emTransacao(); }
+
+bool SqliteDatabase::hasTable(std::string_view table) const {
+  return !nomeDaTabela(*conexao_, table).empty();
+}
+
+std::vector<std::string> SqliteDatabase::fieldNames(std::string_view table) const {
+  const std::string nome = nomeDaTabela(*conexao_, table);
+  std::vector<std::string> nomes;
+  if (nome.empty()) return nomes;
+  for (Campo& c : camposDe(*conexao_, nome)) nomes.push_back(std::move(c.nome));
+  return nomes;
+}
+
+const std::string& SqliteDatabase::path() const { return conexao_->caminho(); }
+
+}  // namespace detalhe
+}  // namespace engine

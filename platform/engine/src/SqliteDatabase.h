@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "Conexao.h"
+#include "engine/Database.h"
+
+namespace engine::detalhe {
+
+class SqliteDatabase final : public Database {
+ public:
+  explicit SqliteDatabase(const std::string& caminho);
+  ~SqliteDatabase() override;
+
+  std::unique_ptr<Recordset> OpenRecordset(std::string_view source) override;
+  void BeginTrans() override;
+  void CommitTrans() override;
+  void Rollback() override;
+  bool inTransaction() const override;
+  bool hasTable(std::string_view table) const override;
+  std::vector<std::string> fieldNames(std::string_view table) const override;
+  const std::string& path() const override;
+
+ private:
+  std::shared_ptr<Conexao> conexao_;
+};
+
+}  // namespace engine::detalhe

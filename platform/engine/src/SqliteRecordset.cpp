@@ -1,0 +1,347 @@
+#include "SqliteRecordset.h"
+
+#include <algorithm>
+
+#include "CondicaoSql.h"
+#include "Conversao.h"
+#include "Erros.h"
+
+namespace engine::detalhe {
+namespace {
+
+// Enough for the rows a grid shows at once and a screen's scroll either way.
+constexpr std::size_t kLinhasEspiadas = 128;
+
+}  // namespace
+
+SqliteRecordset::SqliteRecordset(std::shared_ptr<Conexao> conexao, Tabela tabela,
+                                 std::optional<std::string> condicao)
+    : conexao_(std::move(conexao)), tabela_(std::move(tabela)), condicao_(std::move(condicao)) {
+  lerChaves();
+  prepararLeitura();
+  if (!chaves_.empty()) {
+    lugar_ = Lugar::Linha;
+    posicao_ = 0;
+  }
+}
+
+void SqliteRecordset::lerChaves() {
+  std::string sql = "SELECT " + tabela_.colunaRowid + " FROM " + entreAspas(tabela_.nome);
+  if (condicao_) {
+    sql += " WHERE (" + *condicao_ + "\n)";
+  } else {
+    sql += " ORDER BY " + tabela_.colunaRowid;
+  }
+  Comando chaves;
+  try {
+    chaves = conexao_->preparar(sql);
+  } catch (const EngineError& e) {
+    if ((e.code() & 0xff) != SQLITE_ERROR) throw;
+    throw EngineError("A consulta sobre \"" + tabela_.nome + "\" não pôde ser aberta: " + e.what(),
+                      EngineError::kUnsupportedSource);
+  }
+  sqlite3_stmt* s = chaves.get();
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) chaves_.push_back(sqlite3_column_int64(s, 0));
+  if (rc != SQLITE_DONE) conexao_->falhar(rc);
+  chavesOrdenadas_ = !condicao_ || std::is_sorted(chaves_.begin(), chaves_.end());
+}
+
+void SqliteRecordset::prepararLeitura() {
+  std::string sql = "SELECT ";
+  for (std::size_t i = 0; i < tabela_.campos.size(); ++i) {
+    if (i) sql += ", ";
+    sql += entreAspas(tabela_.campos[i].nome);
+  }
+  sql += " FROM " + entreAspas(tabela_.nome) + " WHERE " + tabela_.colunaRowid + " = ?1";
+  leitura_ = conexao_->preparar(sql);
+}
+
+int SqliteRecordset::fieldCount() const { return static_cast<int>(tabela_.campos.size()); }
+
+const Campo& SqliteRecordset::campo(int index) const {
+  if (index < 0 || index >= fieldCount()) {
+    throw EngineError(
+        "A tabela \"" + tabela_.nome + "\" não tem o campo de número " + std::to_string(index),
+        EngineError::kNoSuchField);
+  }
+  return tabela_.campos[static_cast<std::size_t>(index)];
+}
+
+const std::string& SqliteRecordset::fieldName(int index) const { return campo(index).nome; }
+FieldKind SqliteRecordset::fieldKind(int index) const { return campo(index).tipo; }
+int SqliteRecordset::fieldIndex(std::string_view name) const {
+  return indiceDoCampo(tabela_.campos, name);
+}
+
+std::optional<std::vector<Value>> SqliteRecordset::lerLinha(std::int64_t chave) const {
+  sqlite3_stmt* s = leitura_.get();
+  ReiniciaAoSair reinicia(s);
+  sqlite3_bind_int64(s, 1, chave);
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) conexao_->falhar(rc);
+  std::vector<Value> linha;
+  linha.reserve(tabela_.campos.size());
+  for (std::size_t i = 0; i < tabela_.campos.size(); ++i) {
+    linha.push_back(lerColuna(s, static_cast<int>(i), tabela_.campos[i]));
+  }
+  return linha;
+}
+
+const std::vector<Value>* SqliteRecordset::linhaAtual() const {
+  if (!temLinhaAtual()) return nullptr;
+  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao_)];
+  if (chaveLida_ != chave) {
+    linhaLida_.reset();
+    chaveLida_.reset();
+    linhaLida_ = lerLinha(chave);
+    chaveLida_ = chave;
+  }
+  return linhaLida_ ? &*linhaLida_ : nullptr;
+}
+
+void SqliteRecordset::esquecerLeituras() const {
+  chaveLida_.reset();
+  linhaLida_.reset();
+  espiadas_.clear();
+}
+
+Value SqliteRecordset::Field(int index) const {
+  campo(index);
+  if (modo_ != EditMode::None) return pendente_[static_cast<std::size_t>(index)];
+  const std::vector<Value>* linha = linhaAtual();
+  return linha ? (*linha)[static_cast<std::size_t>(index)] : Value();
+}
+
+void SqliteRecordset::avisar(void (RecordsetObserver::*aviso)()) {
+  // A copy: an observer may remove itself (or another) while being told.
+  const std::vector<RecordsetObserver*> observadores = observadores_;
+  for (RecordsetObserver* o : observadores) {
+    if (std::find(observadores_.begin(), observadores_.end(), o) != observadores_.end()) {
+      (o->*aviso)();
+    }
+  }
+}
+
+template <typename F>
+void SqliteRecordset::mover(F&& comoMover) {
+  avisar(&RecordsetObserver::beforeMove);
+  // Moving off a pending row drops it, as DAO does; a navigator saves it in beforeMove.
+  modo_ = EditMode::None;
+  pendente_.clear();
+  alterado_.clear();
+  comoMover();
+  avisar(&RecordsetObserver::afterMove);
+}
+
+void SqliteRecordset::irPara(long posicao) {
+  lugar_ = Lugar::Linha;
+  posicao_ = posicao;
+}
+
+void SqliteRecordset::MoveFirst() {
+  mover([this] {
+    if (chaves_.empty()) {
+      lugar_ = Lugar::Antes, posicao_ = -1;
+    } else {
+      irPara(0);
+    }
+  });
+}
+
+void SqliteRecordset::MoveLast() {
+  mover([this] {
+    if (chaves_.empty()) {
+      lugar_ = Lugar::Depois, posicao_ = 0;
+    } else {
+      irPara(RecordCount() - 1);
+    }
+  });
+}
+
+void SqliteRecordset::MoveNext() {
+  mover([this] {
+    long proxima = 0;
+    switch (lugar_) {
+      case Lugar::Antes:
+        proxima = 0;
+        break;
+      case Lugar::Linha:
+        proxima = posicao_ + 1;
+        break;
+      case Lugar::Removida:
+        proxima = posicao_;
+        break;
+      case Lugar::Depois:
+        proxima = RecordCount();
+        break;
+    }
+    if (proxima < RecordCount()) {
+      irPara(proxima);
+    } else {
+      lugar_ = Lugar::Depois, posicao_ = RecordCount();
+    }
+  });
+}
+
+void SqliteRecordset::MovePrevious() {
+  mover([this] {
+    long anterior = -1;
+    switch (lugar_) {
+      case Lugar::Antes:
+        anterior = -1;
+        break;
+      case Lugar::Linha:
+      case Lugar::Removida:
+        anterior = posicao_ - 1;
+        break;
+      case Lugar::Depois:
+        anterior = RecordCount() - 1;
+        break;
+    }
+    if (anterior >= 0) {
+      irPara(anterior);
+    } else {
+      lugar_ = Lugar::Antes, posicao_ = -1;
+    }
+  });
+}
+
+bool SqliteRecordset::isEOF() const { return chaves_.empty() || lugar_ == Lugar::Depois; }
+bool SqliteRecordset::isBOF() const { return chaves_.empty() || lugar_ == Lugar::Antes; }
+
+long SqliteRecordset::AbsolutePosition() const {
+  if (modo_ == EditMode::AddNew || !temLinhaAtual()) return -1;
+  return posicao_;
+}
+
+void SqliteRecordset::setAbsolutePosition(long position) {
+  if (position < 0 || position >= RecordCount()) {
+    throw EngineError("Não há registro na posição " + std::to_string(position) + " (há " +
+                          std::to_string(RecordCount()) + " registros)",
+                      EngineError::kNoCurrentRow);
+  }
+  mover([this, position] { irPara(position); });
+}
+
+std::optional<Bookmark> SqliteRecordset::bookmark() const {
+  if (modo_ == EditMode::AddNew || !temLinhaAtual()) return std::nullopt;
+  return chaves_[static_cast<std::size_t>(posicao_)];
+}
+
+void SqliteRecordset::setBookmark(Bookmark b) {
+  const std::optional<long> posicao = posicaoDaChave(b);
+  if (!posicao) {
+    throw EngineError("O registro marcado não faz mais parte deste conjunto de registros",
+                      EngineError::kRowDeleted);
+  }
+  mover([this, b] {
+    if (const auto p = posicaoDaChave(b)) irPara(*p);
+  });
+}
+
+std::optional<long> SqliteRecordset::posicaoDaChave(std::int64_t chave) const {
+  if (chavesOrdenadas_) {
+    const auto it = std::lower_bound(chaves_.begin(), chaves_.end(), chave);
+    if (it == chaves_.end() || *it != chave) return std::nullopt;
+    return static_cast<long>(it - chaves_.begin());
+  }
+  if (indicePorChave_.size() != chaves_.size()) {
+    indicePorChave_.clear();
+    indicePorChave_.reserve(chaves_.size());
+    for (std::size_t i = 0; i < chaves_.size(); ++i) {
+      indicePorChave_.emplace_back(chaves_[i], static_cast<long>(i));
+    }
+    std::sort(indicePorChave_.begin(), indicePorChave_.end());
+  }
+  const auto it = std::lower_bound(indicePorChave_.begin(), indicePorChave_.end(),
+                                   std::pair<std::int64_t, long>{chave, -1});
+  if (it == indicePorChave_.end() || it->first != chave) return std::nullopt;
+  return it->second;
+}
+
+void SqliteRecordset::acrescentarChave(std::int64_t chave) {
+  if (!chaves_.empty() && chave <= chaves_.back()) chavesOrdenadas_ = false;
+  chaves_.push_back(chave);
+  indicePorChave_.clear();
+}
+
+void SqliteRecordset::removerChaveEm(long posicao) {
+  chaves_.erase(chaves_.begin() + posicao);
+  indicePorChave_.clear();
+}
+
+std::vector<Value> SqliteRecordset::peekRow(long position) const {
+  if (position < 0 || position >= RecordCount()) return std::vector<Value>(tabela_.campos.size());
+  const std::int64_t chave = chaves_[static_cast<std::size_t>(position)];
+  for (const auto& [k, linha] : espiadas_) {
+    if (k == chave) return linha ? *linha : std::vector<Value>(tabela_.campos.size());
+  }
+  auto linha = lerLinha(chave);
+  if (espiadas_.size() >= kLinhasEspiadas) espiadas_.erase(espiadas_.begin());
+  espiadas_.emplace_back(chave, linha);
+  return linha ? std::move(*linha) : std::vector<Value>(tabela_.campos.size());
+}
+
+void SqliteRecordset::FindFirst(const Condition& condition) {
+  const std::optional<long> achada = procurar(condition);
+  semResultado_ = !achada;
+  if (!achada) return;
+  const std::int64_t chave = chaves_[static_cast<std::size_t>(*achada)];
+  mover([this, chave] {
+    if (const auto p = posicaoDaChave(chave)) irPara(*p);
+  });
+}
+
+std::optional<long> SqliteRecordset::procurar(const Condition& condicao) const {
+  const CondicaoSql c = compilar(condicao, tabela_);
+  if (c.nunca || chaves_.empty()) return std::nullopt;
+  std::string sql = "SELECT " + tabela_.colunaRowid + " FROM " + entreAspas(tabela_.nome) +
+                    " WHERE (" + c.sql + ")";
+  if (condicao_) sql += " AND (" + *condicao_ + "\n)";
+  if (chavesOrdenadas_) sql += " ORDER BY " + tabela_.colunaRowid;
+  Comando busca = conexao_->preparar(sql);
+  for (std::size_t i = 0; i < c.parametros.size(); ++i) {
+    const int rc = ligar(busca.get(), static_cast<int>(i + 1), c.parametros[i]);
+    if (rc != SQLITE_OK) conexao_->falhar(rc);
+  }
+  return chavesOrdenadas_ ? procurarNaOrdemDasChaves(busca.get())
+                          : procurarMenorPosicao(busca.get());
+}
+
+// Both the keys and the matches ascend: the first match that is one of ours is the answer.
+std::optional<long> SqliteRecordset::procurarNaOrdemDasChaves(sqlite3_stmt* busca) const {
+  int rc;
+  while ((rc = sqlite3_step(busca)) == SQLITE_ROW) {
+    if (const auto p = posicaoDaChave(sqlite3_column_int64(busca, 0))) return p;
+  }
+  if (rc != SQLITE_DONE) conexao_->falhar(rc);
+  return std::nullopt;
+}
+
+std::optional<long> SqliteRecordset::procurarMenorPosicao(sqlite3_stmt* busca) const {
+  std::optional<long> menor;
+  int rc;
+  while ((rc = sqlite3_step(busca)) == SQLITE_ROW) {
+    const auto p = posicaoDaChave(sqlite3_column_int64(busca, 0));
+    if (p && (!menor || *p < *menor)) menor = p;
+    if (menor == 0L) return menor;
+  }
+  if (rc != SQLITE_DONE) conexao_->falhar(rc);
+  return menor;
+}
+
+void SqliteRecordset::addObserver(RecordsetObserver* observer) {
+  if (observer &&
+      std::find(observadores_.begin(), observadores_.end(), observer) == observadores_.end()) {
+    observadores_.push_back(observer);
+  }
+}
+
+void SqliteRecordset::removeObserver(RecordsetObserver* observer) {
+  observadores_.erase(std::remove(observadores_.begin(), observadores_.end(), observer),
+                      observadores_.end());
+}
+
+}  // namespace engine::detalhe

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Conexao.h"
+#include "Esquema.h"
+#include "engine/Recordset.h"
+
+namespace engine::detalhe {
+
+// The dynaset over one SQLite table: the keys in a compact vector, the current row read by
+// key with a statement prepared once.
+class SqliteRecordset final : public Recordset {
+ public:
+  // `condicao`: the WHERE of a query source; none for a whole table (keys in key order).
+  SqliteRecordset(std::shared_ptr<Conexao> conexao, Tabela tabela,
+                  std::optional<std::string> condicao);
+
+  int fieldCount() const override;
+  const std::string& fieldName(int index) const override;
+  FieldKind fieldKind(int index) const override;
+  int fieldIndex(std::string_view name) const override;
+
+  Value Field(int index) const override;
+  using Recordset::Field;
+  void SetField(int index, Value value) override;
+  using Recordset::SetField;
+
+  void AddNew() override;
+  void Edit() override;
+  void Update() override;
+  void CancelUpdate() override;
+  void Delete() override;
+  EditMode editMode() const override { return modo_; }
+
+  void MoveFirst() override;
+  void MoveNext() override;
+  void MovePrevious() override;
+  void MoveLast() override;
+  bool isEOF() const override;
+  bool isBOF() const override;
+
+  void FindFirst(const Condition& condition) override;
+  bool NoMatch() const override { return semResultado_; }
+
+  long AbsolutePosition() const override;
+  void setAbsolutePosition(long position) override;
+  long RecordCount() const override { return static_cast<long>(chaves_.size()); }
+
+  std::optional<Bookmark> bookmark() const override;
+  void setBookmark(Bookmark b) override;
+  std::optional<Bookmark> LastModified() const override { return ultimaAlterada_; }
+
+  std::vector<Value> peekRow(long position) const override;
+
+  void addObserver(RecordsetObserver* observer) override;
+  void removeObserver(RecordsetObserver* observer) override;
+
+ private:
+  // Where the set stands: before the first row, on a row, past the last, or where a row was
+  // just deleted (no current row; the next move goes on from there).
+  enum class Lugar { Antes, Linha, Depois, Removida };
+
+  void lerChaves();
+  void prepararLeitura();
+  const Campo& campo(int index) const;
+  bool temLinhaAtual() const { return lugar_ == Lugar::Linha; }
+  // The stored values of one row; nullopt when the row is gone from the store.
+  std::optional<std::vector<Value>> lerLinha(std::int64_t chave) const;
+  const std::vector<Value>* linhaAtual() const;
+  void esquecerLeituras() const;
+
+  // Every move: observers told before, a pending row dropped, observers told after.
+  template <typename F>
+  void mover(F&& comoMover);
+  void irPara(long posicao);
+  std::optional<long> posicaoDaChave(std::int64_t chave) const;
+  void acrescentarChave(std::int64_t chave);
+  void removerChaveEm(long posicao);
+
+  std::optional<long> procurar(const Condition& condicao) const;
+  std::optional<long> procurarNaOrdemDasChaves(sqlite3_stmt* busca) const;
+  std::optional<long> procurarMenorPosicao(sqlite3_stmt* busca) const;
+
+  std::int64_t inserirPendente();
+  void gravarEdicao();
+
+  void avisar(void (RecordsetObserver::*aviso)());
+
+  std::shared_ptr<Conexao> conexao_;
+  Tabela tabela_;
+  std::optional<std::string> condicao_;
+
+  std::vector<std::int64_t> chaves_;
+  bool chavesOrdenadas_ = true;
+  // For sets not in key order: (key, position) sorted by key, built when first needed.
+  mutable std::vector<std::pair<std::int64_t, long>> indicePorChave_;
+
+  Lugar lugar_ = Lugar::Antes;
+  long posicao_ = -1;
+
+  Comando leitura_;  // the row's fields by rowid
+  mutable std::optional<std::int64_t> chaveLida_;
+  mutable std::optional<std::vector<Value>> linhaLida_;
+  mutable std::vector<std::pair<std::int64_t, std::optional<std::vector<Value>>>> espiadas_;
+
+  EditMode modo_ = EditMode::None;
+  std::vector<Value> pendente_;
+  std::vector<bool> alterado_;
+  std::int64_t chaveEmEdicao_ = 0;
+
+  bool semResultado_ = false;
+  std::optional<Bookmark> ultimaAlterada_;
+  std::vector<RecordsetObserver*> observadores_;
+};
+
+}  // namespace engine::detalhe

@@ -1,0 +1,197 @@
+#include "Conversao.h"
+#include "Erros.h"
+#include "SqliteRecordset.h"
+
+namespace engine::detalhe {
+namespace {
+
+const char* nomeDoTipo(FieldKind tipo) {
+  switch (tipo) {
+    case FieldKind::Integer:
+      return "número inteiro";
+    case FieldKind::Real:
+      return "número";
+    case FieldKind::Text:
+      return "texto";
+    case FieldKind::Currency:
+      return "valor em dinheiro";
+    case FieldKind::Date:
+      return "data";
+    case FieldKind::Boolean:
+      return "sim/não";
+  }
+  return "?";
+}
+
+EngineError linhaExcluida() {
+  return EngineError(
+      "O registro foi excluído por outro usuário depois de lido; atualize os dados e tente de "
+      "novo",
+      EngineError::kRowDeleted);
+}
+
+}  // namespace
+
+void SqliteRecordset::SetField(int index, Value value) {
+  const Campo& c = campo(index);
+  if (modo_ == EditMode::None) {
+    throw EngineError("O registro não está em edição: o campo \"" + c.nome +
+                          "\" só pode ser alterado depois de AddNew ou Edit",
+                      EngineError::kNotEditing);
+  }
+  std::optional<Value> convertido = paraOCampo(c, value);
+  if (!convertido) {
+    throw EngineError("O valor \"" + value.toText() + "\" não serve para o campo \"" + c.nome +
+                          "\" (" + nomeDoTipo(c.tipo) + ")",
+                      EngineError::kBadValue);
+  }
+  auto& pendente = pendente_[static_cast<std::size_t>(index)];
+  if (c.ehChave) {
+    // The store numbers its rows; a bound control handing back the same code is harmless.
+    if (*convertido == pendente) return;
+    throw EngineError("O campo \"" + c.nome +
+                          "\" é numerado pelo arquivo de dados e não pode "
+                          "ser alterado",
+                      EngineError::kBadValue);
+  }
+  pendente = std::move(*convertido);
+  alterado_[static_cast<std::size_t>(index)] = true;
+}
+
+void SqliteRecordset::AddNew() {
+  modo_ = EditMode::AddNew;
+  pendente_.assign(tabela_.campos.size(), Value());
+  alterado_.assign(tabela_.campos.size(), false);
+  avisar(&RecordsetObserver::afterAddNew);
+}
+
+void SqliteRecordset::Edit() {
+  if (modo_ == EditMode::AddNew || !temLinhaAtual()) {
+    throw EngineError("Não há registro atual para editar", EngineError::kNoCurrentRow);
+  }
+  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao_)];
+  std::optional<std::vector<Value>> linha = lerLinha(chave);
+  chaveLida_ = chave;
+  linhaLida_ = linha;
+  if (!linha) throw linhaExcluida();
+  pendente_ = std::move(*linha);
+  alterado_.assign(tabela_.campos.size(), false);
+  chaveEmEdicao_ = chave;
+  modo_ = EditMode::Edit;
+}
+
+void SqliteRecordset::CancelUpdate() {
+  if (modo_ == EditMode::None) return;
+  modo_ = EditMode::None;
+  pendente_.clear();
+  alterado_.clear();
+  avisar(&RecordsetObserver::afterChange);
+}
+
+void SqliteRecordset::Update() {
+  if (modo_ == EditMode::None) {
+    throw EngineError("Não há registro em edição para gravar: use AddNew ou Edit antes",
+                      EngineError::kNotEditing);
+  }
+  avisar(&RecordsetObserver::beforeUpdate);
+  if (modo_ == EditMode::AddNew) {
+    const std::int64_t chave = inserirPendente();
+    acrescentarChave(chave);
+    ultimaAlterada_ = chave;
+  } else {
+    gravarEdicao();
+    ultimaAlterada_ = chaveEmEdicao_;
+  }
+  modo_ = EditMode::None;
+  pendente_.clear();
+  alterado_.clear();
+  esquecerLeituras();
+  avisar(&RecordsetObserver::afterChange);
+}
+
+std::int64_t SqliteRecordset::inserirPendente() {
+  std::string colunas, valores;
+  std::vector<const Value*> parametros;
+  for (std::size_t i = 0; i < tabela_.campos.size(); ++i) {
+    // Fields never set are left out, so the table's defaults apply (Pagou starts as 0).
+    if (!alterado_[i] || tabela_.campos[i].ehChave) continue;
+    if (!colunas.empty()) colunas += ", ", valores += ", ";
+    colunas += entreAspas(tabela_.campos[i].nome);
+    valores += "?";
+    parametros.push_back(&pendente_[i]);
+  }
+  const std::string sql =
+      "INSERT INTO " + entreAspas(tabela_.nome) +
+      (colunas.empty() ? " DEFAULT VALUES" : " (" + colunas + ") VALUES (" + valores + ")");
+  std::int64_t chave = 0;
+  conexao_->gravar([&] {
+    Comando insere = conexao_->preparar(sql);
+    for (std::size_t i = 0; i < parametros.size(); ++i) {
+      const int rc = ligar(insere.get(), static_cast<int>(i + 1), *parametros[i]);
+      if (rc != SQLITE_OK) conexao_->falhar(rc);
+    }
+    conexao_->executarAteOFim(insere.get());
+    chave = sqlite3_last_insert_rowid(conexao_->db());
+  });
+  return chave;
+}
+
+void SqliteRecordset::gravarEdicao() {
+  std::string atribuicoes;
+  std::vector<const Value*> parametros;
+  for (std::size_t i = 0; i < tabela_.campos.size(); ++i) {
+    if (!alterado_[i] || tabela_.campos[i].ehChave) continue;
+    if (!atribuicoes.empty()) atribuicoes += ", ";
+    atribuicoes += entreAspas(tabela_.campos[i].nome) + " = ?";
+    parametros.push_back(&pendente_[i]);
+  }
+  // With nothing changed there is nothing to write, but a row deleted meanwhile still must not
+  // pass for saved.
+  if (atribuicoes.empty()) {
+    if (!lerLinha(chaveEmEdicao_)) throw linhaExcluida();
+    return;
+  }
+  const std::string sql = "UPDATE " + entreAspas(tabela_.nome) + " SET " + atribuicoes + " WHERE " +
+                          tabela_.colunaRowid + " = ?";
+  conexao_->gravar([&] {
+    Comando atualiza = conexao_->preparar(sql);
+    int n = 1;
+    for (const Value* v : parametros) {
+      const int rc = ligar(atualiza.get(), n++, *v);
+      if (rc != SQLITE_OK) conexao_->falhar(rc);
+    }
+    sqlite3_bind_int64(atualiza.get(), n, chaveEmEdicao_);
+    conexao_->executarAteOFim(atualiza.get());
+    if (sqlite3_changes(conexao_->db()) == 0) throw linhaExcluida();
+  });
+}
+
+void SqliteRecordset::Delete() {
+  if (modo_ == EditMode::AddNew) {
+    CancelUpdate();
+    return;
+  }
+  if (!temLinhaAtual()) {
+    throw EngineError("Não há registro atual para excluir", EngineError::kNoCurrentRow);
+  }
+  const long posicao = posicao_;
+  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao)];
+  const std::string sql =
+      "DELETE FROM " + entreAspas(tabela_.nome) + " WHERE " + tabela_.colunaRowid + " = ?1";
+  conexao_->gravar([&] {
+    Comando exclui = conexao_->preparar(sql);
+    sqlite3_bind_int64(exclui.get(), 1, chave);
+    conexao_->executarAteOFim(exclui.get());
+    if (sqlite3_changes(conexao_->db()) == 0) throw linhaExcluida();
+  });
+  modo_ = EditMode::None;
+  pendente_.clear();
+  alterado_.clear();
+  removerChaveEm(posicao);
+  lugar_ = Lugar::Removida;
+  posicao_ = posicao;
+  esquecerLeituras();
+  avisar(&RecordsetObserver::afterChange);
+}
+
+}  // namespace engine::detalhe
