@@ -1,0 +1,83 @@
+#include "PagamentoDaParcela.h"
+
+#include <vector>
+
+#include "dados/Tabelas.h"
+#include "engine/Database.h"
+#include "engine/EngineError.h"
+#include "engine/Recordset.h"
+#include "engine/Value.h"
+
+namespace janelas {
+namespace {
+
+// Rolls back unless confirmed, so that a failure anywhere leaves the store as it was.
+class TransacaoDoPagamento {
+ public:
+  explicit TransacaoDoPagamento(engine::Database& banco) : banco_(banco) { banco_.BeginTrans(); }
+  ~TransacaoDoPagamento() {
+    if (!confirmada_ && banco_.inTransaction()) {
+      try {
+        banco_.Rollback();
+      } catch (...) {  // a destructor never throws; the engine drops the transaction anyway
+      }
+    }
+  }
+  TransacaoDoPagamento(const TransacaoDoPagamento&) = delete;
+  TransacaoDoPagamento& operator=(const TransacaoDoPagamento&) = delete;
+
+  void confirmar() {
+    banco_.CommitTrans();
+    confirmada_ = true;
+  }
+
+ private:
+  engine::Database& banco_;
+  bool confirmada_ = false;
+};
+
+// The pending row is dropped however the payment ends, so the result set is never left in
+// Edit with a row nobody will save.
+class EdicaoDaParcela {
+ public:
+  explicit EdicaoDaParcela(engine::Recordset& parcelas) : parcelas_(parcelas) {}
+  ~EdicaoDaParcela() {
+    if (parcelas_.editMode() != engine::Recordset::EditMode::None) parcelas_.CancelUpdate();
+  }
+  EdicaoDaParcela(const EdicaoDaParcela&) = delete;
+  EdicaoDaParcela& operator=(const EdicaoDaParcela&) = delete;
+
+ private:
+  engine::Recordset& parcelas_;
+};
+
+std::vector<engine::Value> linhaAtual(const engine::Recordset& parcelas) {
+  std::vector<engine::Value> linha;
+  for (int i = 0; i < parcelas.fieldCount(); ++i) linha.push_back(parcelas.Field(i));
+  return linha;
+}
+
+}  // namespace
+
+ResultadoDoPagamento pagarParcelaAtual(engine::Database& banco, engine::Recordset& parcelas) {
+  const std::vector<engine::Value> mostrada = linhaAtual(parcelas);
+  TransacaoDoPagamento transação(banco);
+  EdicaoDaParcela edição(parcelas);
+  try {
+    parcelas.Edit();
+  } catch (const engine::EngineError& erro) {
+    if (erro.code() == engine::EngineError::kRowDeleted)
+      return ResultadoDoPagamento::JaPagaOuExcluida;
+    throw;
+  }
+  if (parcelas.Field(dados::tblVencimentos::Pagou).toBool().value_or(false))
+    return ResultadoDoPagamento::JaPagaOuExcluida;
+  if (linhaAtual(parcelas) != mostrada) return ResultadoDoPagamento::AlteradaPorOutroUsuario;
+
+  parcelas.SetField(dados::tblVencimentos::Pagou, engine::Value(true));
+  parcelas.Update();
+  transação.confirmar();
+  return ResultadoDoPagamento::Registrado;
+}
+
+}  // namespace janelas
