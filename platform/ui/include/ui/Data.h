@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "engine/Recordset.h"
 
 class QLabel;
+class QLineEdit;
 class QToolButton;
 
 namespace ui {
@@ -54,10 +56,17 @@ class Data : public QWidget, private engine::RecordsetObserver {
   void beforeMove() override;
   void afterMove() override;
   void afterAddNew() override;
+  void afterChange() override;
+  QList<QWidget*> vinculados() const;
   void mostrarVinculados();
   void moverPelaBarra(void (engine::Recordset::*mover)());
+  void escrever(const QList<QLineEdit*>& caixas);
+  void fecharRecordset();
 
   QString databaseName_, recordSource_;
+  QString caminhoAberto_;  // the path database_ was opened with
+  bool escrevendo_ = false;
+  bool naBarra_ = false, moveuNaBarra_ = false;
   std::unique_ptr<engine::Database> database_;
   std::unique_ptr<engine::Recordset> recordset_;
   QLabel* caption_;

@@ -13,8 +13,10 @@ class Form : public QDialog {
  public:
   explicit Form(QWidget* parent = nullptr);
 
-  void Load();     // idempotent
-  int ShowModal(); // Load(), then exec()
+  void Load();      // idempotent
+  int ShowModal();  // Load(), then exec()
+  // accept()/reject() close the window without a close event: they write pending text too.
+  void done(int result) override;
 
  protected:
   virtual void Form_Load() {}

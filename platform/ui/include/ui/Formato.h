@@ -23,10 +23,10 @@ QString formatarMoeda(engine::Moeda valor);
 QString textoDoValor(const engine::Value& value);
 
 // Readers of typed text; surrounding spaces ignored; nullopt when the text is not one.
-std::optional<double> lerNumero(QStringView texto);            // "1.234,56", "33,33", "-2"
-std::optional<engine::Moeda> lerMoeda(QStringView texto);      // also "R$ 10,00"
-std::optional<std::int64_t> lerInteiro(QStringView texto);     // whole number in range only
-std::optional<engine::Dia> lerData(QStringView texto);         // "dd/mm/yyyy" (a real day)
+std::optional<double> lerNumero(QStringView texto);         // "1.234,56", "33,33", "-2"
+std::optional<engine::Moeda> lerMoeda(QStringView texto);   // also "R$ 10,00"
+std::optional<std::int64_t> lerInteiro(QStringView texto);  // whole number in range only
+std::optional<engine::Dia> lerData(QStringView texto);      // "dd/mm/yyyy" (a real day)
 // Typed text for a field of `kind`: "" (or spaces only) gives null; nullopt when refused.
 std::optional<engine::Value> valorDoTexto(QStringView texto, engine::FieldKind kind);
 

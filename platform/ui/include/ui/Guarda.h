@@ -27,8 +27,7 @@ bool executar(QWidget* janela, Handler&& handler) {
 // connect() through the guard: `conectar(cmdNovo, &QPushButton::clicked, this,
 // [this] { cmdNovo_Click(); })`.
 template <class Sender, class Signal, class Handler>
-QMetaObject::Connection conectar(Sender* sender, Signal signal, QWidget* janela,
-                                 Handler handler) {
+QMetaObject::Connection conectar(Sender* sender, Signal signal, QWidget* janela, Handler handler) {
   return QObject::connect(sender, signal, janela,
                           [janela, handler](auto&&...) { executar(janela, handler); });
 }

@@ -20,6 +20,7 @@ class Rotulo : public QLabel {
 
  private:
   bool autoSize_ = false;
+  bool emitindo_ = false;
 };
 
 }  // namespace ui

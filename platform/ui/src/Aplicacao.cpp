@@ -1,0 +1,45 @@
+#include "ui/Aplicacao.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "ui/Formato.h"
+
+namespace ui {
+namespace {
+
+// The layouts were measured in 8-point MS Sans Serif; Liberation Sans has its metrics closest.
+QString fonteSubstituta() {
+  const QStringList instaladas = QFontDatabase::families();
+  for (const QString& candidata :
+       {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")})
+    if (instaladas.contains(candidata)) return candidata;
+  return {};
+}
+
+void instalarTraducaoDoQt(QApplication& app) {
+  auto* traducao = new QTranslator(&app);
+  if (traducao->load(localeBrasil(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(traducao);
+  else
+    delete traducao;
+}
+
+}  // namespace
+
+void prepararAplicacao(QApplication& app) {
+  QLocale::setDefault(localeBrasil());
+  instalarTraducaoDoQt(app);
+  const QString substituta = fonteSubstituta();
+  if (!substituta.isEmpty()) QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), substituta);
+  app.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  // applicationName rather than applicationDisplayName: a display name is appended by Qt to
+  // every window title ("Zelmora Financeiro — Zelmora"), and the captions must stay exact.
+  QCoreApplication::setApplicationName(QStringLiteral("Zelmora"));
+}
+
+}  // namespace ui

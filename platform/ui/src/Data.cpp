@@ -1,0 +1,270 @@
+#include "ui/Data.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QToolButton>
+#include <QVariant>
+
+#include "PropriedadesDeVinculo.h"
+#include "engine/EngineError.h"
+#include "ui/Formato.h"
+#include "ui/Guarda.h"
+#include "ui/Rotulo.h"
+
+namespace ui {
+namespace {
+
+using EditMode = engine::Recordset::EditMode;
+
+QToolButton* botaoDaBarra(QWidget* barra, const char* nome, const QString& glifo,
+                          const QString& dica) {
+  auto* botao = new QToolButton(barra);
+  botao->setObjectName(QString::fromLatin1(nome));
+  botao->setText(glifo);
+  botao->setToolTip(dica);
+  botao->setAccessibleName(dica);
+  // The bar's buttons take no focus, so the windows' own focus order stays as laid out.
+  botao->setFocusPolicy(Qt::NoFocus);
+  botao->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  return botao;
+}
+
+QString campoDe(const QWidget* controle) {
+  return controle->property(vinculo::kDataField).toString();
+}
+
+bool alterada(const QLineEdit* caixa) {
+  return caixa->isModified() ||
+         caixa->text() != caixa->property(vinculo::kTextoMostrado).toString();
+}
+
+QString oQueOCampoEspera(engine::FieldKind tipo) {
+  switch (tipo) {
+    case engine::FieldKind::Integer:
+      return QStringLiteral("um número inteiro");
+    case engine::FieldKind::Real:
+      return QStringLiteral("um número, como 1.234,56");
+    case engine::FieldKind::Currency:
+      return QStringLiteral("um valor em reais, como 1.234,56");
+    case engine::FieldKind::Date:
+      return QStringLiteral("uma data no formato dd/mm/aaaa");
+    case engine::FieldKind::Boolean:
+      return QStringLiteral("Sim ou Não");
+    case engine::FieldKind::Text:
+      return QStringLiteral("um texto");
+  }
+  return {};
+}
+
+[[noreturn]] void valorRecusado(const QString& campo, const QString& texto,
+                                engine::FieldKind tipo) {
+  const QString mensagem = QStringLiteral("O campo \"%1\" espera %2; \"%3\" não serve.")
+                               .arg(campo, oQueOCampoEspera(tipo), texto);
+  throw engine::EngineError(mensagem.toStdString(), engine::EngineError::kBadValue);
+}
+
+}  // namespace
+
+Data::Data(QWidget* parent) : QWidget(parent) {
+  primeiro_ = botaoDaBarra(this, "primeiro", QStringLiteral("|◀"), QStringLiteral("Primeiro"));
+  anterior_ = botaoDaBarra(this, "anterior", QStringLiteral("◀"), QStringLiteral("Anterior"));
+  proximo_ = botaoDaBarra(this, "proximo", QStringLiteral("▶"), QStringLiteral("Próximo"));
+  ultimo_ = botaoDaBarra(this, "ultimo", QStringLiteral("▶|"), QStringLiteral("Último"));
+  caption_ = new QLabel(this);
+  caption_->setObjectName(QStringLiteral("caption"));
+  caption_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+  caption_->setFrameShape(QFrame::Panel);
+  caption_->setFrameShadow(QFrame::Sunken);
+  caption_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+
+  auto* barra = new QHBoxLayout(this);
+  barra->setContentsMargins(0, 0, 0, 0);
+  barra->setSpacing(0);
+  barra->addWidget(primeiro_);
+  barra->addWidget(anterior_);
+  barra->addWidget(caption_, 1);
+  barra->addWidget(proximo_);
+  barra->addWidget(ultimo_);
+
+  using engine::Recordset;
+  conectar(primeiro_, &QToolButton::clicked, this,
+           [this] { moverPelaBarra(&Recordset::MoveFirst); });
+  conectar(anterior_, &QToolButton::clicked, this,
+           [this] { moverPelaBarra(&Recordset::MovePrevious); });
+  conectar(proximo_, &QToolButton::clicked, this, [this] { moverPelaBarra(&Recordset::MoveNext); });
+  conectar(ultimo_, &QToolButton::clicked, this, [this] { moverPelaBarra(&Recordset::MoveLast); });
+}
+
+Data::~Data() {
+  if (recordset_) recordset_->removeObserver(this);
+}
+
+void Data::setDatabaseName(const QString& path) { databaseName_ = path; }
+void Data::setRecordSource(const QString& source) { recordSource_ = source; }
+void Data::setCaption(const QString& caption) { caption_->setText(caption); }
+QString Data::Caption() const { return caption_->text(); }
+
+void Data::abrir() {
+  if (!recordset_ && !recordSource_.isEmpty()) Refresh();
+}
+
+void Data::Refresh() {
+  // What was typed into the rows of the old set reaches them before the set goes away.
+  gravarPendentes();
+  if (!database_ || caminhoAberto_ != databaseName_) {
+    auto novo = engine::OpenDatabase(databaseName_.toStdString());
+    fecharRecordset();
+    database_ = std::move(novo);
+    caminhoAberto_ = databaseName_;
+  }
+  if (recordSource_.isEmpty()) {
+    fecharRecordset();
+    mostrarVinculados();
+    return;
+  }
+  auto novo = database_->OpenRecordset(recordSource_.toStdString());
+  fecharRecordset();
+  recordset_ = std::move(novo);
+  recordset_->addObserver(this);
+  mostrarVinculados();
+  emit aberto();
+  emit Reposition();
+}
+
+void Data::fecharRecordset() {
+  if (!recordset_) return;
+  recordset_->removeObserver(this);
+  recordset_.reset();
+}
+
+QList<QWidget*> Data::vinculados() const {
+  QList<QWidget*> controles;
+  if (objectName().isEmpty()) return controles;
+  for (QWidget* controle : window()->findChildren<QWidget*>()) {
+    const QVariant fonte = controle->property(vinculo::kDataSource);
+    if (fonte.isValid() && fonte.toString().compare(objectName(), Qt::CaseInsensitive) == 0 &&
+        (qobject_cast<QLineEdit*>(controle) || qobject_cast<QLabel*>(controle)))
+      controles.append(controle);
+  }
+  return controles;
+}
+
+void Data::mostrarVinculados() {
+  for (QWidget* controle : vinculados()) {
+    engine::Value valor;
+    if (recordset_) {
+      const int indice = recordset_->fieldIndex(campoDe(controle).toStdString());
+      if (indice >= 0) valor = recordset_->Field(indice);
+    }
+    const QString texto = textoDoValor(valor);
+    if (auto* caixa = qobject_cast<QLineEdit*>(controle)) {
+      caixa->setText(texto);
+      caixa->setProperty(vinculo::kTextoMostrado, texto);
+      caixa->setCursorPosition(0);
+    } else if (auto* rotulo = qobject_cast<Rotulo*>(controle)) {
+      rotulo->setCaption(texto);
+    } else if (auto* label = qobject_cast<QLabel*>(controle)) {
+      label->setText(texto);
+    }
+  }
+}
+
+void Data::UpdateRecord() {
+  if (!recordset_) return;
+  QList<QLineEdit*> caixas;
+  for (QWidget* controle : vinculados())
+    if (auto* caixa = qobject_cast<QLineEdit*>(controle); caixa && alterada(caixa))
+      caixas.append(caixa);
+  if (caixas.isEmpty() && recordset_->editMode() == EditMode::None) return;
+  escrever(caixas);
+}
+
+void Data::gravarPendentes() {
+  if (!recordset_ || escrevendo_) return;
+  QList<QLineEdit*> caixas;
+  for (QWidget* controle : vinculados())
+    if (auto* caixa = qobject_cast<QLineEdit*>(controle); caixa && alterada(caixa))
+      caixas.append(caixa);
+  if (!caixas.isEmpty()) escrever(caixas);
+}
+
+// Every text is checked against its field before anything is written, and a failure leaves
+// the row unchanged and the typed text in its box, still to be written.
+void Data::escrever(const QList<QLineEdit*>& caixas) {
+  std::vector<std::pair<int, engine::Value>> valores;
+  for (QLineEdit* caixa : caixas) {
+    const QString campo = campoDe(caixa);
+    const int indice = recordset_->fieldIndex(campo.toStdString());
+    if (indice < 0)
+      throw engine::EngineError(QStringLiteral("O campo \"%1\" não existe em \"%2\".")
+                                    .arg(campo, recordSource_)
+                                    .toStdString(),
+                                engine::EngineError::kNoSuchField);
+    const engine::FieldKind tipo = recordset_->fieldKind(indice);
+    auto valor = valorDoTexto(caixa->text(), tipo);
+    if (!valor) valorRecusado(campo, caixa->text(), tipo);
+    valores.emplace_back(indice, std::move(*valor));
+  }
+  {
+    const QScopedValueRollback<bool> escrevendo(escrevendo_, true);
+    const bool comeceiAEdicao = recordset_->editMode() == EditMode::None;
+    if (comeceiAEdicao) recordset_->Edit();
+    try {
+      for (auto& [indice, valor] : valores) recordset_->SetField(indice, std::move(valor));
+      recordset_->Update();
+    } catch (...) {
+      if (comeceiAEdicao && recordset_->editMode() != EditMode::None) recordset_->CancelUpdate();
+      throw;
+    }
+  }
+  mostrarVinculados();
+}
+
+void Data::moverPelaBarra(void (engine::Recordset::*mover)()) {
+  if (!recordset_) return;
+  gravarPendentes();
+  // A new row nobody typed into is dropped when the user moves off it.
+  if (recordset_->editMode() == EditMode::AddNew) recordset_->CancelUpdate();
+  if (recordset_->RecordCount() == 0) return;
+  moveuNaBarra_ = false;
+  try {
+    const QScopedValueRollback<bool> naBarra(naBarra_, true);
+    (recordset_.get()->*mover)();
+    // The bar never leaves the set before its first row or past its last.
+    if (recordset_->isEOF())
+      recordset_->MoveLast();
+    else if (recordset_->isBOF())
+      recordset_->MoveFirst();
+  } catch (...) {
+    if (moveuNaBarra_) {
+      mostrarVinculados();
+      emit Reposition();
+    }
+    throw;
+  }
+  if (moveuNaBarra_) {
+    mostrarVinculados();
+    emit Reposition();
+  }
+}
+
+void Data::beforeMove() { gravarPendentes(); }
+
+void Data::afterMove() {
+  if (naBarra_) {
+    moveuNaBarra_ = true;
+    return;
+  }
+  mostrarVinculados();
+  emit Reposition();
+}
+
+void Data::afterAddNew() { mostrarVinculados(); }
+
+void Data::afterChange() {
+  if (!escrevendo_) mostrarVinculados();
+}
+
+}  // namespace ui

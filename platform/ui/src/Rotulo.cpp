@@ -1,0 +1,25 @@
+#include "ui/Rotulo.h"
+
+#include <QScopedValueRollback>
+
+namespace ui {
+
+Rotulo::Rotulo(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+
+void Rotulo::setCaption(const QString& caption) {
+  if (caption == text()) return;
+  setText(caption);
+  if (autoSize_) resize(sizeHint());  // resize keeps left and top where they were
+  // A Change handler that sets the caption again gets its new text shown but no second
+  // Change from inside the first: a handler that rewrites its own label must not recurse.
+  if (emitindo_) return;
+  const QScopedValueRollback<bool> guarda(emitindo_, true);
+  emit Change();
+}
+
+void Rotulo::setAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  if (autoSize_) resize(sizeHint());
+}
+
+}  // namespace ui
