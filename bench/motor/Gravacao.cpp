@@ -1,0 +1,117 @@
+// The two writes the program makes: a plan of 12 instalments in one transaction, and one
+// payment. Both sides write to disk with the same durability (WAL, synchronous FULL, BEGIN
+// IMMEDIATE), on a private copy of the file.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "Ambiente.h"
+#include "SqliteDireto.h"
+#include "clock/Relogio.h"
+#include "dados/Parcelas.h"
+#include "dados/Tabelas.h"
+#include "engine/Database.h"
+#include "engine/Moeda.h"
+
+namespace {
+
+using benchmark::State;
+using namespace std::chrono;
+namespace vencimentos = dados::tblVencimentos;
+
+constexpr int kPrestacoes = 12;
+constexpr double kValor = 1000.0 / kPrestacoes;  // 83.3333: the amount is never rounded up
+
+// A client that has open instalments, and one of them.
+std::pair<std::int64_t, std::int64_t> parcelaEmAberto() {
+  bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
+  bancada::ComandoDireto q(c, "SELECT CodCliente, rowid FROM tblVencimentos WHERE Pagou=0 LIMIT 1");
+  if (!q.passo()) throw std::runtime_error("nenhuma parcela em aberto no arquivo");
+  return {q.inteiro(0), q.inteiro(1)};
+}
+
+year_month_day vencimentoDa(int k) {
+  const year_month_day hoje = relogio::hoje();
+  return year_month_day{(year_month{hoje.year(), hoje.month()} + months(k)) / day{10}};
+}
+
+void planoNosso(State& state) {
+  const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho());
+  const std::int64_t cliente = parcelaEmAberto().first;
+  const auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(cliente));
+  const engine::Moeda valor = *engine::Moeda::deReais(kValor);
+  for (auto _ : state) {
+    db->BeginTrans();
+    for (int k = 1; k <= kPrestacoes; ++k) {
+      parcelas->AddNew();
+      parcelas->SetField(vencimentos::CodCliente, cliente);
+      parcelas->SetField(vencimentos::dtVencimento, vencimentoDa(k));
+      parcelas->SetField(vencimentos::Valor, valor);
+      parcelas->SetField(vencimentos::Pagou, false);
+      parcelas->Update();
+    }
+    db->CommitTrans();
+  }
+}
+
+std::string iso(year_month_day d) {
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%04d-%02u-%02u", static_cast<int>(d.year()),
+                static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+  return texto;
+}
+
+void planoSqlite(State& state) {
+  bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
+  const std::int64_t cliente = parcelaEmAberto().first;
+  bancada::ComandoDireto inserir(
+      c, "INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) VALUES (?,?,?,0)");
+  for (auto _ : state) {
+    c.executar("BEGIN IMMEDIATE");
+    for (int k = 1; k <= kPrestacoes; ++k) {
+      inserir.ligar(1, cliente);
+      inserir.ligar(2, iso(vencimentoDa(k)));
+      inserir.ligar(3, kValor);
+      inserir.executarAteOFim();
+    }
+    c.executar("COMMIT");
+  }
+}
+
+// Paying and un-paying the same instalment in turn keeps an endless supply of payments.
+void pagamentoNosso(State& state) {
+  const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho());
+  const auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(parcelaEmAberto().first));
+  bool pagou = true;
+  for (auto _ : state) {
+    parcelas->Edit();
+    parcelas->SetField(vencimentos::Pagou, pagou);
+    parcelas->Update();
+    pagou = !pagou;
+  }
+}
+
+void pagamentoSqlite(State& state) {
+  bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
+  const std::int64_t parcela = parcelaEmAberto().second;
+  bancada::ComandoDireto pagar(c, "UPDATE tblVencimentos SET Pagou=? WHERE rowid=?");
+  bool pagou = true;
+  for (auto _ : state) {
+    c.executar("BEGIN IMMEDIATE");
+    pagar.ligar(1, std::int64_t{pagou});
+    pagar.ligar(2, parcela);
+    pagar.executarAteOFim();
+    c.executar("COMMIT");
+    pagou = !pagou;
+  }
+}
+
+BENCHMARK(planoNosso)->Name("7_plano_de_12/nosso")->UseRealTime();
+BENCHMARK(planoSqlite)->Name("7_plano_de_12/sqlite")->UseRealTime();
+BENCHMARK(pagamentoNosso)->Name("7_pagamento/nosso")->UseRealTime();
+BENCHMARK(pagamentoSqlite)->Name("7_pagamento/sqlite")->UseRealTime();
+
+}  // namespace
