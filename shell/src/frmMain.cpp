@@ -1,0 +1,106 @@
+#include "frmMain.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <cstdio>
+#include <exception>
+
+#include "Module1.h"
+#include "VerificacaoDoBanco.h"
+#include "dados/Caminho.h"
+#include "dados/Tabelas.h"
+#include "engine/Database.h"
+#include "ui/Geometria.h"
+#include "ui/Guarda.h"
+#include "ui/MsgBox.h"
+#include "windows/frmClientes.h"
+#include "windows/frmPagamentos.h"
+#include "windows/frmParcelas.h"
+
+namespace shell {
+namespace {
+
+// Client area on the screen, in twips: left, top, width, height (below the menu bar).
+constexpr int kEsquerda = 3435, kTopo = 3585, kLargura = 6150, kAltura = 2685;
+
+QAction* entrada(QMenu* menu, const char* nome, const QString& legenda) {
+  QAction* acao = menu->addAction(legenda);
+  acao->setObjectName(QString::fromLatin1(nome));
+  return acao;
+}
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QStringLiteral("Zelmora Financeiro"));
+  setCentralWidget(new QWidget(this));
+  criarMenu();
+  conectarEventos();
+  ui::posicionarJanela(this, kEsquerda, kTopo, kLargura, kAltura);
+  // The twips give the client area, which on this platform lies under the menu bar; the
+  // window grows by the bar so the area keeps its size.
+  resize(width(), height() + menuBar()->sizeHint().height());
+}
+
+void frmMain::criarMenu() {
+  mnuArquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+  mnuArquivo->setObjectName(QStringLiteral("mnuArquivo"));
+  mnuClientes = entrada(mnuArquivo, "mnuClientes", QStringLiteral("Cadastro de &Clientes"));
+  mnuPagamentos = entrada(mnuArquivo, "mnuPagamentos", QStringLiteral("Zelmora de &Pagamentos"));
+  mnuParcelas = entrada(mnuArquivo, "mnuParcelas", QStringLiteral("Zelmora de P&arcelas"));
+  mnuSeparador = mnuArquivo->addSeparator();
+  mnuSeparador->setObjectName(QStringLiteral("mnuSeparador"));
+  mnuSair = entrada(mnuArquivo, "mnuSair", QStringLiteral("&Sair"));
+}
+
+void frmMain::conectarEventos() {
+  ui::conectar(mnuClientes, &QAction::triggered, this, [this] { mnuClientes_Click(); });
+  ui::conectar(mnuPagamentos, &QAction::triggered, this, [this] { mnuPagamentos_Click(); });
+  ui::conectar(mnuParcelas, &QAction::triggered, this, [this] { mnuParcelas_Click(); });
+  connect(mnuSair, &QAction::triggered, this, [this] { mnuSair_Click(); });
+}
+
+bool frmMain::Load() {
+  try {
+    Form_Load();
+    return true;
+  } catch (const std::exception& erro) {
+    Module1::liberar();
+    const QString texto = QString::fromUtf8(erro.what());
+    // Also on stderr: a program that will not start should say why where scripts can read it.
+    std::fprintf(stderr, "zelmora: %s\n", erro.what());
+    ui::MsgBox(nullptr, texto, ui::Botoes::OK, ui::Icone::Erro);
+    return false;
+  }
+}
+
+// Neither the opening nor the checks write to the file, so a file refused here is left as it
+// was; the tables are checked before a result set is opened on them.
+void frmMain::Form_Load() {
+  Module1::dbPrincipal = engine::OpenDatabase(dados::caminhoDoBanco());
+  verificarTabelas(*Module1::dbPrincipal);
+  Module1::rsClientes = Module1::dbPrincipal->OpenRecordset(dados::tblClientes::tabela);
+  Module1::rsVencimentos = Module1::dbPrincipal->OpenRecordset(dados::tblVencimentos::tabela);
+}
+
+// Each command builds its window afresh, so its load runs again every time.
+void frmMain::mnuClientes_Click() {
+  janelas::frmClientes janela(*Module1::dbPrincipal, this);
+  janela.ShowModal();
+}
+
+void frmMain::mnuPagamentos_Click() {
+  janelas::frmPagamentos janela(this);
+  janela.ShowModal();
+}
+
+void frmMain::mnuParcelas_Click() {
+  janelas::frmParcelas janela(this);
+  janela.ShowModal();
+}
+
+void frmMain::mnuSair_Click() { QCoreApplication::exit(0); }
+
+}  // namespace shell

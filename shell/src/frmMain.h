@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QMenu;
+
+namespace shell {
+
+// "Zelmora Financeiro": the window the program begins in. Its load opens the data file and
+// the program-wide handles; its menu opens the working windows, one at a time, modally.
+class frmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit frmMain(QWidget* parent = nullptr);
+
+  // Form_Load, before the window is first shown. False when the data file could not be used:
+  // the reason has been shown in a message box (and written to stderr), and the window must
+  // never be shown.
+  bool Load();
+
+  QMenu* mnuArquivo;
+  QAction* mnuClientes;
+  QAction* mnuPagamentos;
+  QAction* mnuParcelas;
+  QAction* mnuSeparador;
+  QAction* mnuSair;
+
+ private:
+  void criarMenu();
+  void conectarEventos();
+
+  void Form_Load();
+  void mnuClientes_Click();
+  void mnuPagamentos_Click();
+  void mnuParcelas_Click();
+  void mnuSair_Click();
+};
+
+}  // namespace shell

@@ -1,0 +1,26 @@
+#include <QApplication>
+
+#include "Module1.h"
+#include "frmMain.h"
+#include "ui/Aplicacao.h"
+
+namespace {
+// The data file is missing or is not one the program can work with.
+constexpr int kSaidaArquivoDeDadosInvalido = 1;
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ui::prepararAplicacao(app);
+
+  int saida = kSaidaArquivoDeDadosInvalido;
+  {
+    shell::frmMain janela;
+    if (janela.Load()) {
+      janela.show();
+      saida = app.exec();
+    }
+  }
+  Module1::liberar();
+  return saida;
+}

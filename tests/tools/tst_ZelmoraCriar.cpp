@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Execucao.h"
+#include "Fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string conteudo(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+unsigned permissoes(const std::string& caminho) {
+  struct stat s {};
+  ::stat(caminho.c_str(), &s);
+  return s.st_mode & 07777;
+}
+
+class CriacaoSobMascara : public ::testing::TestWithParam<unsigned> {};
+
+// The file holds personal data: private whatever the user's umask would have allowed.
+TEST_P(CriacaoSobMascara, CriaArquivoSoDoDonoComAsDuasTabelasVazias) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = pasta.arquivo("zelmora.mdb");
+
+  const apoio::Execucao r = apoio::executar(ZELMORA_CRIAR, {banco}, GetParam());
+
+  ASSERT_EQ(r.saida, 0) << r.erros;
+  EXPECT_EQ(permissoes(banco), 0600u);
+  EXPECT_EQ(apoio::textoDe(banco,
+                           "SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                           "pragma_table_info('tblClientes') ORDER BY cid)"),
+            "Código,Nome,Endereço,Cidade,Estado,CEP,Telefone");
+  EXPECT_EQ(apoio::textoDe(banco,
+                           "SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                           "pragma_table_info('tblVencimentos') ORDER BY cid)"),
+            "CodCliente,dtVencimento,Valor,Pagou");
+  EXPECT_EQ(apoio::contarLinhas(banco, "SELECT count(*) FROM tblClientes"), 0);
+  EXPECT_EQ(apoio::contarLinhas(banco, "SELECT count(*) FROM tblVencimentos"), 0);
+  EXPECT_EQ(apoio::textoDe(banco, "PRAGMA journal_mode"), "wal");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mascaras, CriacaoSobMascara, ::testing::Values(0000u, 0022u, 0077u),
+                         [](const auto& info) { return "umask" + std::to_string(info.param); });
+
+// What already lies at the path, and how to prove it was not touched.
+struct CaminhoOcupado {
+  const char* nome;
+  void (*preparar)(const std::string& caminho);
+  bool (*intacto)(const std::string& caminho);
+};
+
+const std::string kDadosDeOutroArquivo = "dados do lojista, que não podem ser perdidos\n";
+
+const CaminhoOcupado kCaminhosOcupados[] = {
+    {"ArquivoComDados",
+     [](const std::string& c) { std::ofstream(c, std::ios::binary) << kDadosDeOutroArquivo; },
+     [](const std::string& c) { return conteudo(c) == kDadosDeOutroArquivo; }},
+    {"ArquivoVazio", [](const std::string& c) { std::ofstream{c}; },
+     [](const std::string& c) { return fs::is_regular_file(c) && fs::file_size(c) == 0; }},
+    {"BancoJaCriado",
+     [](const std::string& c) {
+       ferramentas::criarBanco(c);
+       apoio::executarSql(c, "INSERT INTO tblClientes (Nome) VALUES ('Maria D''Ávila')");
+     },
+     [](const std::string& c) {
+       return apoio::contarLinhas(c, "SELECT count(*) FROM tblClientes") == 1;
+     }},
+    {"Pasta", [](const std::string& c) { fs::create_directory(c); },
+     [](const std::string& c) { return fs::is_directory(c) && fs::is_empty(c); }},
+    // A dangling link must not be followed to create a file elsewhere.
+    {"LinkQuebrado", [](const std::string& c) { fs::create_symlink(c + ".alvo", c); },
+     [](const std::string& c) { return fs::is_symlink(c) && !fs::exists(c + ".alvo"); }},
+};
+
+class CaminhoExistente : public ::testing::TestWithParam<CaminhoOcupado> {};
+
+TEST_P(CaminhoExistente, RecusaSemTocarNoQueExiste) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = pasta.arquivo("zelmora.mdb");
+  GetParam().preparar(banco);
+
+  for (const bool demo : {false, true}) {
+    const apoio::Execucao r = demo ? apoio::executar(ZELMORA_CRIAR, {"--demo", banco})
+                                   : apoio::executar(ZELMORA_CRIAR, {banco});
+    EXPECT_EQ(r.saida, 1) << (demo ? "--demo" : "");
+    EXPECT_NE(r.erros.find(banco), std::string::npos) << r.erros;
+    EXPECT_NE(r.erros.find("já existe"), std::string::npos) << r.erros;
+    EXPECT_TRUE(GetParam().intacto(banco));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ocupados, CaminhoExistente, ::testing::ValuesIn(kCaminhosOcupados),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+struct UsoErrado {
+  const char* nome;
+  std::vector<std::string> argumentos;  // "@" stands for a path in the test's folder
+};
+
+class ArgumentosErrados : public ::testing::TestWithParam<UsoErrado> {};
+
+TEST_P(ArgumentosErrados, MostramOUsoECriamNada) {
+  apoio::PastaTemporaria pasta;
+  std::vector<std::string> argumentos;
+  for (const std::string& a : GetParam().argumentos)
+    argumentos.push_back(a == "@" ? pasta.arquivo("zelmora.mdb") : a);
+
+  const apoio::Execucao r = apoio::executar(ZELMORA_CRIAR, argumentos);
+
+  EXPECT_EQ(r.saida, 2);
+  EXPECT_NE(r.erros.find("Uso: zelmora-criar [--demo] CAMINHO"), std::string::npos) << r.erros;
+  EXPECT_TRUE(fs::is_empty(pasta.caminho()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Usos, ArgumentosErrados,
+                         ::testing::Values(UsoErrado{"SemCaminho", {}},
+                                           UsoErrado{"SoDemo", {"--demo"}},
+                                           UsoErrado{"OpcaoDesconhecida", {"--sobrescrever", "@"}},
+                                           UsoErrado{"DoisCaminhos", {"@", "@"}}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(ZelmoraCriar, PastaInexistenteDaErroClaroSemCriarNada) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = pasta.arquivo("nao-existe/zelmora.mdb");
+
+  const apoio::Execucao r = apoio::executar(ZELMORA_CRIAR, {"--demo", banco});
+
+  EXPECT_EQ(r.saida, 1);
+  EXPECT_NE(r.erros.find(banco), std::string::npos) << r.erros;
+  EXPECT_TRUE(fs::is_empty(pasta.caminho()));
+}
+
+// The demo is dated from the machine's today, as the program will read it.
+TEST(ZelmoraCriar, DemoTemParcelasVencidasDeHojeAVencerEPagas) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = pasta.arquivo("zelmora.mdb");
+
+  const apoio::Execucao r = apoio::executar(ZELMORA_CRIAR, {"--demo", banco});
+
+  ASSERT_EQ(r.saida, 0) << r.erros;
+  EXPECT_EQ(permissoes(banco), 0600u);
+  const auto contar = [&](const std::string& condicao) {
+    return apoio::contarLinhas(banco, "SELECT count(*) FROM tblVencimentos WHERE " + condicao);
+  };
+  EXPECT_GT(contar("Pagou = 0 AND dtVencimento < date('now', 'localtime')"), 0);
+  EXPECT_GT(contar("Pagou = 0 AND dtVencimento = date('now', 'localtime')"), 0);
+  EXPECT_GT(contar("Pagou = 0 AND dtVencimento > date('now', 'localtime')"), 0);
+  EXPECT_GT(contar("Pagou = 1"), 0);
+}
+
+}  // namespace
