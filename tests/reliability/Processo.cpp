@@ -1,0 +1,88 @@
+#include "Processo.h"
+
+#include <grp.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace apoio {
+
+Processo::Processo(const std::vector<std::string>& argumentos) {
+  int canal[2];
+  if (::pipe(canal) != 0) throw std::runtime_error("pipe falhou");
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_adddup2(&acoes, canal[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&acoes, canal[0]);
+  std::vector<char*> argv;
+  for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const int erro = posix_spawn(&pid_, argv[0], &acoes, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&acoes);
+  ::close(canal[1]);
+  if (erro != 0) {
+    ::close(canal[0]);
+    throw std::runtime_error("não foi possível iniciar " + argumentos[0]);
+  }
+  saida_ = canal[0];
+}
+
+Processo::Processo(const std::vector<std::string>& argumentos, uid_t usuario, gid_t grupo) {
+  int canal[2];
+  if (::pipe(canal) != 0) throw std::runtime_error("pipe falhou");
+  std::vector<char*> argv;
+  for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::dup2(canal[1], STDOUT_FILENO);
+    ::close(canal[0]);
+    ::close(canal[1]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(grupo) != 0 || ::setuid(usuario) != 0) _exit(126);
+    ::execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ::close(canal[1]);
+  if (pid_ < 0) {
+    ::close(canal[0]);
+    throw std::runtime_error("fork falhou");
+  }
+  saida_ = canal[0];
+}
+
+Processo::~Processo() {
+  if (pid_ > 0) {
+    matar();
+    esperar();
+  }
+  if (saida_ >= 0) ::close(saida_);
+}
+
+void Processo::matar() {
+  if (pid_ > 0) ::kill(pid_, SIGKILL);
+}
+
+int Processo::esperar() {
+  char bloco[4096];
+  ssize_t n;
+  while ((n = ::read(saida_, bloco, sizeof bloco)) > 0) lido_.append(bloco, size_t(n));
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::vector<std::string> Processo::linhas() {
+  std::vector<std::string> resultado;
+  std::istringstream entrada(lido_);
+  for (std::string linha; std::getline(entrada, linha);) resultado.push_back(linha);
+  return resultado;
+}
+
+}  // namespace apoio

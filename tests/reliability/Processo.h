@@ -1,0 +1,30 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// A child process whose standard output the test reads whole, even after killing it.
+namespace apoio {
+
+class Processo {
+ public:
+  explicit Processo(const std::vector<std::string>& argumentos);
+  // The same, run as another user (a shop's ordinary login rather than root).
+  Processo(const std::vector<std::string>& argumentos, uid_t usuario, gid_t grupo);
+  ~Processo();
+  Processo(const Processo&) = delete;
+  Processo& operator=(const Processo&) = delete;
+
+  void matar();                       // SIGKILL, as a power cut or a crash would
+  int esperar();                      // exit status, or 128 + signal
+  std::vector<std::string> linhas();  // everything it printed, after esperar()
+
+ private:
+  pid_t pid_ = -1;
+  int saida_ = -1;
+  std::string lido_;
+};
+
+}  // namespace apoio

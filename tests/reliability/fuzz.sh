@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (sanitizers on) and runs each for a bounded time.
+# usage: fuzz.sh SOURCE_DIR BUILD_DIR SECONDS_PER_TARGET
+set -euo pipefail
+fonte=$1 pasta=$2 segundos=$3
+if ! command -v clang++ >/dev/null; then
+  echo "SKIP: clang++ is not installed (Debian packages clang, libclang-rt-14-dev)"
+  exit 77
+fi
+sanitizadores="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
+cmake -S "$fonte" -B "$pasta" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="$sanitizadores" -DZELMORA_FUZZ=ON -DZELMORA_TESTS=OFF -DZELMORA_BENCH=OFF \
+  >"$pasta.configure.log" 2>&1 || { cat "$pasta.configure.log"; exit 1; }
+cmake --build "$pasta" -j"$(nproc)" --target fuzz_leitores fuzz_condicao >"$pasta.build.log" 2>&1 \
+  || { tail -50 "$pasta.build.log"; exit 1; }
+for alvo in leitores condicao; do
+  corpus="$pasta/corpus-$alvo"
+  mkdir -p "$corpus"
+  echo "== fuzz_$alvo for ${segundos}s"
+  QT_QPA_PLATFORM=offscreen "$pasta/bin/fuzz_$alvo" -max_total_time="$segundos" \
+    -rss_limit_mb=2048 -print_final_stats=1 "$corpus" 2>&1 | tail -15
+  test "${PIPESTATUS[0]}" -eq 0
+done
