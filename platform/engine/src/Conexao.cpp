@@ -123,24 +123,33 @@ void Conexao::abrirComo(int flags, const std::string& nome) {
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kEsperaSeBloqueadoMs);
-  // Connection settings only: neither writes to the file.
-  executar("PRAGMA synchronous=FULL");
-  rc = registrarContem(db_);
-  if (rc != SQLITE_OK) falhar(rc);
+  // Connection settings only: neither writes to the file (but the pragma reads its header).
+  rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = registrarContem(db_);
+  if (rc != SQLITE_OK) {
+    EngineError erro = erroDoSqlite(db_, rc, caminho_);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw erro;
+  }
 }
 
 // Reading the schema reads the file's header: a file of another format, or garbage, fails here
 // and not at the first window.
 void Conexao::validar() {
-  Comando c = preparar("SELECT count(*) FROM sqlite_master");
-  const int rc = sqlite3_step(c.get());
-  if (rc != SQLITE_ROW) {
-    EngineError erro = erroDoSqlite(db_, rc, caminho_);
-    c.reset();
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-    throw erro;
+  // Preparing already reads the schema, so both steps can meet a file that is not ours.
+  sqlite3_stmt* c = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &c, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(c);
+  if (rc == SQLITE_ROW) {
+    sqlite3_finalize(c);
+    return;
   }
+  EngineError erro = erroDoSqlite(db_, rc, caminho_);
+  sqlite3_finalize(c);
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  throw erro;
 }
 
 Comando Conexao::preparar(std::string_view sql) const {

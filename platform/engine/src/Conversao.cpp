@@ -25,8 +25,9 @@ Value comoGuardado(sqlite3_stmt* s, int coluna) {
   }
 }
 
+// The converted value is taken before the stored one is given up.
 template <typename T>
-Value ouGuardado(const std::optional<T>& convertido, Value guardado) {
+Value ouGuardado(const std::optional<T>& convertido, Value& guardado) {
   return convertido ? Value(*convertido) : std::move(guardado);
 }
 
@@ -42,17 +43,17 @@ Value lerColuna(sqlite3_stmt* s, int coluna, const Campo& campo) {
   switch (campo.tipo) {
     case FieldKind::Integer: {
       if (guardado.kind() == Value::Kind::Integer) return guardado;
-      return ouGuardado(guardado.toInt(), std::move(guardado));
+      return ouGuardado(guardado.toInt(), guardado);
     }
     case FieldKind::Real:
       if (guardado.kind() == Value::Kind::Real) return guardado;
-      return ouGuardado(guardado.toDouble(), std::move(guardado));
+      return ouGuardado(guardado.toDouble(), guardado);
     case FieldKind::Currency:
-      return ouGuardado(guardado.toMoeda(), std::move(guardado));
+      return ouGuardado(guardado.toMoeda(), guardado);
     case FieldKind::Date:
-      return ouGuardado(guardado.toDate(), std::move(guardado));
+      return ouGuardado(guardado.toDate(), guardado);
     case FieldKind::Boolean:
-      return ouGuardado(guardado.toBool(), std::move(guardado));
+      return ouGuardado(guardado.toBool(), guardado);
     case FieldKind::Text:
       return guardado;
   }

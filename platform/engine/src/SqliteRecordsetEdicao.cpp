@@ -85,6 +85,8 @@ void SqliteRecordset::CancelUpdate() {
   modo_ = EditMode::None;
   pendente_.clear();
   alterado_.clear();
+  // The row may have changed or gone since it was read: show it as the store has it now.
+  esquecerLeituras();
   avisar(&RecordsetObserver::afterChange);
 }
 

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "BancoDeTeste.h"
+
+using engine::EngineError;
+using engine::OpenDatabase;
+
+namespace apoio {
+namespace {
+
+using apoio::PrintTo;
+
+struct ArquivoRuim {
+  const char* nome;
+  std::string conteudo;
+  const char* mensagemTem;
+};
+
+class AbrirArquivoRuim : public ::testing::TestWithParam<ArquivoRuim> {};
+
+// Start-up shows the engine's message: it must name the file and say what is wrong with it,
+// and the failed attempt must leave the file exactly as it was.
+TEST_P(AbrirArquivoRuim, falhaComMensagemClaraSemTocarNoArquivo) {
+  PastaTemporaria pasta;
+  const std::string caminho = pasta.arquivo("zelmora.mdb");
+  {
+    std::ofstream f(caminho, std::ios::binary);
+    f << GetParam().conteudo;
+  }
+  std::string mensagem;
+  try {
+    OpenDatabase(caminho);
+    FAIL() << "abriu";
+  } catch (const EngineError& e) {
+    mensagem = e.what();
+  }
+  EXPECT_NE(mensagem.find(caminho), std::string::npos) << mensagem;
+  EXPECT_NE(mensagem.find(GetParam().mensagemTem), std::string::npos) << mensagem;
+  EXPECT_EQ(lerBytes(caminho), GetParam().conteudo);
+  EXPECT_FALSE(std::filesystem::exists(caminho + "-wal"));
+  EXPECT_FALSE(std::filesystem::exists(caminho + "-journal"));
+}
+
+std::string lixo(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7919 + 13) % 251);
+  return s;
+}
+
+// The first bytes of an Access file, padded: what an old zelmora.mdb would be.
+std::string cabecalhoJet() {
+  std::string s("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+  return s + lixo(4076);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, AbrirArquivoRuim,
+    ::testing::Values(ArquivoRuim{"vazio", "", "vazio"},
+                      ArquivoRuim{"texto_curto", "isto não é um banco",
+                                  "não é um arquivo de dados"},
+                      ArquivoRuim{"lixo_4k", lixo(4096), "não é um arquivo de dados"},
+                      ArquivoRuim{"access", cabecalhoJet(), "não é um arquivo de dados"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(Abrir, arquivoQueFaltaNomeiaOCaminhoCompleto) {
+  PastaTemporaria pasta;
+  const std::string caminho = pasta.arquivo("zelmora.mdb");
+  const std::string msg = erroDe([&] { OpenDatabase(caminho); }, 14 /* SQLITE_CANTOPEN */);
+  EXPECT_NE(msg.find("\"" + caminho + "\""), std::string::npos) << msg;
+  EXPECT_NE(msg.find("não foi encontrado"), std::string::npos) << msg;
+  EXPECT_FALSE(std::filesystem::exists(caminho)) << "o arquivo foi criado";
+}
+
+TEST(Abrir, pastaComONomeDoArquivo) {
+  PastaTemporaria pasta;
+  const std::string caminho = pasta.arquivo("zelmora.mdb");
+  std::filesystem::create_directory(caminho);
+  const std::string msg = erroDe([&] { OpenDatabase(caminho); }, 14);
+  EXPECT_NE(msg.find("pasta"), std::string::npos) << msg;
+}
+
+class AbrirBanco : public BancoDeTeste {};
+
+TEST_F(AbrirBanco, conheceTabelasECamposParaOInicio) {
+  auto db = abrir();
+  EXPECT_EQ(db->path(), caminho);
+  EXPECT_TRUE(db->hasTable("tblClientes"));
+  EXPECT_TRUE(db->hasTable("TBLVENCIMENTOS"));
+  EXPECT_FALSE(db->hasTable("tblFornecedores"));
+  EXPECT_FALSE(db->hasTable("tblClientes' OR '1'='1"));
+  const std::vector<std::string> vencimentos = {"CodCliente", "dtVencimento", "Valor", "Pagou"};
+  EXPECT_EQ(db->fieldNames("tblVencimentos"), vencimentos);
+  EXPECT_EQ(db->fieldNames("tblClientes").front(), "Código");
+  EXPECT_TRUE(db->fieldNames("tblFornecedores").empty());
+}
+
+// A file in the old rollback-journal mode is only switched to WAL by the first write, so
+// opening and reading it changes nothing.
+TEST_F(AbrirBanco, soMudaParaWalAoGravar) {
+  inserirClientes({"Ana"});
+  executarSql(caminho, "PRAGMA journal_mode=DELETE");
+  const std::string antes = lerBytes(caminho);
+  {
+    auto db = abrir();
+    auto rs = db->OpenRecordset("tblClientes");
+    EXPECT_EQ(rs->Field("Nome"), engine::Value("Ana"));
+  }
+  EXPECT_EQ(lerBytes(caminho), antes);
+  {
+    auto db = abrir();
+    auto rs = db->OpenRecordset("tblClientes");
+    rs->Edit();
+    rs->SetField("Nome", "Ana Maria");
+    rs->Update();
+  }
+  EXPECT_EQ(textoDe(caminho, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(textoDe(caminho, "SELECT Nome FROM tblClientes"), "Ana Maria");
+}
+
+TEST_F(AbrirBanco, arquivoSomenteLeituraAbreLeENaoGrava) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root grava em qualquer arquivo";
+  inserirClientes({"Ana"});
+  ::chmod(caminho.c_str(), 0400);
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblClientes");
+  EXPECT_EQ(rs->Field("Nome"), engine::Value("Ana"));
+  rs->Edit();
+  rs->SetField("Nome", "Bia");
+  try {
+    rs->Update();
+    FAIL() << "gravou num arquivo somente leitura";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.code() & 0xff, 8 /* SQLITE_READONLY */);
+    EXPECT_NE(std::string(e.what()).find("só pode ser lido"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(rs->editMode(), engine::Recordset::EditMode::Edit) << "o que foi digitado se perdeu";
+}
+
+}  // namespace
+}  // namespace apoio

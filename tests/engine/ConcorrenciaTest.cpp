@@ -1,0 +1,165 @@
+#include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
+
+#include "BancoDeTeste.h"
+#include "engine/Recordset.h"
+
+using engine::EngineError;
+using engine::Moeda;
+using engine::Value;
+
+namespace apoio {
+namespace {
+
+class OutraCopia : public BancoDeTeste {
+ protected:
+  void SetUp() override {
+    BancoDeTeste::SetUp();
+    inserirClientes({"Ana", "Bia", "Caio"});
+  }
+};
+
+TEST_F(OutraCopia, mudancasDaOutraAparecemAoReabrir) {
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblClientes");
+  executarSql(caminho,
+              "INSERT INTO tblClientes (Nome) VALUES ('Davi');"
+              "UPDATE tblClientes SET Nome='Beatriz' WHERE Nome='Bia';"
+              "DELETE FROM tblClientes WHERE Nome='Ana'");
+  EXPECT_EQ(rs->RecordCount(), 3) << "um dynaset guarda as chaves que leu";
+  rs->MoveNext();
+  EXPECT_EQ(rs->Field("Nome"), Value("Beatriz")) << "a linha é lida quando fica atual";
+  auto reaberto = db->OpenRecordset("tblClientes");
+  std::string nomes;
+  for (; !reaberto->isEOF(); reaberto->MoveNext()) nomes += reaberto->Field("Nome").toText() + ",";
+  EXPECT_EQ(nomes, "Beatriz,Caio,Davi,");
+}
+
+TEST_F(OutraCopia, linhaExcluidaPelaOutraNaoSeGravaCalada) {
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblClientes");
+  rs->MoveNext();  // Bia
+  rs->Edit();
+  rs->SetField("Nome", "Beatriz");
+  executarSql(caminho, "DELETE FROM tblClientes WHERE Nome='Bia'");
+  const std::string msg = erroDe([&] { rs->Update(); }, EngineError::kRowDeleted);
+  EXPECT_NE(msg.find("excluído"), std::string::npos) << msg;
+  EXPECT_EQ(rs->editMode(), engine::Recordset::EditMode::Edit) << "o que foi digitado se perdeu";
+  EXPECT_EQ(rs->Field("Nome"), Value("Beatriz"));
+  rs->CancelUpdate();
+
+  EXPECT_TRUE(rs->Field("Nome").isNull());
+  erroDe([&] { rs->Edit(); }, EngineError::kRowDeleted);
+  erroDe([&] { rs->Delete(); }, EngineError::kRowDeleted);
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblClientes"), 2);
+}
+
+TEST_F(OutraCopia, arquivoBloqueadoDizQueEstaBloqueado) {
+  SQLite::Database outra(caminho, SQLite::OPEN_READWRITE);
+  outra.exec("BEGIN IMMEDIATE; UPDATE tblClientes SET Cidade='Olinda'");
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblClientes");
+  EXPECT_EQ(rs->Field("Cidade"), Value("Recife")) << "quem lê não espera quem grava";
+  rs->Edit();
+  rs->SetField("Nome", "Ana Maria");
+  try {
+    rs->Update();  // waits the whole busy timeout first
+    FAIL() << "gravou com o arquivo bloqueado";
+  } catch (const EngineError& e) {
+    EXPECT_TRUE(e.isBusy()) << e.code();
+    EXPECT_NE(std::string(e.what()).find("bloqueado por outro programa"), std::string::npos)
+        << e.what();
+  }
+  outra.exec("COMMIT");
+  rs->Update();
+  EXPECT_EQ(textoDe(caminho, "SELECT Nome || Cidade FROM tblClientes WHERE \"Código\"=1"),
+            "Ana MariaOlinda");
+}
+
+class Transacao : public OutraCopia {};
+
+TEST_F(Transacao, confirmarGravaTudoDesfazerNada) {
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblVencimentos");
+  for (bool confirmar : {false, true}) {
+    db->BeginTrans();
+    EXPECT_TRUE(db->inTransaction());
+    for (int i = 0; i < 3; ++i) {
+      rs->AddNew();
+      rs->SetField("CodCliente", 1);
+      rs->SetField("Valor", 100.0 / 3);
+      rs->Update();
+    }
+    EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos"), 0)
+        << "outra conexão viu linhas ainda não confirmadas";
+    confirmar ? db->CommitTrans() : db->Rollback();
+    EXPECT_FALSE(db->inTransaction());
+  }
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos"), 3);
+  EXPECT_EQ(textoDe(caminho, "SELECT sum(Valor) FROM tblVencimentos"), "99.9999");
+}
+
+TEST_F(Transacao, naoSeAninhaENaoSeFechaSemAbrir) {
+  auto db = abrir();
+  erroDe([&] { db->CommitTrans(); }, EngineError::kNoTransaction);
+  erroDe([&] { db->Rollback(); }, EngineError::kNoTransaction);
+  db->BeginTrans();
+  erroDe([&] { db->BeginTrans(); }, EngineError::kTransactionOpen);
+  EXPECT_TRUE(db->inTransaction());
+  db->CommitTrans();
+}
+
+TEST_F(Transacao, fecharOBancoComTransacaoAbertaDesfaz) {
+  std::unique_ptr<engine::Recordset> sobrevivente;
+  {
+    auto db = abrir();
+    sobrevivente = db->OpenRecordset("tblClientes");
+    db->BeginTrans();
+    sobrevivente->Delete();
+  }
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblClientes"), 3);
+  // The result set outlives its Database and still writes, now on its own.
+  sobrevivente->MoveFirst();
+  sobrevivente->Delete();
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblClientes"), 2);
+}
+
+// A file made by hand with the sqlite3 shell: no AUTOINCREMENT, loose or missing types, dates
+// as text, amounts REAL, Pagou 0/1.
+TEST(ArquivoFeitoAMao, funcionaComoOsNossos) {
+  PastaTemporaria pasta;
+  const std::string caminho = pasta.arquivo("zelmora.mdb");
+  SQLite::Database(caminho, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+      .exec(
+          "CREATE TABLE tblClientes (\"Código\" INTEGER PRIMARY KEY, Nome, \"Endereço\", "
+          "Cidade, Estado, CEP, Telefone);"
+          "CREATE TABLE tblVencimentos (CodCliente INT, dtVencimento TEXT, Valor REAL, Pagou);"
+          "INSERT INTO tblClientes (Nome) VALUES ('JOÃO');"
+          "INSERT INTO tblVencimentos VALUES (1, '2024-12-10', 100.5, 0), "
+          "(1, '2024-11-10', 33.3333, 1)");
+  auto db = engine::OpenDatabase(caminho);
+  auto clientes = db->OpenRecordset("tblClientes");
+  clientes->FindFirst(engine::Condition::contains("Nome", "joão"));
+  EXPECT_EQ(clientes->Field("Código"), Value(1));
+
+  auto abertas =
+      db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;");
+  ASSERT_EQ(abertas->RecordCount(), 1);
+  EXPECT_EQ(abertas->Field("dtVencimento").toDate(),
+            engine::Dia{std::chrono::year{2024} / 12 / 10});
+  EXPECT_EQ(abertas->Field("Valor").toMoeda(), Moeda::deDezMilesimos(1'005'000));
+  EXPECT_EQ(abertas->Field("Pagou").toBool(), false);
+
+  abertas->Edit();
+  abertas->SetField("Pagou", true);
+  abertas->Update();
+  EXPECT_EQ(textoDe(caminho, "SELECT quote(Pagou) FROM tblVencimentos WHERE Valor=100.5"), "1");
+  abertas->AddNew();
+  abertas->SetField("CodCliente", 1);
+  abertas->SetField("Valor", Moeda::deDezMilesimos(1'005'000));
+  abertas->Update();
+  EXPECT_EQ(textoDe(caminho, "SELECT quote(Valor) FROM tblVencimentos WHERE rowid=3"), "100.5");
+}
+
+}  // namespace
+}  // namespace apoio

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "BancoDeTeste.h"
+#include "engine/Recordset.h"
+
+using engine::EngineError;
+using engine::Recordset;
+using engine::Value;
+
+namespace apoio {
+namespace {
+
+using apoio::PrintTo;
+
+// Where a result set stands, in one comparable line: "pos=1 bof=0 eof=0 nome=Bia".
+std::string onde(const Recordset& rs) {
+  return "pos=" + std::to_string(rs.AbsolutePosition()) + " bof=" + std::to_string(rs.isBOF()) +
+         " eof=" + std::to_string(rs.isEOF()) + " nome=" + rs.Field("Nome").toText();
+}
+
+class Navegacao : public BancoDeTeste {
+ protected:
+  void SetUp() override {
+    BancoDeTeste::SetUp();
+    inserirClientes({"Ana", "Bia", "Caio"});
+    db = abrir();
+    rs = db->OpenRecordset("tblClientes");
+  }
+  std::unique_ptr<engine::Database> db;
+  std::unique_ptr<Recordset> rs;
+};
+
+TEST_F(Navegacao, abreNaPrimeiraLinhaEMoveAteAsPontas) {
+  EXPECT_EQ(onde(*rs), "pos=0 bof=0 eof=0 nome=Ana");
+  EXPECT_EQ(rs->RecordCount(), 3);
+  rs->MoveNext();
+  EXPECT_EQ(onde(*rs), "pos=1 bof=0 eof=0 nome=Bia");
+  rs->MoveLast();
+  EXPECT_EQ(onde(*rs), "pos=2 bof=0 eof=0 nome=Caio");
+  rs->MoveNext();
+  EXPECT_EQ(onde(*rs), "pos=-1 bof=0 eof=1 nome=");
+  rs->MoveNext();  // already past the end: stays there
+  EXPECT_EQ(onde(*rs), "pos=-1 bof=0 eof=1 nome=");
+  rs->MovePrevious();
+  EXPECT_EQ(onde(*rs), "pos=2 bof=0 eof=0 nome=Caio");
+  rs->MoveFirst();
+  rs->MovePrevious();
+  EXPECT_EQ(onde(*rs), "pos=-1 bof=1 eof=0 nome=");
+  rs->MovePrevious();
+  EXPECT_EQ(onde(*rs), "pos=-1 bof=1 eof=0 nome=");
+  rs->MoveNext();
+  EXPECT_EQ(onde(*rs), "pos=0 bof=0 eof=0 nome=Ana");
+}
+
+TEST_F(Navegacao, semLinhaAtualOsCamposSaoNulosEAsOperacoesFalham) {
+  rs->MoveLast();
+  rs->MoveNext();
+  EXPECT_TRUE(rs->Field("Nome").isNull());
+  EXPECT_FALSE(rs->bookmark());
+  erroDe([&] { rs->Edit(); }, EngineError::kNoCurrentRow);
+  erroDe([&] { rs->Delete(); }, EngineError::kNoCurrentRow);
+  erroDe([&] { rs->SetField("Nome", "X"); }, EngineError::kNotEditing);
+  erroDe([&] { rs->Update(); }, EngineError::kNotEditing);
+  erroDe([&] { rs->Field("NaoExiste"); }, EngineError::kNoSuchField);
+  erroDe([&] { rs->Field(99); }, EngineError::kNoSuchField);
+}
+
+TEST_F(Navegacao, posicaoEMarcadoresLevamALinha) {
+  rs->setAbsolutePosition(2);
+  EXPECT_EQ(onde(*rs), "pos=2 bof=0 eof=0 nome=Caio");
+  const engine::Bookmark caio = *rs->bookmark();
+  rs->MoveFirst();
+  rs->setBookmark(caio);
+  EXPECT_EQ(onde(*rs), "pos=2 bof=0 eof=0 nome=Caio");
+  erroDe([&] { rs->setAbsolutePosition(3); }, EngineError::kNoCurrentRow);
+  erroDe([&] { rs->setAbsolutePosition(-1); }, EngineError::kNoCurrentRow);
+  erroDe([&] { rs->setBookmark(caio + 100); }, EngineError::kRowDeleted);
+  EXPECT_EQ(onde(*rs), "pos=2 bof=0 eof=0 nome=Caio");
+}
+
+TEST_F(Navegacao, peekRowNaoMoveEMostraNulosDeLinhaSumida) {
+  EXPECT_EQ(rs->peekRow(1)[1], Value("Bia"));
+  EXPECT_EQ(rs->peekRow(1)[0], Value(2));
+  EXPECT_EQ(onde(*rs), "pos=0 bof=0 eof=0 nome=Ana");
+  executarSql(caminho, "DELETE FROM tblClientes WHERE Nome='Caio'");
+  const std::vector<Value> sumida = rs->peekRow(2);
+  ASSERT_EQ(sumida.size(), 7u);
+  EXPECT_TRUE(sumida[1].isNull());
+  EXPECT_EQ(rs->peekRow(3), std::vector<Value>(7));
+  EXPECT_EQ(rs->peekRow(-1), std::vector<Value>(7));
+}
+
+TEST_F(Navegacao, vaziaEstaEmBofEEofAoMesmoTempo) {
+  auto vazia = db->OpenRecordset("tblVencimentos");
+  const auto ver = [&] {
+    EXPECT_TRUE(vazia->isBOF());
+    EXPECT_TRUE(vazia->isEOF());
+    EXPECT_EQ(vazia->AbsolutePosition(), -1);
+    EXPECT_EQ(vazia->RecordCount(), 0);
+    EXPECT_TRUE(vazia->Field("Valor").isNull());
+  };
+  ver();
+  vazia->MoveFirst();
+  ver();
+  vazia->MoveNext();
+  ver();
+  vazia->MoveLast();
+  ver();
+  vazia->MovePrevious();
+  ver();
+}
+
+// Records what it is told, and shows the state the set is in at that moment.
+class Ouvinte : public engine::RecordsetObserver {
+ public:
+  explicit Ouvinte(const Recordset& rs) : rs_(rs) {}
+  void beforeMove() override { log += "antes(" + rs_.Field("Nome").toText() + ") "; }
+  void afterMove() override { log += "depois(" + rs_.Field("Nome").toText() + ") "; }
+  void beforeUpdate() override { log += "gravando "; }
+  void afterAddNew() override { log += "novo "; }
+  void afterChange() override { log += "mudou "; }
+  std::string log;
+
+ private:
+  const Recordset& rs_;
+};
+
+TEST_F(Navegacao, observadoresSabemDeCadaMovimentoEMudanca) {
+  Ouvinte ouvinte(*rs);
+  rs->addObserver(&ouvinte);
+  rs->MoveNext();
+  rs->MoveLast();
+  rs->MoveNext();
+  EXPECT_EQ(ouvinte.log, "antes(Ana) depois(Bia) antes(Bia) depois(Caio) antes(Caio) depois() ");
+  ouvinte.log.clear();
+  rs->MoveFirst();
+  rs->FindFirst(engine::Condition::contains("Nome", "aio"));
+  rs->FindFirst(engine::Condition::contains("Nome", "zzz"));  // no match: nobody told
+  rs->setAbsolutePosition(1);
+  EXPECT_EQ(ouvinte.log, "antes() depois(Ana) antes(Ana) depois(Caio) antes(Caio) depois(Bia) ");
+  ouvinte.log.clear();
+  rs->AddNew();
+  rs->SetField("Nome", "Davi");
+  rs->Update();
+  rs->Edit();
+  rs->CancelUpdate();
+  rs->Delete();
+  EXPECT_EQ(ouvinte.log, "novo gravando mudou mudou mudou ");
+  rs->removeObserver(&ouvinte);
+  ouvinte.log.clear();
+  rs->MoveFirst();
+  EXPECT_EQ(ouvinte.log, "");
+}
+
+TEST_F(Navegacao, consultaTrazSoAsLinhasDaCondicao) {
+  executarSql(
+      caminho,
+      "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, 0), (2, '2024-01-10', 20, 0),"
+      " (1, '2024-02-10', 30, 1), (1, '2024-03-10', 40, 0)");
+  auto abertas =
+      db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;");
+  EXPECT_EQ(abertas->RecordCount(), 2);
+  std::vector<std::string> valores;
+  for (; !abertas->isEOF(); abertas->MoveNext())
+    valores.push_back(abertas->Field("Valor").toText());
+  std::sort(valores.begin(), valores.end());  // the store's order: not asked for
+  EXPECT_EQ(valores, (std::vector<std::string>{"10", "40"}));
+  EXPECT_EQ(db->OpenRecordset("select * from tblVencimentos where CodCliente=3")->RecordCount(), 0);
+  EXPECT_EQ(db->OpenRecordset("  SELECT  *  FROM  \"tblVencimentos\"  ")->RecordCount(), 4);
+}
+
+class FonteRecusada : public BancoDeTeste, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FonteRecusada, naoEhTabelaNemConsultaDoPrograma) {
+  auto db = abrir();
+  erroDe([&] { db->OpenRecordset(GetParam()); }, EngineError::kUnsupportedSource);
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM sqlite_master WHERE name='tblClientes'"),
+            1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FonteRecusada,
+    ::testing::Values("", "   ", "tblFornecedores", "tblClientes WHERE 1",
+                      "SELECT Nome FROM tblClientes", "SELECT * FROM tblClientes ORDER BY Nome",
+                      "SELECT * FROM tblClientes WHERE",
+                      "SELECT * FROM tblClientes, tblVencimentos",
+                      "SELECT * FROM tblClientes WHERE 1; DROP TABLE tblClientes",
+                      "SELECT * FROM tblClientes WHERE 1) UNION SELECT * FROM tblClientes WHERE (1",
+                      "SELECT * FROM tblClientes WHERE Inexistente = 1", "DELETE FROM tblClientes",
+                      "sqlite_master"));
+
+}  // namespace
+}  // namespace apoio

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "BancoDeTeste.h"
+#include "engine/Condition.h"
+#include "engine/Recordset.h"
+
+using engine::Condition;
+using engine::EngineError;
+using engine::Value;
+
+namespace apoio {
+namespace {
+
+using apoio::PrintTo;
+
+// Codes 1..n in this order; several names hold the characters that mean something to LIKE,
+// GLOB, Jet's wildcards or SQL quoting, so a search that gave them meaning would find others.
+const std::vector<std::string> kClientes = {
+    "Ana Souza",            // 1
+    "JOÃO D'ÁVILA",         // 2
+    "Maria da CONCEIÇÃO",   // 3
+    "100% Algodão Ltda",    // 4
+    "Loja_Central",         // 5
+    "Estrela * Brilhante",  // 6
+    "Quem? Eu",             // 7
+    "Casa [Nova]",          // 8
+    "Bar #1",               // 9
+    "O \"Rei\" do Pastel",  // 10
+    "Ærøskøbing Ølstue",    // 11
+    "ΣΩΚΡΑΤΗΣ",             // 12
+    "ПЕТРОВ",               // 13
+    "Łukasz Żółć",          // 14
+    "joão d'ávila",         // 15
+};
+
+struct CasoDeProcura {
+  const char* nome;
+  Condition condicao;
+  std::optional<std::int64_t> codigo;  // nullopt: NoMatch
+};
+
+class Procura : public BancoDeTeste, public ::testing::WithParamInterface<CasoDeProcura> {
+ protected:
+  void SetUp() override {
+    BancoDeTeste::SetUp();
+    inserirClientes(kClientes);
+    executarSql(caminho, "INSERT INTO tblClientes (Cidade) VALUES ('sem nome')");  // 16
+  }
+};
+
+TEST_P(Procura, primeiraLinhaQueAtendeFicaAtual) {
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblClientes");
+  rs->MoveLast();
+  rs->FindFirst(GetParam().condicao);
+  if (!GetParam().codigo) {
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_EQ(rs->Field("Código"), Value(16)) << "a linha atual mudou sem resultado";
+    return;
+  }
+  EXPECT_FALSE(rs->NoMatch());
+  EXPECT_EQ(rs->Field("Código"), Value(*GetParam().codigo)) << rs->Field("Nome").toText();
+  EXPECT_EQ(rs->AbsolutePosition(), *GetParam().codigo - 1);
+}
+
+Condition nome(const char* texto) { return Condition::contains("Nome", texto); }
+Condition codigo(Value v) { return Condition::equals("Código", std::move(v)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Contem, Procura,
+    ::testing::Values(CasoDeProcura{"minusculas_acham_maiusculas_acentuadas", nome("joão"), 2},
+                      CasoDeProcura{"conceicao", nome("conceição"), 3},
+                      CasoDeProcura{"maiusculas_acham_minusculas", nome("SOUZA"), 1},
+                      CasoDeProcura{"apostrofo", nome("d'ávila"), 2},
+                      CasoDeProcura{"apostrofo_sozinho", nome("'"), 2},
+                      CasoDeProcura{"porcento_literal", nome("%"), 4},
+                      CasoDeProcura{"porcento_nao_e_curinga", nome("a%o"), std::nullopt},
+                      CasoDeProcura{"sublinhado_literal", nome("_"), 5},
+                      CasoDeProcura{"sublinhado_nao_e_curinga", nome("a_s"), std::nullopt},
+                      CasoDeProcura{"asterisco_literal", nome("*"), 6},
+                      CasoDeProcura{"asterisco_nao_e_curinga", nome("Estrela*Brilhante"),
+                                    std::nullopt},
+                      CasoDeProcura{"interrogacao_literal", nome("?"), 7},
+                      CasoDeProcura{"colchete_literal", nome("[nova]"), 8},
+                      CasoDeProcura{"colchete_nao_e_classe", nome("[abc]"), std::nullopt},
+                      CasoDeProcura{"cerquilha_literal", nome("#1"), 9},
+                      CasoDeProcura{"cerquilha_nao_e_digito", nome("Bar #2"), std::nullopt},
+                      CasoDeProcura{"aspas_duplas", nome("\"rei\""), 10},
+                      CasoDeProcura{"injecao", nome("' OR 1=1 --"), std::nullopt},
+                      CasoDeProcura{"latin1_dinamarques", nome("ærøskøbing øl"), 11},
+                      CasoDeProcura{"grego_com_sigma_final", nome("σωκρατης"), 12},
+                      CasoDeProcura{"grego_sigma_final_minusculo", nome("ς"), 12},
+                      CasoDeProcura{"cirilico", nome("петров"), 13},
+                      CasoDeProcura{"latin_extended_a", nome("ŁUKASZ ŻÓŁĆ"), 14},
+                      CasoDeProcura{"vazio_acha_o_primeiro_com_nome", nome(""), 1},
+                      CasoDeProcura{"texto_inexistente", nome("zzz"), std::nullopt},
+                      CasoDeProcura{"sem_acento_nao_e_com_acento", nome("joao"), std::nullopt},
+                      CasoDeProcura{"emoji", nome("😀"), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Combinacoes, Procura,
+    ::testing::Values(CasoDeProcura{"codigo", codigo(3), 3},
+                      CasoDeProcura{"codigo_em_texto", codigo("7"), 7},
+                      CasoDeProcura{"codigo_inexistente", codigo(99), std::nullopt},
+                      CasoDeProcura{"codigo_que_nao_e_numero", codigo("1 OR 1=1"), std::nullopt},
+                      CasoDeProcura{"igual_a_texto", Condition::equals("Nome", "Bar #1"), 9},
+                      CasoDeProcura{"igual_a_nulo", Condition::equals("Nome", Value()), 16},
+                      CasoDeProcura{"ou_o_primeiro_na_ordem", codigo(9) || nome("joão"), 2},
+                      CasoDeProcura{"e_os_dois", codigo(15) && nome("joão"), 15},
+                      CasoDeProcura{"e_sem_nome_que_bata", codigo(1) && nome("joão"), std::nullopt},
+                      CasoDeProcura{"nunca", Condition::never(), std::nullopt},
+                      CasoDeProcura{"nunca_ou_nome", Condition::never() || nome("петров"), 13},
+                      CasoDeProcura{"cirilico_nao_e_latino", Condition::never() || nome("petrov"),
+                                    std::nullopt},
+                      CasoDeProcura{"nome_e_nunca", nome("a") && Condition::never(), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+class ProcuraNoBanco : public BancoDeTeste {};
+
+TEST_F(ProcuraNoBanco, campoDesconhecidoEhErroENaoBusca) {
+  inserirClientes({"Ana"});
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblClientes");
+  erroDe([&] { rs->FindFirst(Condition::contains("Nome\" OR 1=1 --", "a")); },
+         EngineError::kNoSuchField);
+  erroDe([&] { rs->FindFirst(Condition::never() && Condition::equals("Apelido", 1)); },
+         EngineError::kNoSuchField);
+}
+
+// "Never" must not reach the store at all: with the table gone, asking would fail.
+TEST_F(ProcuraNoBanco, nuncaNaoPerguntaAoArquivo) {
+  inserirClientes({"Ana"});
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblClientes");
+  executarSql(caminho, "DROP TABLE tblClientes");
+  rs->FindFirst(Condition::never());
+  EXPECT_TRUE(rs->NoMatch());
+  EXPECT_THROW(rs->FindFirst(Condition::contains("Nome", "a")), EngineError);
+}
+
+TEST_F(ProcuraNoBanco, soLinhasDoConjuntoNaOrdemDoConjunto) {
+  inserirClientes({"Ana", "Bia"});
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblClientes");
+  // Added after the set was opened: not part of it, even though it matches first by code...
+  executarSql(caminho,
+              "DELETE FROM tblClientes WHERE Nome='Ana';"
+              "INSERT INTO tblClientes (Nome) VALUES ('Ana Nova')");
+  rs->FindFirst(Condition::contains("Nome", "ana"));
+  EXPECT_TRUE(rs->NoMatch());
+  rs->FindFirst(Condition::contains("Nome", "a"));
+  EXPECT_EQ(rs->Field("Nome"), Value("Bia"));
+}
+
+TEST_F(ProcuraNoBanco, consultaDevolveAMenorPosicaoEDentroDaCondicao) {
+  // Rows for client 1 are inserted so that the store's order (by the index on CodCliente,
+  // Pagou) differs from the rowid order.
+  executarSql(
+      caminho,
+      "INSERT INTO tblVencimentos VALUES (1, '2024-03-10', 30, 0), (2, '2024-01-10', 10, 0),"
+      " (1, '2024-01-10', 10, 1), (1, '2024-02-10', 20, 0)");
+  auto db = abrir();
+  auto rs = db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;");
+  ASSERT_EQ(rs->RecordCount(), 2);
+  const Value primeiroValor = rs->peekRow(0)[2];
+  rs->MoveLast();
+  rs->FindFirst(Condition::contains("dtVencimento", "2024"));
+  EXPECT_EQ(rs->AbsolutePosition(), 0);
+  EXPECT_EQ(rs->Field("Valor"), primeiroValor);
+  rs->FindFirst(Condition::equals("Valor", 10));  // client 2's and a paid one: not in the set
+  EXPECT_TRUE(rs->NoMatch());
+  rs->FindFirst(Condition::equals("dtVencimento", "2024-02-10"));
+  EXPECT_EQ(rs->Field("Valor"), Value(engine::Moeda::deDezMilesimos(200'000)));
+}
+
+}  // namespace
+}  // namespace apoio
