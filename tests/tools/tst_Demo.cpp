@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Fixture.h"
+#include "engine/Database.h"
 #include "ferramentas/CriarBanco.h"
 
 namespace {
@@ -79,6 +80,26 @@ TEST(Demo, TemOsNomesQueABuscaPrecisaAcertar) {
                                 "SELECT count(*) FROM tblClientes WHERE Nome IN ('Maria D''Ávila', "
                                 "'JOÃO DA SILVA', 'Conceição Aparecida dos Santos')"),
             3);
+}
+
+// The declared types are how the engine learns each field's kind.
+TEST(Demo, OMotorLeCadaCampoNoSeuTipo) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = apoio::criarBancoVazio(pasta);
+  ferramentas::preencherDemo(banco, 2025y / March / 10);
+
+  auto db = engine::OpenDatabase(banco);
+  auto parcelas = db->OpenRecordset("tblVencimentos");
+  EXPECT_EQ(parcelas->fieldKind(0), engine::FieldKind::Integer);
+  EXPECT_EQ(parcelas->fieldKind(1), engine::FieldKind::Date);
+  EXPECT_EQ(parcelas->fieldKind(2), engine::FieldKind::Currency);
+  EXPECT_EQ(parcelas->fieldKind(3), engine::FieldKind::Boolean);
+  ASSERT_FALSE(parcelas->isEOF());
+  EXPECT_TRUE(parcelas->Field(1).toDate().has_value());
+  EXPECT_TRUE(parcelas->Field(2).toMoeda().has_value());
+  auto clientes = db->OpenRecordset("tblClientes");
+  EXPECT_EQ(clientes->fieldKind(0), engine::FieldKind::Integer);
+  EXPECT_EQ(clientes->fieldKind(1), engine::FieldKind::Text);
 }
 
 }  // namespace

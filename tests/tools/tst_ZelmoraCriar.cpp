@@ -7,6 +7,7 @@
 
 #include "Execucao.h"
 #include "Fixture.h"
+#include "ferramentas/CriarBanco.h"
 
 namespace {
 
