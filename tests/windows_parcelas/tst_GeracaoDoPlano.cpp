@@ -194,7 +194,7 @@ class GeracaoDoPlano : public QObject {
     QCOMPARE(janela.focusWidget()->objectName(), caixa);
   }
 
-  void limiteDePrestaçõesAceito() {
+  void limiteDePrestacoesAceito() {
     apoio::fixarHoje(std::chrono::year_month_day{std::chrono::year{2024} / 1 / 31});
     f->abrir();
     f->parcelar(QStringLiteral("6.000"), QStringLiteral("600"));
@@ -250,7 +250,7 @@ class GeracaoDoPlano : public QObject {
     QCOMPARE(janela.Data2->Recordset()->RecordCount(), 6);
   }
 
-  void clienteExcluídoPorOutraCópiaDoPrograma() {
+  void clienteExcluidoPorOutraCopiaDoPrograma() {
     apoio::fixarHoje(std::chrono::year_month_day{std::chrono::year{2024} / 11 / 10});
     f->abrir();
     f->sql("DELETE FROM tblClientes WHERE \"Código\" = 7;");
