@@ -39,7 +39,13 @@ QLabel* novoRotulo(QWidget* pai, const char* nome, const QString& caption, int l
   auto* rotulo = new QLabel(caption, pai);
   rotulo->setObjectName(QString::fromUtf8(nome));
   ui::posicionar(rotulo, left, top, width, height);
-  if (ajustarAoTexto) rotulo->adjustSize();
+  if (ajustarAoTexto) {
+    rotulo->adjustSize();
+  } else if (rotulo->width() < rotulo->sizeHint().width()) {
+    // A fixed-size label keeps its size, but a substitute font wider than the one the layout
+    // was drawn with must not cut its caption off.
+    rotulo->resize(rotulo->sizeHint().width(), rotulo->height());
+  }
   return rotulo;
 }
 
@@ -56,9 +62,6 @@ QPushButton* novoBotao(QWidget* pai, const char* nome, const QString& caption, i
                        int width, int height) {
   auto* botao = new QPushButton(caption, pai);
   botao->setObjectName(QString::fromUtf8(nome));
-  // Inside a dialog a push button defaults to pressing itself on Enter; no button here may.
-  botao->setAutoDefault(false);
-  botao->setDefault(false);
   ui::posicionar(botao, left, top, width, height);
   return botao;
 }
@@ -133,9 +136,6 @@ void frmClientes::criarDadosDoCliente() {
 }
 
 void frmClientes::definirOrdemDoFoco() {
-  // The navigator's bar is worked with the mouse; its buttons stay out of the tab order.
-  for (QWidget* botao : Data1->findChildren<QWidget*>()) botao->setFocusPolicy(Qt::NoFocus);
-
   const QList<QWidget*> ordem = {painel_->txtCodProc,
                                  painel_->txtNomeProc,
                                  painel_->cmdProcurar,
@@ -210,15 +210,25 @@ void frmClientes::mostrarSituacao() {
   }
 }
 
-void frmClientes::cmdNovo_Click() { Data1->Recordset()->AddNew(); }
+void frmClientes::cmdNovo_Click() {
+  engine::Recordset* clientes = Data1->Recordset();
+  if (!clientes) return;
+  // Text typed into the client shown reaches its row first, as a move would write it; AddNew
+  // alone would wipe it from the boxes.
+  Data1->gravarPendentes();
+  clientes->AddNew();
+}
 
 void frmClientes::cmdAtualizar_Click() {
   engine::Recordset* clientes = Data1->Recordset();
   if (!clientes) return;
-  // Nothing begun and nothing typed: saving would only rewrite the row as it stands.
-  if (clientes->editMode() != engine::Recordset::EditMode::AddNew && !haTextoDigitado()) return;
+  const auto salvoAntes = clientes->LastModified();
   Data1->UpdateRecord();
-  if (const auto salvo = clientes->LastModified()) clientes->setBookmark(*salvo);
+  const auto salvo = clientes->LastModified();
+  // With nothing begun or typed UpdateRecord writes nothing, and LastModified still names an
+  // earlier save: going to it would pull the register away from the client shown.
+  if (salvo && (salvo != salvoAntes || salvo == clientes->bookmark()))
+    clientes->setBookmark(*salvo);
 }
 
 void frmClientes::cmdExcluir_Click() {
@@ -231,16 +241,14 @@ void frmClientes::cmdExcluir_Click() {
                  ui::Icone::Pergunta, QStringLiteral("Exclusão")) != ui::Resposta::Yes)
     return;
 
-  // What was typed belongs to the row going away; the move below must not write it into the
-  // client that becomes current.
-  descartarTextoDigitado();
   if (clienteNovo) {
-    // A new client not yet saved exists only in the window: dropping it deletes nothing.
+    // A new client not yet saved exists only in the window: dropping it deletes nothing from
+    // the store, and the client shown before comes back.
     clientes->CancelUpdate();
     mostrarClienteAtual();
     return;
   }
-  // The client's instalments stay in tblVencimentos, and its code is never given again.
+  // The client's instalments stay in tblVencimentos; its code is never given again.
   clientes->Delete();
   clientes->MoveNext();
   if (clientes->isEOF() && clientes->RecordCount() > 0) clientes->MoveLast();
@@ -252,27 +260,14 @@ void frmClientes::txtCodProc_Change() { painel_->atualizarOperador(); }
 
 void frmClientes::txtNomeProc_Change() { painel_->atualizarOperador(); }
 
-QList<QLineEdit*> frmClientes::caixasVinculadas() const {
-  return {txtNome, txtEndereço, txtCidade, txtEstado, txtCEP, txtTelefone};
-}
-
-bool frmClientes::haTextoDigitado() const {
-  for (const QLineEdit* caixa : caixasVinculadas())
-    if (caixa->isModified()) return true;
-  return false;
-}
-
-void frmClientes::descartarTextoDigitado() {
-  for (QLineEdit* caixa : caixasVinculadas()) caixa->setModified(false);
-}
-
 void frmClientes::mostrarClienteAtual() {
   engine::Recordset* clientes = Data1->Recordset();
-  // Moving onto the current row again refreshes the bound controls and raises Reposition.
+  // Going to the current row again raises Reposition, as any other client becoming current.
   if (const auto atual = clientes->bookmark())
     clientes->setBookmark(*atual);
   else
-    Data1->Refresh();
+    Data1_Reposition();
 }
 
 }  // namespace janelas
+#include "windows/moc_frmClientes.cpp"

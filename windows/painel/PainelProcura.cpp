@@ -106,3 +106,4 @@ void PainelProcura::procurar(ui::Data& Data1) {
 }
 
 }  // namespace janelas
+#include "windows/moc_PainelProcura.cpp"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QList>
-
 #include "ui/Form.h"
 
 class QGroupBox;
@@ -49,9 +47,6 @@ class frmClientes : public ui::Form {
   void txtNomeProc_Change();
 
   void mostrarSituacao();
-  QList<QLineEdit*> caixasVinculadas() const;
-  bool haTextoDigitado() const;
-  void descartarTextoDigitado();
   void mostrarClienteAtual();
 
   engine::Database& dbPrincipal_;
