@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "BotaoDeDuasLinhas.h"
 #include "PagamentoDaParcela.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
@@ -165,7 +166,7 @@ void frmPagamentos::criarDadosDaParcela() {
   lblVencida->adjustSize();
   lblVencida->hide();
 
-  cmdPagou = new QPushButton(QStringLiteral("Efetuou Pagamento"), this);
+  cmdPagou = new pagamentos::BotaoDeDuasLinhas(QStringLiteral("Efetuou Pagamento"), this);
   cmdPagou->setObjectName(QStringLiteral("cmdPagou"));
   // Inside a dialog a push button defaults to pressing itself on Enter; no button may.
   cmdPagou->setAutoDefault(false);

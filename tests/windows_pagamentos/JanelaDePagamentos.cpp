@@ -1,0 +1,78 @@
+#include "JanelaDePagamentos.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cstdio>
+
+#include "clock/Relogio.h"
+#include "dados/Caminho.h"
+#include "ui/Data.h"
+#include "windows/PainelProcura.h"
+
+namespace apoio {
+
+JanelaDePagamentos::JanelaDePagamentos() : banco_(criarBancoVazio(pasta_)) {
+  dados::fixarPastaDoPrograma(pasta_.caminho().string());
+}
+
+JanelaDePagamentos::~JanelaDePagamentos() {
+  janela_.reset();
+  dados::fixarPastaDoPrograma("");
+  relogio::fixar(std::nullopt);
+}
+
+void JanelaDePagamentos::incluirCliente(std::int64_t código, const std::string& nome) const {
+  sql("INSERT INTO tblClientes (\"Código\", Nome) VALUES (" + std::to_string(código) + ", '" +
+      nome + "');");
+}
+
+void JanelaDePagamentos::incluirParcela(std::int64_t chave, std::int64_t codCliente,
+                                        const std::string& vencimentoIso, double valor,
+                                        bool pagou) const {
+  sql("INSERT INTO tblVencimentos (rowid, CodCliente, dtVencimento, Valor, Pagou) VALUES (" +
+      std::to_string(chave) + ", " + std::to_string(codCliente) + ", '" + vencimentoIso + "', " +
+      std::to_string(valor) + ", " + (pagou ? "1" : "0") + ");");
+}
+
+janelas::frmPagamentos& JanelaDePagamentos::abrir() {
+  janela_ = std::make_unique<janelas::frmPagamentos>();
+  janela_->show();
+  return *janela_;
+}
+
+QString JanelaDePagamentos::legendaDaBarra() const { return janela_->Data2->Caption(); }
+
+void JanelaDePagamentos::pagar(ui::Resposta resposta) {
+  respostas_.responder(resposta);
+  QTest::mouseClick(janela_->cmdPagou, Qt::LeftButton);
+}
+
+void JanelaDePagamentos::procurarCódigo(const QString& código) {
+  janela_->painelProcura->txtCodProc->setText(código);
+  QTest::mouseClick(janela_->painelProcura->cmdProcurar, Qt::LeftButton);
+}
+
+QStringList JanelaDePagamentos::parcelasGravadas() const {
+  const std::string linhas = textoDe(
+      banco_,
+      "SELECT group_concat(linha, ';') FROM (SELECT rowid || '|' || CodCliente || '|' || "
+      "dtVencimento || '|' || printf('%.2f', Valor) || '|' || Pagou AS linha FROM tblVencimentos "
+      "ORDER BY rowid);");
+  if (linhas.empty()) return {};
+  return QString::fromStdString(linhas).split(';');
+}
+
+void fixarHoje(std::chrono::year_month_day dia) {
+  using namespace std::chrono;
+  relogio::fixar(local_days{dia} + hours{10} + minutes{30});
+}
+
+std::string diaIso(std::chrono::year_month_day dia) {
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%04d-%02u-%02u", int(dia.year()), unsigned(dia.month()),
+                unsigned(dia.day()));
+  return texto;
+}
+
+}  // namespace apoio
