@@ -16,4 +16,8 @@ if [[ ! -e "$banco" ]]; then
   "$build/bin/zelmora-criar" --demo "$banco"
 fi
 
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "Programa pronto em $build/bin/zelmora, mas não há tela gráfica (DISPLAY) para abri-lo." >&2
+  exit 1
+fi
 exec "$build/bin/zelmora"

@@ -12,4 +12,4 @@ cmake -S "$raiz" -B "$build"
 cmake --build "$build" -j"$(nproc)"
 
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 600
