@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <cstdio>
 
 #include "clock/Relogio.h"
@@ -42,6 +43,12 @@ janelas::frmPagamentos& JanelaDePagamentos::abrir() {
 }
 
 QString JanelaDePagamentos::legendaDaBarra() const { return janela_->Data2->Caption(); }
+
+void JanelaDePagamentos::clicarNaBarra(const QString& botão) {
+  auto* alvo = janela_->Data2->findChild<QToolButton*>(botão);
+  QVERIFY2(alvo, qPrintable(botão));
+  QTest::mouseClick(alvo, Qt::LeftButton);
+}
 
 void JanelaDePagamentos::pagar(ui::Resposta resposta) {
   respostas_.responder(resposta);

@@ -33,6 +33,8 @@ class JanelaDePagamentos {
   RespondedorDeTeste& respostas() { return respostas_; }
 
   QString legendaDaBarra() const;
+  // Clicks a button of Data2's bar: "primeiro", "anterior", "proximo" or "ultimo".
+  void clicarNaBarra(const QString& botão);
   // Answers the question with `resposta` and clicks "Efetuou Pagamento".
   void pagar(ui::Resposta resposta);
   void procurarCódigo(const QString& código);

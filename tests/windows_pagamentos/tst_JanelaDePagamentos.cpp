@@ -43,13 +43,6 @@ QRect areaDoTextoDesenhado(QWidget& controle) {
   return área;
 }
 
-void mover(engine::Recordset& parcelas, const QString& movimento) {
-  if (movimento == "primeira") parcelas.MoveFirst();
-  if (movimento == "anterior") parcelas.MovePrevious();
-  if (movimento == "próxima") parcelas.MoveNext();
-  if (movimento == "última") parcelas.MoveLast();
-}
-
 }  // namespace
 
 class JanelaDePagamentosTeste : public QObject {
@@ -216,21 +209,29 @@ class JanelaDePagamentosTeste : public QObject {
     QTest::newRow("ao abrir") << QStringList{} << "Parcela 1 de 3 restante(s)..."
                               << "R$ 100,00"
                               << "10/10/2024";
-    QTest::newRow("a segunda") << QStringList{"próxima"} << "Parcela 2 de 3 restante(s)..."
+    QTest::newRow("a segunda") << QStringList{"proximo"} << "Parcela 2 de 3 restante(s)..."
                                << "R$ 150,50"
                                << "10/11/2024";
-    QTest::newRow("a terceira") << QStringList{"próxima", "próxima"}
+    QTest::newRow("a terceira") << QStringList{"proximo", "proximo"}
                                 << "Parcela 3 de 3 restante(s)..."
                                 << "R$ 1.234,56"
                                 << "10/12/2024";
-    QTest::newRow("a última") << QStringList{"última"} << "Parcela 3 de 3 restante(s)..."
+    QTest::newRow("a última") << QStringList{"ultimo"} << "Parcela 3 de 3 restante(s)..."
                               << "R$ 1.234,56"
                               << "10/12/2024";
-    QTest::newRow("de volta") << QStringList{"última", "anterior"}
+    QTest::newRow("de volta") << QStringList{"ultimo", "anterior"}
                               << "Parcela 2 de 3 restante(s)..."
                               << "R$ 150,50"
                               << "10/11/2024";
-    QTest::newRow("a primeira") << QStringList{"última", "primeira"}
+    QTest::newRow("além da última fica na última")
+        << QStringList{"ultimo", "proximo"} << "Parcela 3 de 3 restante(s)..."
+        << "R$ 1.234,56"
+        << "10/12/2024";
+    QTest::newRow("antes da primeira fica na primeira")
+        << QStringList{"anterior"} << "Parcela 1 de 3 restante(s)..."
+        << "R$ 100,00"
+        << "10/10/2024";
+    QTest::newRow("a primeira") << QStringList{"ultimo", "primeiro"}
                                 << "Parcela 1 de 3 restante(s)..."
                                 << "R$ 100,00"
                                 << "10/10/2024";
@@ -242,7 +243,7 @@ class JanelaDePagamentosTeste : public QObject {
     QFETCH(QString, vencimento);
     tresClientes();
     auto& janela = f->abrir();
-    for (const QString& movimento : movimentos) mover(*janela.Data2->Recordset(), movimento);
+    for (const QString& movimento : movimentos) f->clicarNaBarra(movimento);
     QCOMPARE(f->legendaDaBarra(), legenda);
     QCOMPARE(janela.lblValor->Caption(), valor);
     QCOMPARE(janela.lblVencimento->Caption(), vencimento);
@@ -276,9 +277,9 @@ class JanelaDePagamentosTeste : public QObject {
     f->incluirParcela(2, 1, diaRelativo(30), 50.0);
     auto& janela = f->abrir();
     QVERIFY(janela.lblVencida->isVisible());
-    janela.Data2->Recordset()->MoveNext();
+    f->clicarNaBarra("proximo");
     QVERIFY(!janela.lblVencida->isVisible());
-    janela.Data2->Recordset()->MovePrevious();
+    f->clicarNaBarra("anterior");
     QVERIFY(janela.lblVencida->isVisible());
   }
 

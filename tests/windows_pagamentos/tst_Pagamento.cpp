@@ -53,7 +53,7 @@ class PagamentoTeste : public QObject {
 
   void pagarRemoveAParcelaEMostraAPrimeiraQueResta() {
     auto& janela = abrirComTresParcelas();
-    janela.Data2->Recordset()->MoveNext();
+    f->clicarNaBarra("proximo");
     QCOMPARE(f->legendaDaBarra(), QStringLiteral("Parcela 2 de 3 restante(s)..."));
 
     f->pagar(ui::Resposta::OK);
@@ -78,7 +78,7 @@ class PagamentoTeste : public QObject {
     QCOMPARE(janela.lbNome->Caption(), QStringLiteral("Ana Souza"));
     QVERIFY(janela.lblVencida->isVisible());
     QVERIFY(janela.cmdPagou->isEnabled());
-    janela.Data2->Recordset()->MoveLast();
+    f->clicarNaBarra("ultimo");
     QCOMPARE(janela.lblValor->Caption(), QStringLiteral("R$ 200,00"));
   }
 
@@ -104,7 +104,7 @@ class PagamentoTeste : public QObject {
 
   void cancelarNaoMudaNada() {
     auto& janela = abrirComTresParcelas();
-    janela.Data2->Recordset()->MoveNext();
+    f->clicarNaBarra("proximo");
     f->pagar(ui::Resposta::Cancel);
     QCOMPARE(f->respostas().perguntas().size(), 1);
     QCOMPARE(f->parcelasGravadas(), parcelasIniciais());
@@ -144,7 +144,7 @@ class PagamentoTeste : public QObject {
     QFETCH(QStringList, gravadas);
     QFETCH(QString, legenda);
     auto& janela = abrirComTresParcelas();
-    janela.Data2->Recordset()->MoveNext();
+    f->clicarNaBarra("proximo");
     f->sql(porOutraCopia.toStdString());
 
     f->pagar(ui::Resposta::OK);
