@@ -250,6 +250,22 @@ class GeracaoDoPlano : public QObject {
     QCOMPARE(janela.Data2->Recordset()->RecordCount(), 6);
   }
 
+  void linhaEmEdicaoNaGradeNaoSePerde() {
+    apoio::fixarHoje(std::chrono::year_month_day{std::chrono::year{2024} / 11 / 10});
+    auto& janela = f->abrir();
+    engine::Recordset& parcelas = *janela.Data2->Recordset();
+    parcelas.AddNew();
+    const engine::Value digitado(engine::Dia{std::chrono::year{2025} / 3 / 1});
+    janela.DBGrid1->Columns(1).setValue(digitado);
+
+    f->parcelar(QStringLiteral("300"), QStringLiteral("3"));
+
+    QCOMPARE(f->respostas().perguntas().size(), 1);
+    QCOMPARE(f->parcelasGravadas(), QStringList{});
+    QCOMPARE(parcelas.editMode(), engine::Recordset::EditMode::AddNew);
+    QCOMPARE(janela.DBGrid1->Columns(1).Value(), digitado);
+  }
+
   void clienteExcluidoPorOutraCopiaDoPrograma() {
     apoio::fixarHoje(std::chrono::year_month_day{std::chrono::year{2024} / 11 / 10});
     f->abrir();

@@ -215,6 +215,14 @@ void frmParcelas::cmdParcelar_Click() {
     return;
   }
   const Plano& plano = std::get<Plano>(lido);
+  if (plano.prestações > 0 && Data2->Recordset()->editMode() != engine::Recordset::EditMode::None) {
+    // Starting the plan's first row would throw away what the user is typing in the grid.
+    ui::MsgBox(this,
+               QStringLiteral("Há uma parcela sendo editada na grade: termine ou cancele a "
+                              "edição antes de efetuar o parcelamento."),
+               ui::Botoes::OK, ui::Icone::Aviso);
+    return;
+  }
   if (plano.prestações > 0) gravarPlano(plano, *código);
   formatarColunasDaGrade();
 }
