@@ -93,14 +93,14 @@ std::string_view textoIso(year_month_day dia, char (&buffer)[10]) {
 }
 
 // Pairs of clients share 2K instalments, one above K and one below, so the total is exactly
-// clients times K while single clients range from none to 2K.
-int parcelasDoCliente(gerador::Sorteio& s, std::int64_t indice, int media, int& sobra) {
-  if (indice % 2 == 0) {
-    const int desvio = static_cast<int>(s.ate(static_cast<std::uint32_t>(media) + 1));
-    sobra = media - desvio;
-    return media + desvio;
-  }
-  return sobra;
+// clients times K while single clients range from none to 2K; an odd one out gets K.
+int parcelasDoCliente(gerador::Sorteio& s, std::int64_t indice, std::int64_t clientes, int media,
+                      int& sobra) {
+  if (indice % 2 == 1) return sobra;
+  if (indice + 1 == clientes) return media;
+  const int desvio = static_cast<int>(s.ate(static_cast<std::uint32_t>(media) + 1));
+  sobra = media - desvio;
+  return media + desvio;
 }
 
 struct Insercoes {
@@ -197,7 +197,7 @@ ResumoDaGeracao preencher(const std::string& caminho, std::int64_t clientes, int
     ins.cliente.texto(6, ficha.telefone);
     ins.cliente.executar();
     const sqlite3_int64 codigo = sqlite3_last_insert_rowid(conexao.db());
-    const int quantas = parcelasDoCliente(sorteio, i, media, sobra);
+    const int quantas = parcelasDoCliente(sorteio, i, clientes, media, sobra);
     resumo.parcelas += gravarPlano(sorteio, ins.parcela, codigo, quantas, hoje);
   }
   resumo.clientes = clientes;
