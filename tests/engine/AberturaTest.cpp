@@ -140,5 +140,19 @@ TEST_F(AbrirBanco, arquivoSomenteLeituraAbreLeENaoGrava) {
   EXPECT_EQ(rs->editMode(), engine::Recordset::EditMode::Edit) << "o que foi digitado se perdeu";
 }
 
+// WAL needs files beside the data file; in a folder nobody may write, the file is still read.
+TEST_F(AbrirBanco, pastaSomenteLeituraAindaLe) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root grava em qualquer pasta";
+  inserirClientes({"Ana"});
+  const std::string antes = lerBytes(caminho);
+  ::chmod(pasta.caminho().c_str(), 0555);
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblClientes");
+  EXPECT_EQ(rs->Field("Nome"), engine::Value("Ana"));
+  const std::string msg = erroDe([&] { rs->Delete(); }, 8 /* SQLITE_READONLY */);
+  EXPECT_NE(msg.find("só pode ser lido"), std::string::npos) << msg;
+  EXPECT_EQ(lerBytes(caminho), antes);
+}
+
 }  // namespace
 }  // namespace apoio

@@ -76,6 +76,36 @@ TEST_F(OutraCopia, arquivoBloqueadoDizQueEstaBloqueado) {
             "Ana MariaOlinda");
 }
 
+// A write the file refuses (here Pagou's NOT NULL) leaves the row pending, writes nothing and
+// leaves no transaction behind that would lock out the other copies.
+TEST_F(OutraCopia, gravacaoRecusadaNaoDeixaNadaPelaMetade) {
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblVencimentos");
+  rs->AddNew();
+  rs->SetField("CodCliente", 1);
+  rs->SetField("Pagou", Value());
+  const std::string msg = erroDe([&] { rs->Update(); }, 1299 /* SQLITE_CONSTRAINT_NOTNULL */);
+  EXPECT_NE(msg.find("Pagou"), std::string::npos) << msg;
+  EXPECT_EQ(rs->editMode(), engine::Recordset::EditMode::AddNew);
+  EXPECT_EQ(rs->RecordCount(), 0);
+  EXPECT_FALSE(db->inTransaction());
+  executarSql(caminho, "INSERT INTO tblVencimentos (CodCliente) VALUES (2)");  // not locked
+  rs->SetField("Pagou", false);
+  rs->Update();
+  EXPECT_EQ(rs->RecordCount(), 1);
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos"), 2);
+
+  db->BeginTrans();
+  rs->AddNew();
+  rs->SetField("Pagou", Value());
+  EXPECT_THROW(rs->Update(), EngineError);
+  EXPECT_TRUE(db->inTransaction()) << "a falha de uma linha desfez a transação inteira";
+  rs->SetField("Pagou", true);
+  rs->Update();
+  db->CommitTrans();
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE Pagou=1"), 1);
+}
+
 class Transacao : public OutraCopia {};
 
 TEST_F(Transacao, confirmarGravaTudoDesfazerNada) {

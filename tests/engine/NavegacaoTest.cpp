@@ -172,6 +172,9 @@ TEST_F(Navegacao, consultaTrazSoAsLinhasDaCondicao) {
 class FonteRecusada : public BancoDeTeste, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FonteRecusada, naoEhTabelaNemConsultaDoPrograma) {
+  executarSql(caminho,
+              "CREATE TABLE semRowid (a PRIMARY KEY) WITHOUT ROWID;"
+              "CREATE VIEW vClientes AS SELECT * FROM tblClientes");
   auto db = abrir();
   erroDe([&] { db->OpenRecordset(GetParam()); }, EngineError::kUnsupportedSource);
   EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM sqlite_master WHERE name='tblClientes'"),

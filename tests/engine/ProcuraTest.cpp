@@ -31,6 +31,7 @@ const std::vector<std::string> kClientes = {
     "ПЕТРОВ",               // 13
     "Łukasz Żółć",          // 14
     "joão d'ávila",         // 15
+    "NGUYỄN VĂN ƠN",        // 16
 };
 
 struct CasoDeProcura {
@@ -44,7 +45,7 @@ class Procura : public BancoDeTeste, public ::testing::WithParamInterface<CasoDe
   void SetUp() override {
     BancoDeTeste::SetUp();
     inserirClientes(kClientes);
-    executarSql(caminho, "INSERT INTO tblClientes (Cidade) VALUES ('sem nome')");  // 16
+    executarSql(caminho, "INSERT INTO tblClientes (Cidade) VALUES ('sem nome')");  // 17
   }
 };
 
@@ -55,7 +56,7 @@ TEST_P(Procura, primeiraLinhaQueAtendeFicaAtual) {
   rs->FindFirst(GetParam().condicao);
   if (!GetParam().codigo) {
     EXPECT_TRUE(rs->NoMatch());
-    EXPECT_EQ(rs->Field("Código"), Value(16)) << "a linha atual mudou sem resultado";
+    EXPECT_EQ(rs->Field("Código"), Value(17)) << "a linha atual mudou sem resultado";
     return;
   }
   EXPECT_FALSE(rs->NoMatch());
@@ -92,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDeProcura{"grego_sigma_final_minusculo", nome("ς"), 12},
                       CasoDeProcura{"cirilico", nome("петров"), 13},
                       CasoDeProcura{"latin_extended_a", nome("ŁUKASZ ŻÓŁĆ"), 14},
+                      CasoDeProcura{"latin_extended_b_e_vietnamita", nome("nguyễn văn ơn"), 16},
                       CasoDeProcura{"vazio_acha_o_primeiro_com_nome", nome(""), 1},
                       CasoDeProcura{"texto_inexistente", nome("zzz"), std::nullopt},
                       CasoDeProcura{"sem_acento_nao_e_com_acento", nome("joao"), std::nullopt},
@@ -105,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDeProcura{"codigo_inexistente", codigo(99), std::nullopt},
                       CasoDeProcura{"codigo_que_nao_e_numero", codigo("1 OR 1=1"), std::nullopt},
                       CasoDeProcura{"igual_a_texto", Condition::equals("Nome", "Bar #1"), 9},
-                      CasoDeProcura{"igual_a_nulo", Condition::equals("Nome", Value()), 16},
+                      CasoDeProcura{"igual_a_nulo", Condition::equals("Nome", Value()), 17},
                       CasoDeProcura{"ou_o_primeiro_na_ordem", codigo(9) || nome("joão"), 2},
                       CasoDeProcura{"e_os_dois", codigo(15) && nome("joão"), 15},
                       CasoDeProcura{"e_sem_nome_que_bata", codigo(1) && nome("joão"), std::nullopt},

@@ -86,8 +86,8 @@ void Conexao::abrir() {
                       SQLITE_NOTADB);
   }
 
-  abrirComo(SQLITE_OPEN_READWRITE, caminho_);
   try {
+    abrirComo(SQLITE_OPEN_READWRITE, caminho_);
     validar();
   } catch (const EngineError& e) {
     // A WAL file in a folder we may not write cannot get its shared-memory file; with nobody
