@@ -298,15 +298,37 @@ class tst_frmClientes : public QObject {
              std::string("Mossoró"));
   }
 
+  // Nothing begun or typed: no row is written and the client shown stays, even when an
+  // earlier save left LastModified pointing at another client.
   void atualizarSemNadaMudadoNaoGravaNada() {
     apoio::executarSql(banco_, kTresClientes);
     abrir();
+    digitar(caixa("txtEstado"), QStringLiteral("X"));
+    clicar("cmdAtualizar");
     Data1().Recordset()->MoveNext();
+    apoio::executarSql(banco_,
+                       "UPDATE tblClientes SET Cidade = 'Mudada fora' WHERE \"Código\" = 2");
     clicar("cmdAtualizar");
     QVERIFY(respondedor_->perguntas().isEmpty());
     QCOMPARE(codigoMostrado(), QStringLiteral("2"));
     QCOMPARE(Data1().Caption(), QStringLiteral("Registro 2 de 3"));
     QCOMPARE(clientesNoBanco(), 3);
+    // Rewriting the row from the boxes would have put the old city back.
+    QCOMPARE(apoio::textoDe(banco_, "SELECT Cidade FROM tblClientes WHERE \"Código\" = 2"),
+             std::string("Mudada fora"));
+  }
+
+  // "&Novo" right after typing into a client keeps what was typed in that client's row.
+  void novoDepoisDeDigitarGravaOQueFoiDigitado() {
+    apoio::executarSql(banco_, kTresClientes);
+    abrir();
+    caixa("txtCidade")->selectAll();
+    digitar(caixa("txtCidade"), QStringLiteral("Garanhuns"));
+    clicar("cmdNovo");
+    QVERIFY(respondedor_->perguntas().isEmpty());
+    QVERIFY(caixa("txtCidade")->text().isEmpty());
+    QCOMPARE(apoio::textoDe(banco_, "SELECT Cidade FROM tblClientes WHERE \"Código\" = 1"),
+             std::string("Garanhuns"));
   }
 
   void excluir_data() {
@@ -427,14 +449,28 @@ class tst_frmClientes : public QObject {
     QCOMPARE(contar("SELECT count(*) FROM tblClientes WHERE Nome = 'Desistente'"), 0);
   }
 
+  // Closing writes what was typed, as a move of the navigator would: into the client shown,
+  // or as the new client begun with "&Novo".
+  void fecharDepoisDeDigitarGrava_data() {
+    QTest::addColumn<bool>("clienteNovo");
+    QTest::addColumn<int>("clientesDepois");
+    QTest::newRow("cliente existente") << false << 3;
+    QTest::newRow("cliente novo") << true << 4;
+  }
   void fecharDepoisDeDigitarGrava() {
+    QFETCH(bool, clienteNovo);
+    QFETCH(int, clientesDepois);
     apoio::executarSql(banco_, kTresClientes);
     abrir();
+    if (clienteNovo) clicar("cmdNovo");
     caixa("txtTelefone")->selectAll();
     digitar(caixa("txtTelefone"), QStringLiteral("81 9999-0000"));
     QVERIFY(janela_->close());
-    QCOMPARE(apoio::textoDe(banco_, "SELECT Telefone FROM tblClientes WHERE \"Código\" = 1"),
-             std::string("81 9999-0000"));
+    QCOMPARE(clientesNoBanco(), clientesDepois);
+    const std::string codigo = clienteNovo ? "4" : "1";
+    QCOMPARE(
+        apoio::textoDe(banco_, "SELECT Telefone FROM tblClientes WHERE \"Código\" = " + codigo),
+        std::string("81 9999-0000"));
   }
 
   // Another copy of the program deleted the client meanwhile: the engine's message is shown
