@@ -274,6 +274,7 @@ class GeracaoDoPlano : public QObject {
     f->parcelar(QStringLiteral("300"), QStringLiteral("3"));
 
     QCOMPARE(f->respostas().perguntas().size(), 1);
+    QVERIFY(f->respostas().perguntas().first().texto.contains(QStringLiteral("código 7")));
     QCOMPARE(f->parcelasGravadas(), QStringList{});
   }
 };

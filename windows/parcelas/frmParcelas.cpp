@@ -190,9 +190,14 @@ void frmParcelas::Data1_Reposition() {
 
 void frmParcelas::DBGrid1_BeforeUpdate(int* cancel) {
   const std::optional<std::int64_t> código = códigoDoClienteAtual();
-  if (!código || !clienteExisteNoBanco(*código)) {
+  if (!código) {
     *cancel = 1;
     avisarSemCliente();
+    return;
+  }
+  if (!clienteExisteNoBanco(*código)) {
+    *cancel = 1;
+    avisarClienteExcluído(*código);
     return;
   }
   DBGrid1->Columns(kColunaCodCliente).setValue(engine::Value(*código));
@@ -234,7 +239,7 @@ void frmParcelas::gravarPlano(const Plano& plano, std::int64_t código) {
   try {
     TransacaoDoPlano transação(*Data2->Database());
     if (!clienteExisteNoBanco(código)) {
-      avisarSemCliente();
+      avisarClienteExcluído(código);
       return;
     }
     for (const engine::Dia& vencimento : vencimentos) {
@@ -288,6 +293,14 @@ void frmParcelas::avisarSemCliente() {
   ui::MsgBox(this,
              QStringLiteral("Nenhum cliente está selecionado: cadastre ou procure um cliente "
                             "antes de incluir parcelas."),
+             ui::Botoes::OK, ui::Icone::Aviso);
+}
+
+void frmParcelas::avisarClienteExcluído(std::int64_t código) {
+  ui::MsgBox(this,
+             QStringLiteral("O cliente de código %1 não está mais no cadastro; nenhuma parcela "
+                            "foi incluída. Procure outro cliente.")
+                 .arg(código),
              ui::Botoes::OK, ui::Icone::Aviso);
 }
 

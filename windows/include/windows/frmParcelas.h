@@ -66,6 +66,7 @@ class frmParcelas : public ui::Form {
   bool clienteExisteNoBanco(std::int64_t código) const;
   void formatarColunasDaGrade();
   void avisarSemCliente();
+  void avisarClienteExcluído(std::int64_t código);
 };
 
 }  // namespace janelas
