@@ -1,15 +1,18 @@
 #include "ui/Data.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVariant>
+#include <algorithm>
 
 #include "PropriedadesDeVinculo.h"
 #include "engine/EngineError.h"
 #include "ui/Formato.h"
+#include "ui/Geometria.h"
 #include "ui/Guarda.h"
 #include "ui/Rotulo.h"
 
@@ -18,16 +21,36 @@ namespace {
 
 using EditMode = engine::Recordset::EditMode;
 
-QToolButton* botaoDaBarra(QWidget* barra, const char* nome, const QString& glifo,
-                          const QString& dica) {
+enum class Seta { Primeiro, Anterior, Proximo, Ultimo };
+
+// Drawn rather than taken from a font, so the arrows look the same on every machine.
+QIcon desenharSeta(Seta seta) {
+  constexpr int lado = 32;
+  QPixmap imagem(lado, lado);
+  imagem.fill(Qt::transparent);
+  QPainter pintor(&imagem);
+  pintor.setRenderHint(QPainter::Antialiasing);
+  pintor.setPen(Qt::NoPen);
+  pintor.setBrush(Qt::black);
+  const bool paraEsquerda = seta == Seta::Primeiro || seta == Seta::Anterior;
+  const bool comBarra = seta == Seta::Primeiro || seta == Seta::Ultimo;
+  const double ponta = paraEsquerda ? 6 : 26, base = paraEsquerda ? 22 : 10;
+  const double deslocamento = comBarra ? (paraEsquerda ? 4 : -4) : 0;
+  const QPointF triangulo[] = {
+      {ponta + deslocamento, 16}, {base + deslocamento, 4}, {base + deslocamento, 28}};
+  pintor.drawPolygon(triangulo, 3);
+  if (comBarra) pintor.drawRect(QRectF(paraEsquerda ? 4 : 24, 4, 4, 24));
+  return QIcon(imagem);
+}
+
+QToolButton* botaoDaBarra(QWidget* barra, const char* nome, Seta seta, const QString& dica) {
   auto* botao = new QToolButton(barra);
   botao->setObjectName(QString::fromLatin1(nome));
-  botao->setText(glifo);
+  botao->setIcon(desenharSeta(seta));
   botao->setToolTip(dica);
   botao->setAccessibleName(dica);
   // The bar's buttons take no focus, so the windows' own focus order stays as laid out.
   botao->setFocusPolicy(Qt::NoFocus);
-  botao->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
   return botao;
 }
 
@@ -68,25 +91,17 @@ QString oQueOCampoEspera(engine::FieldKind tipo) {
 }  // namespace
 
 Data::Data(QWidget* parent) : QWidget(parent) {
-  primeiro_ = botaoDaBarra(this, "primeiro", QStringLiteral("|◀"), QStringLiteral("Primeiro"));
-  anterior_ = botaoDaBarra(this, "anterior", QStringLiteral("◀"), QStringLiteral("Anterior"));
-  proximo_ = botaoDaBarra(this, "proximo", QStringLiteral("▶"), QStringLiteral("Próximo"));
-  ultimo_ = botaoDaBarra(this, "ultimo", QStringLiteral("▶|"), QStringLiteral("Último"));
+  primeiro_ = botaoDaBarra(this, "primeiro", Seta::Primeiro, QStringLiteral("Primeiro"));
+  anterior_ = botaoDaBarra(this, "anterior", Seta::Anterior, QStringLiteral("Anterior"));
+  proximo_ = botaoDaBarra(this, "proximo", Seta::Proximo, QStringLiteral("Próximo"));
+  ultimo_ = botaoDaBarra(this, "ultimo", Seta::Ultimo, QStringLiteral("Último"));
   caption_ = new QLabel(this);
   caption_->setObjectName(QStringLiteral("caption"));
   caption_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
   caption_->setFrameShape(QFrame::Panel);
   caption_->setFrameShadow(QFrame::Sunken);
-  caption_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-
-  auto* barra = new QHBoxLayout(this);
-  barra->setContentsMargins(0, 0, 0, 0);
-  barra->setSpacing(0);
-  barra->addWidget(primeiro_);
-  barra->addWidget(anterior_);
-  barra->addWidget(caption_, 1);
-  barra->addWidget(proximo_);
-  barra->addWidget(ultimo_);
+  caption_->setIndent(2);
+  resize(twips(2415, this), twips(345, this));  // the classic navigator's default size
 
   using engine::Recordset;
   conectar(primeiro_, &QToolButton::clicked, this,
@@ -99,6 +114,19 @@ Data::Data(QWidget* parent) : QWidget(parent) {
 
 Data::~Data() {
   if (recordset_) recordset_->removeObserver(this);
+}
+
+void Data::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Narrow buttons at both ends, as on the classic navigator; the caption takes the rest.
+  const int h = height(), b = std::max(12, h * 2 / 3), w = std::max(width(), 4 * b);
+  primeiro_->setGeometry(0, 0, b, h);
+  anterior_->setGeometry(b, 0, b, h);
+  caption_->setGeometry(2 * b, 0, w - 4 * b, h);
+  proximo_->setGeometry(w - 2 * b, 0, b, h);
+  ultimo_->setGeometry(w - b, 0, b, h);
+  for (QToolButton* botao : {primeiro_, anterior_, proximo_, ultimo_})
+    botao->setIconSize(QSize(b - 4, b - 4));
 }
 
 void Data::setDatabaseName(const QString& path) { databaseName_ = path; }

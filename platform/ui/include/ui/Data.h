@@ -52,6 +52,9 @@ class Data : public QWidget, private engine::RecordsetObserver {
   void Reposition();
   void aberto();  // after each (re)opening, before Reposition
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;  // the buttons keep to the bar's height
+
  private:
   void beforeMove() override;
   void afterMove() override;
