@@ -44,6 +44,14 @@ class TesteRotulo : public QObject {
     QVERIFY(rotulo->width() > larguraCurta);
     QCOMPARE(rotulo->pos(), QPoint(72, 24));
 
+    const int larguraNormal = rotulo->width();
+    QFont negrito = rotulo->font();
+    negrito.setBold(true);
+    negrito.setPointSize(14);
+    rotulo->setFont(negrito);
+    QVERIFY(rotulo->width() > larguraNormal);
+    QCOMPARE(rotulo->pos(), QPoint(72, 24));
+
     auto* fixo = new ui::Rotulo(QStringLiteral("1"), &janela);
     fixo->setGeometry(0, 0, 39, 13);
     fixo->setCaption(QStringLiteral("123456789012345"));

@@ -1,5 +1,6 @@
 #include "ui/Rotulo.h"
 
+#include <QEvent>
 #include <QScopedValueRollback>
 
 namespace ui {
@@ -15,6 +16,11 @@ void Rotulo::setCaption(const QString& caption) {
   if (emitindo_) return;
   const QScopedValueRollback<bool> guarda(emitindo_, true);
   emit Change();
+}
+
+void Rotulo::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (autoSize_ && event->type() == QEvent::FontChange) resize(sizeHint());
 }
 
 void Rotulo::setAutoSize(bool autoSize) {

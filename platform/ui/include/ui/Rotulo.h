@@ -18,6 +18,9 @@ class Rotulo : public QLabel {
  signals:
   void Change();
 
+ protected:
+  void changeEvent(QEvent* event) override;  // a new font resizes an autosized label
+
  private:
   bool autoSize_ = false;
   bool emitindo_ = false;
