@@ -20,6 +20,7 @@ struct NavegadorDeTeste {
   QLineEdit* txtNome = new QLineEdit(janela.get());
   QLineEdit* txtCidade = new QLineEdit(janela.get());
   ui::Rotulo* lblCódigo = new ui::Rotulo({}, janela.get());
+  QLineEdit* txtDeOutroNavegador = new QLineEdit(QStringLiteral("intocado"), janela.get());
 
   NavegadorDeTeste() {
     apoio::executarSql(banco,
@@ -32,6 +33,7 @@ struct NavegadorDeTeste {
     ui::vincular(txtNome, QStringLiteral("data1"), QStringLiteral("Nome"));
     ui::vincular(txtCidade, QStringLiteral("DATA1"), QStringLiteral("Cidade"));
     ui::vincular(lblCódigo, QStringLiteral("Data1"), QStringLiteral("Código"));
+    ui::vincular(txtDeOutroNavegador, QStringLiteral("Data12"), QStringLiteral("Nome"));
     Data1->setDatabaseName(QString::fromStdString(banco));
     Data1->setRecordSource(QStringLiteral("tblClientes"));
   }

@@ -34,6 +34,7 @@ class TesteData : public QObject {
     QCOMPARE(ordem, (QStringList{QStringLiteral("aberto"), QStringLiteral("Reposition Ana")}));
     QCOMPARE(n->txtCidade->text(), QStringLiteral("Recife"));
     QCOMPARE(n->lblCódigo->Caption(), QStringLiteral("1"));
+    QCOMPARE(n->txtDeOutroNavegador->text(), QStringLiteral("intocado"));
     n->Data1->abrir();  // already open: nothing again
     QCOMPARE(ordem.size(), 2);
 
@@ -57,6 +58,27 @@ class TesteData : public QObject {
     QCOMPARE(n->Data1->Recordset()->RecordCount(), 1);
   }
 
+  // The record source is the program's own text, but nothing else than a table or
+  // SELECT * FROM t WHERE ... may run through it; the open set stays as it was.
+  void fonteRecusadaMantemOConjunto() {
+    n->Data1->abrir();
+    n->Data1->Recordset()->MoveLast();
+    n->Data1->setRecordSource(QStringLiteral("DELETE FROM tblClientes"));
+    QVERIFY_THROWS_EXCEPTION(engine::EngineError, n->Data1->Refresh());
+    QCOMPARE(apoio::contarLinhas(n->banco, "SELECT COUNT(*) FROM tblClientes"), 3);
+    QVERIFY(n->Data1->Recordset() != nullptr);
+    QCOMPARE(n->txtNome->text(), QStringLiteral("Caio"));
+    n->botao("primeiro")->click();
+    QCOMPARE(n->txtNome->text(), QStringLiteral("Ana"));
+  }
+
+  void arquivoInexistenteDaErroSemAbrir() {
+    n->Data1->setDatabaseName(QString::fromStdString(n->pasta.arquivo("outro.mdb")));
+    QVERIFY_THROWS_EXCEPTION(engine::EngineError, n->Data1->abrir());
+    QVERIFY(n->Data1->Recordset() == nullptr);
+    QVERIFY(!std::filesystem::exists(n->pasta.arquivo("outro.mdb")));
+  }
+
   void barra_data() {
     QTest::addColumn<QStringList>("cliques");
     QTest::addColumn<QString>("nome");
@@ -75,10 +97,13 @@ class TesteData : public QObject {
     QFETCH(int, repositions);
     apoio::RespondedorDeTeste respondedor;
     n->Data1->abrir();
-    QSignalSpy reposition(n->Data1, &ui::Data::Reposition);
+    QStringList vistosNoReposition;
+    connect(n->Data1, &ui::Data::Reposition, this,
+            [&] { vistosNoReposition << n->txtNome->text(); });
     for (const QString& botao : cliques) n->botao(botao.toLatin1().constData())->click();
     QCOMPARE(n->txtNome->text(), nome);
-    QCOMPARE(reposition.count(), repositions);
+    QCOMPARE(vistosNoReposition.size(), repositions);
+    QCOMPARE(vistosNoReposition.last(), nome);
     QVERIFY(!n->Data1->Recordset()->isEOF());
     QVERIFY(!n->Data1->Recordset()->isBOF());
     QVERIFY(respondedor.perguntas().isEmpty());
