@@ -2,13 +2,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVariant>
 #include <algorithm>
 
+#include "BotoesDaBarra.h"
 #include "PropriedadesDeVinculo.h"
 #include "engine/EngineError.h"
 #include "ui/Formato.h"
@@ -20,39 +19,6 @@ namespace ui {
 namespace {
 
 using EditMode = engine::Recordset::EditMode;
-
-enum class Seta { Primeiro, Anterior, Proximo, Ultimo };
-
-// Drawn rather than taken from a font, so the arrows look the same on every machine.
-QIcon desenharSeta(Seta seta) {
-  constexpr int lado = 32;
-  QPixmap imagem(lado, lado);
-  imagem.fill(Qt::transparent);
-  QPainter pintor(&imagem);
-  pintor.setRenderHint(QPainter::Antialiasing);
-  pintor.setPen(Qt::NoPen);
-  pintor.setBrush(Qt::black);
-  const bool paraEsquerda = seta == Seta::Primeiro || seta == Seta::Anterior;
-  const bool comBarra = seta == Seta::Primeiro || seta == Seta::Ultimo;
-  const double ponta = paraEsquerda ? 6 : 26, base = paraEsquerda ? 22 : 10;
-  const double deslocamento = comBarra ? (paraEsquerda ? 4 : -4) : 0;
-  const QPointF triangulo[] = {
-      {ponta + deslocamento, 16}, {base + deslocamento, 4}, {base + deslocamento, 28}};
-  pintor.drawPolygon(triangulo, 3);
-  if (comBarra) pintor.drawRect(QRectF(paraEsquerda ? 4 : 24, 4, 4, 24));
-  return QIcon(imagem);
-}
-
-QToolButton* botaoDaBarra(QWidget* barra, const char* nome, Seta seta, const QString& dica) {
-  auto* botao = new QToolButton(barra);
-  botao->setObjectName(QString::fromLatin1(nome));
-  botao->setIcon(desenharSeta(seta));
-  botao->setToolTip(dica);
-  botao->setAccessibleName(dica);
-  // The bar's buttons take no focus, so the windows' own focus order stays as laid out.
-  botao->setFocusPolicy(Qt::NoFocus);
-  return botao;
-}
 
 QString campoDe(const QWidget* controle) {
   return controle->property(vinculo::kDataField).toString();
