@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -188,17 +189,37 @@ class JanelaDePagamentosTeste : public QObject {
   }
 
   void ordemDoFoco() {
+    tresClientes();
     auto& janela = f->abrir();
-    const janelas::PainelProcura& painel = *janela.painelProcura;
-    const QList<QWidget*> ordem = {janela.cmdPagou, painel.cboOP, painel.cmdProcurar,
-                                   painel.txtNomeProc, painel.txtCodProc};
-    auto seguinteComFoco = [](QWidget* w) {
-      do w = w->nextInFocusChain();
-      while (!(w->focusPolicy() & Qt::TabFocus));
-      return w;
-    };
-    for (int i = 1; i < ordem.size(); ++i)
-      QCOMPARE(seguinteComFoco(ordem[i - 1])->objectName(), ordem[i]->objectName());
+    QApplication::setActiveWindow(&janela);
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    // The first control of the order has the focus when the window opens.
+    QCOMPARE(QApplication::focusWidget(), janela.cmdPagou);
+    // The operator list takes part in the order only while it is enabled.
+    janela.painelProcura->txtCodProc->setText(QStringLiteral("1"));
+    janela.painelProcura->txtNomeProc->setText(QStringLiteral("a"));
+    janela.cmdPagou->setFocus();
+    const QStringList esperada = {"cmdPagou",    "cboOP",      "cmdProcurar",
+                                  "txtNomeProc", "txtCodProc", "cmdPagou"};
+    QStringList percorrida = {QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < esperada.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      percorrida << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(percorrida, esperada);
+  }
+
+  // Enter and Escape press no button: a stray key never records a payment.
+  void teclasNaoPagam() {
+    tresClientes();
+    auto& janela = f->abrir();
+    QApplication::setActiveWindow(&janela);
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    janela.cmdPagou->setFocus();
+    for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+      QTest::keyClick(QApplication::focusWidget(), tecla);
+    QVERIFY(f->respostas().perguntas().isEmpty());
+    QVERIFY(janela.isVisible());
   }
 
   void percorrerAsParcelas_data() {

@@ -123,14 +123,11 @@ frmPagamentos::frmPagamentos(QWidget* parent) : ui::Form(parent) {
 }
 
 void frmPagamentos::criarControles() {
+  // Created first, so that it heads the window's focus chain and has the focus when the
+  // window opens, as the first control of the focus order.
+  criarBotaoPagou();
   painelProcura = new PainelProcura(this);
   painelProcura->posicionar(kPainelLeft, kPainelTop);
-
-  // The navigators come first: the labels name them when they are bound.
-  Data2 = novoNavegador(this, "Data2", kData2);
-  Data1 = novoNavegador(this, "Data1", kData1);
-  // The client changes only through the search panel.
-  Data1->hide();
 
   criarDadosDoCliente();
   Frame2 = new QFrame(this);
@@ -139,6 +136,11 @@ void frmPagamentos::criarControles() {
   Frame2->setFrameShadow(QFrame::Sunken);
   posicionar(Frame2, kFrame2);
   criarDadosDaParcela();
+
+  Data2 = novoNavegador(this, "Data2", kData2);
+  Data1 = novoNavegador(this, "Data1", kData1);
+  // The client changes only through the search panel.
+  Data1->hide();
 }
 
 void frmPagamentos::criarDadosDoCliente() {
@@ -165,7 +167,9 @@ void frmPagamentos::criarDadosDaParcela() {
   pintar(lblVencida, kVermelho);
   lblVencida->adjustSize();
   lblVencida->hide();
+}
 
+void frmPagamentos::criarBotaoPagou() {
   cmdPagou = new pagamentos::BotaoDeDuasLinhas(QStringLiteral("Efetuou Pagamento"), this);
   cmdPagou->setObjectName(QStringLiteral("cmdPagou"));
   // Inside a dialog a push button defaults to pressing itself on Enter; no button may.

@@ -45,6 +45,7 @@ class frmPagamentos : public ui::Form {
   void criarControles();
   void criarDadosDoCliente();
   void criarDadosDaParcela();
+  void criarBotaoPagou();
   void conectarEventos();
   void definirOrdemDeFoco();
 
