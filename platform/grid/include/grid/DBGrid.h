@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTableView>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Value.h"
@@ -39,6 +40,9 @@ class DBGrid : public QTableView {
     int index_;
   };
 
+  // The code of the EngineError that leaves Update when a BeforeUpdate handler refused the row.
+  static constexpr int kLinhaRecusada = -100;
+
   explicit DBGrid(QWidget* parent = nullptr);
   ~DBGrid() override;
 
@@ -50,11 +54,53 @@ class DBGrid : public QTableView {
   // Raised before the grid writes a changed row; setting *cancel to non-zero refuses it.
   void BeforeUpdate(int* cancel);
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
+  friend class GradeModel;
+
+  // A typed text the field refused, kept so the user can correct it in place.
+  struct Correcao {
+    int linha, coluna;
+    QString texto;
+  };
+
+  void configurarAparencia();
+  void religar();
+  void desligar();
+  void aplicarColunas();
+  void ajustarLarguras();
+  bool colunaVisivel(int index) const;
+
+  // Hooks of the result set, through the model.
+  void antesDeMover();
+  void antesDeGravar();
+  void seguirLinhaAtual();
+
+  bool escreverCelula(int linha, int coluna, const QString& texto);
+  bool gravarLinha();
+  void descartarLinha();
+  void excluirLinhaAtual();
+  void aoMudarDeLinha();
+  void aoMudarOFoco(QWidget* antes, QWidget* agora);
+  void corrigirValorRecusado();
+  void irParaCelula(int linha, int coluna);
+  bool contem(const QWidget* widget) const;
+  int proximaColunaVisivel(int coluna) const;
+
   ui::Data* navigator_ = nullptr;
   GradeModel* model_ = nullptr;
   std::vector<std::unique_ptr<Column>> columns_;
   std::vector<QString> numberFormats_;
+  std::vector<bool> ocultas_;
+  bool sincronizando_ = false;  // moving the view to follow the result set, not the user
+  bool mudancaAgendada_ = false;
+  bool gravando_ = false;
+  std::optional<Correcao> correcao_;
 };
 
 }  // namespace grid
