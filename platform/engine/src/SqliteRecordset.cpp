@@ -40,11 +40,31 @@ void SqliteRecordset::lerChaves() {
     throw EngineError("A consulta sobre \"" + tabela_.nome + "\" não pôde ser aberta: " + e.what(),
                       EngineError::kUnsupportedSource);
   }
+  if (!condicao_) reservarParaAsChaves();
   sqlite3_stmt* s = chaves.get();
   int rc;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) chaves_.push_back(sqlite3_column_int64(s, 0));
   if (rc != SQLITE_DONE) conexao_->falhar(rc);
+  // Only a table full of holes gets here; its unused reserve was never touched anyway.
+  if (chaves_.capacity() > 2 * chaves_.size() + 4096) chaves_.shrink_to_fit();
   chavesOrdenadas_ = !condicao_ || std::is_sorted(chaves_.begin(), chaves_.end());
+}
+
+// Growing the vector by doubling would, for a million clients, hold the old and the new
+// array at once. The span of the keys is known at once from the ends of the table's tree,
+// and a large reserve that is never written is never made resident.
+void SqliteRecordset::reservarParaAsChaves() {
+  const std::string tabela = entreAspas(tabela_.nome);
+  const std::string& rowid = tabela_.colunaRowid;
+  Comando pontas = conexao_->preparar("SELECT (SELECT min(" + rowid + ") FROM " + tabela +
+                                      "), (SELECT max(" + rowid + ") FROM " + tabela + ")");
+  if (sqlite3_step(pontas.get()) != SQLITE_ROW) return;
+  if (sqlite3_column_type(pontas.get(), 0) == SQLITE_NULL) return;
+  const auto menor = static_cast<long double>(sqlite3_column_int64(pontas.get(), 0));
+  const auto maior = static_cast<long double>(sqlite3_column_int64(pontas.get(), 1));
+  constexpr long double kMaximo = 64.0L * 1024 * 1024;
+  const long double vao = std::min(maior - menor + 1, kMaximo);
+  if (vao > 0) chaves_.reserve(static_cast<std::size_t>(vao));
 }
 
 void SqliteRecordset::prepararLeitura() {

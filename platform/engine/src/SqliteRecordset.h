@@ -67,6 +67,7 @@ class SqliteRecordset final : public Recordset {
   enum class Lugar { Antes, Linha, Depois, Removida };
 
   void lerChaves();
+  void reservarParaAsChaves();
   void prepararLeitura();
   const Campo& campo(int index) const;
   bool temLinhaAtual() const { return lugar_ == Lugar::Linha; }
