@@ -56,8 +56,17 @@ class PagamentoTeste : public QObject {
     f->clicarNaBarra("proximo");
     QCOMPARE(f->legendaDaBarra(), QStringLiteral("Parcela 2 de 3 restante(s)..."));
 
+    // What the file holds for the instalment each time the list moves: once the list has moved
+    // on without it, a crash must not be able to bring it back unpaid.
+    QStringList pagouNoArquivo;
+    QObject::connect(janela.Data2, &ui::Data::Reposition, &janela, [&] {
+      pagouNoArquivo << QString::fromStdString(
+          apoio::textoDe(f->banco(), "SELECT Pagou FROM tblVencimentos WHERE rowid=3"));
+    });
+
     f->pagar(ui::Resposta::OK);
 
+    QCOMPARE(pagouNoArquivo, QStringList{"1"});
     QCOMPARE(f->respostas().perguntas().size(), 1);
     const ui::Pergunta& pergunta = f->respostas().perguntas().front();
     QCOMPARE(pergunta.texto, QStringLiteral("Confirma o pagamento desta parcela?"));
@@ -67,8 +76,6 @@ class PagamentoTeste : public QObject {
 
     QStringList esperadas = parcelasIniciais();
     esperadas[2] = "3|1|2024-11-10|150.00|1";
-    // Read through a connection of its own: the payment is in the file, not in a pending
-    // transaction of the window's.
     QCOMPARE(f->parcelasGravadas(), esperadas);
     QVERIFY(!janela.Data2->Database()->inTransaction());
 

@@ -235,10 +235,12 @@ void frmPagamentos::lblValor_Change() {
 }
 
 void frmPagamentos::cmdPagou_Click() {
+  engine::Recordset* parcelas = Data2->Recordset();
+  if (!parcelas || parcelas->isEOF() || parcelas->isBOF()) return;
   if (ui::MsgBox(this, kPergunta, ui::Botoes::OKCancel, ui::Icone::Pergunta, kTituloDaPergunta) !=
       ui::Resposta::OK)
     return;
-  const ResultadoDoPagamento resultado = pagarParcelaAtual(*Data2->Database(), *Data2->Recordset());
+  const ResultadoDoPagamento resultado = pagarParcelaAtual(*Data2->Database(), *parcelas);
   // Whatever happened, the list shows the store as it is now, under the message if there is one.
   Data2->Refresh();
   avisarSeNaoRegistrado(resultado);
