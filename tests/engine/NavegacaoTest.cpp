@@ -152,6 +152,33 @@ TEST_F(Navegacao, observadoresSabemDeCadaMovimentoEMudanca) {
   EXPECT_EQ(ouvinte.log, "");
 }
 
+// A window closing in answer to a move takes its observers off the set while being told.
+class SaiAoSerAvisado : public engine::RecordsetObserver {
+ public:
+  SaiAoSerAvisado(Recordset& rs, engine::RecordsetObserver* tambem) : rs_(rs), tambem_(tambem) {}
+  void afterMove() override {
+    rs_.removeObserver(this);
+    rs_.removeObserver(tambem_);
+  }
+
+ private:
+  Recordset& rs_;
+  engine::RecordsetObserver* tambem_;
+};
+
+TEST_F(Navegacao, observadorPodeSairDuranteOAviso) {
+  Ouvinte removido(*rs), depois(*rs);
+  SaiAoSerAvisado sai(*rs, &removido);
+  rs->addObserver(&sai);
+  rs->addObserver(&removido);
+  rs->addObserver(&depois);
+  rs->MoveNext();
+  EXPECT_EQ(removido.log, "antes(Ana) ") << "avisado depois de sair";
+  EXPECT_EQ(depois.log, "antes(Ana) depois(Bia) ");
+  rs->MoveNext();
+  EXPECT_EQ(depois.log, "antes(Ana) depois(Bia) antes(Bia) depois(Caio) ");
+}
+
 TEST_F(Navegacao, consultaTrazSoAsLinhasDaCondicao) {
   executarSql(
       caminho,

@@ -155,9 +155,7 @@ TEST_F(ProcuraNoBanco, soLinhasDoConjuntoNaOrdemDoConjunto) {
   EXPECT_EQ(rs->Field("Nome"), Value("Bia"));
 }
 
-TEST_F(ProcuraNoBanco, consultaDevolveAMenorPosicaoEDentroDaCondicao) {
-  // Rows for client 1 are inserted so that the store's order (by the index on CodCliente,
-  // Pagou) differs from the rowid order.
+TEST_F(ProcuraNoBanco, consultaAchaSoDentroDaSuaCondicao) {
   executarSql(
       caminho,
       "INSERT INTO tblVencimentos VALUES (1, '2024-03-10', 30, 0), (2, '2024-01-10', 10, 0),"
@@ -165,15 +163,42 @@ TEST_F(ProcuraNoBanco, consultaDevolveAMenorPosicaoEDentroDaCondicao) {
   auto db = abrir();
   auto rs = db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;");
   ASSERT_EQ(rs->RecordCount(), 2);
-  const Value primeiroValor = rs->peekRow(0)[2];
   rs->MoveLast();
   rs->FindFirst(Condition::contains("dtVencimento", "2024"));
   EXPECT_EQ(rs->AbsolutePosition(), 0);
-  EXPECT_EQ(rs->Field("Valor"), primeiroValor);
   rs->FindFirst(Condition::equals("Valor", 10));  // client 2's and a paid one: not in the set
   EXPECT_TRUE(rs->NoMatch());
   rs->FindFirst(Condition::equals("dtVencimento", "2024-02-10"));
   EXPECT_EQ(rs->Field("Valor"), Value(engine::Moeda::deDezMilesimos(200'000)));
+}
+
+// Through the index on (CodCliente, Pagou) the store returns client 1's rows before client
+// 2's, whatever their keys: the first match is the one at the smallest position, not the one
+// with the smallest key.
+TEST_F(ProcuraNoBanco, consultaForaDaOrdemDasChavesAchaAMenorPosicao) {
+  executarSql(
+      caminho,
+      "INSERT INTO tblVencimentos VALUES (2, '2024-01-10', 10, 0), (1, '2024-02-10', 20, 0),"
+      " (1, '2024-03-10', 30, 0)");
+  auto db = abrir();
+  auto rs = db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente >= 1 AND Pagou = 0");
+  ASSERT_EQ(rs->RecordCount(), 3);
+  ASSERT_EQ(rs->peekRow(2)[0], Value(2)) << "o plano da consulta não usou o índice";
+  rs->MoveLast();
+  rs->FindFirst(Condition::equals("Valor", 10) || Condition::equals("Valor", 30));
+  EXPECT_EQ(rs->AbsolutePosition(), 1);
+  EXPECT_EQ(rs->Field("Valor").toText(), "30");
+  const engine::Bookmark primeira = *rs->bookmark();
+  rs->AddNew();
+  rs->SetField("CodCliente", 3);
+  rs->SetField("Valor", 30);
+  rs->Update();
+  rs->MoveFirst();
+  rs->FindFirst(Condition::equals("Valor", 30));
+  EXPECT_EQ(rs->bookmark(), primeira);
+  rs->Delete();
+  rs->FindFirst(Condition::equals("CodCliente", 3));
+  EXPECT_EQ(rs->AbsolutePosition(), 2) << "a nova linha entra no fim do conjunto";
 }
 
 }  // namespace
