@@ -1,9 +1,11 @@
 #include "JanelaDeParcelas.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
@@ -51,6 +53,24 @@ void JanelaDeParcelas::parcelar(const QString& valorTotal, const QString& presta
 void JanelaDeParcelas::procurarCódigo(const QString& código) {
   janela_->painelProcura->txtCodProc->setText(código);
   QTest::mouseClick(janela_->painelProcura->cmdProcurar, Qt::LeftButton);
+}
+
+void JanelaDeParcelas::digitarLinhaNaGrade(const QString& vencimento, const QString& valor) {
+  grid::DBGrid& grade = *janela_->DBGrid1;
+  const int linhaNova = grade.model()->rowCount() - 1;
+  grade.setFocus();
+  for (const auto& [coluna, texto] : {std::pair{1, vencimento}, std::pair{2, valor}}) {
+    const QModelIndex celula = grade.model()->index(linhaNova, coluna);
+    grade.setCurrentIndex(celula);
+    grade.edit(celula);
+    auto* editor = qobject_cast<QLineEdit*>(grade.indexWidget(celula));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+  QCoreApplication::processEvents();
 }
 
 QStringList JanelaDeParcelas::parcelasGravadas() const {

@@ -34,6 +34,9 @@ class JanelaDeParcelas {
   // Types the total and the count and clicks "Efeturar Parcelamento".
   void parcelar(const QString& valorTotal, const QString& prestações);
   void procurarCódigo(const QString& código);
+  // Types a due date and an amount into the grid's new-row line as a user would, each cell
+  // ended with Enter, and lets the grid write the row.
+  void digitarLinhaNaGrade(const QString& vencimento, const QString& valor);
 
   // The rows of tblVencimentos in the order they were written, one text per row:
   // "CodCliente|yyyy-mm-dd|Valor with 4 places|Pagou".

@@ -207,6 +207,20 @@ class JanelaDeParcelasTeste : public QObject {
     QCOMPARE(f->parcelasGravadas().last(), QStringLiteral("2|2024-12-10|100.0000|0"));
   }
 
+  void linhaDigitadaNaGradeEhDoClienteAtualEEmAberto() {
+    f->incluirCliente(1, "Ana");
+    f->incluirCliente(2, "Bruno");
+    auto& janela = f->abrir();
+    f->procurarCódigo(QStringLiteral("2"));
+
+    f->digitarLinhaNaGrade(QStringLiteral("15/12/2024"), QStringLiteral("1.234,56"));
+
+    QCOMPARE(f->respostas().perguntas().size(), 0);
+    QCOMPARE(f->parcelasGravadas(), QStringList{"2|2024-12-15|1234.5600|0"});
+    QCOMPARE(f->colunaDaGrade(2), QStringList{"R$ 1.234,56"});
+    QCOMPARE(janela.Data2->Recordset()->editMode(), engine::Recordset::EditMode::None);
+  }
+
   void semClientesAGradeFicaVaziaENadaSeGrava() {
     auto& janela = f->abrir();
 
@@ -219,6 +233,12 @@ class JanelaDeParcelasTeste : public QObject {
     QVERIFY(f->respostas().perguntas().first().texto.contains(QStringLiteral("cliente")));
     QCOMPARE(f->parcelasGravadas(), QStringList{});
     QCOMPARE(janela.txtValorTotal->text(), QStringLiteral("300"));
+
+    f->respostas().limpar();
+    f->digitarLinhaNaGrade(QStringLiteral("15/12/2024"), QStringLiteral("50"));
+    QCOMPARE(f->respostas().perguntas().size(), 1);
+    QVERIFY(f->respostas().perguntas().first().texto.contains(QStringLiteral("cliente")));
+    QCOMPARE(f->parcelasGravadas(), QStringList{});
   }
 };
 
