@@ -17,8 +17,15 @@ resultados=$build/bench-results/$(date -u +%Y%m%dT%H%M%SZ)
 bin=$build/bin
 
 cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target zelmora-gerar bancada_motor bancada_janelas \
-  bancada_memoria
+cmake --build "$build" -j"$(nproc)" --target zelmora-gerar >&2
+bancadas=()
+for bancada in motor janelas memoria; do
+  if cmake --build "$build" -j"$(nproc)" --target "bancada_$bancada" >&2; then
+    bancadas+=("$bancada")
+  else
+    echo "AVISO: bancada_$bancada não compilou; segue sem ela" >&2
+  fi
+done
 
 mkdir -p "$resultados"
 for n in "${tamanhos[@]}"; do
@@ -32,8 +39,8 @@ done
 maior=${tamanhos[-1]}
 for n in "${tamanhos[@]}"; do
   arquivo=$dados/$n/zelmora.mdb
-  for bancada in motor janelas memoria; do
-    filtro='^[1-6]_'  # the growth items; writes, grid and memory only on the largest file
+  for bancada in "${bancadas[@]}"; do
+    filtro='^[1-6]'  # the growth items; writes, grid and memory only on the largest file
     [[ $n == "$maior" ]] && filtro='.'
     [[ $bancada == memoria && $n != "$maior" ]] && continue
     echo "== bancada_$bancada, $n clientes" >&2

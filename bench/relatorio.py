@@ -41,6 +41,14 @@ def tempo(ns):
     return f"{ns:.3g} ns".replace(".", ",")
 
 
+def virgula(x):
+    return f"{x:.2f}".replace(".", ",")
+
+
+def milhar(n):
+    return f"{n:,}".replace(",", ".")
+
+
 def chave(run_name):
     partes = [p for p in run_name.split("/") if p != "real_time" and not p.startswith("iterations:")]
     grupo, variante, args = partes[0], partes[1] if len(partes) > 1 else "", partes[2:]
@@ -90,7 +98,7 @@ def tabela_por_operacao(medidas):
                 pequeno = medidas[menor].get((grupo, args), {}).get(variante)
                 if pequeno and menor != maior:
                     cresce = ns / pequeno[0]
-                    nota = f" ({cresce:.2f}× de {menor:,} a {maior:,})".replace(",", ".")
+                    nota = f" ({virgula(cresce)}× de {milhar(menor)} a {milhar(maior)})"
                     cumprida = ("sim" if cresce <= limite else "**não**") + nota
             elif tipo == "janela" and base:
                 constante = ns - limite * base
@@ -100,7 +108,7 @@ def tabela_por_operacao(medidas):
                     constante_p = pequeno[variante][0] - limite * base_p
                     ok = constante <= max(1.5 * constante_p, constante_p + 2e6)
                     cumprida = ("sim" if ok else "**não**") + \
-                        f" (resto {tempo(max(constante, 0))}; com {menor:,}: {tempo(max(constante_p, 0))})".replace(",", ".")
+                        f" (resto {tempo(max(constante, 0))}; com {milhar(menor)}: {tempo(max(constante_p, 0))})"
             elif tipo == "bytes":
                 por_cliente = contadores.get("bytes_por_cliente")
                 if por_cliente is not None:
