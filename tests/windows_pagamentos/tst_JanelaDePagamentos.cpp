@@ -9,6 +9,7 @@
 
 #include "JanelaDePagamentos.h"
 #include "QtMain.h"
+#include "clock/Relogio.h"
 #include "engine/Recordset.h"
 #include "ui/Data.h"
 #include "ui/Formato.h"
@@ -275,15 +276,21 @@ class JanelaDePagamentosTeste : public QObject {
 
   void vencida_data() {
     QTest::addColumn<int>("diasAteOVencimento");
+    QTest::addColumn<int>("segundosDoDia");  // the clock, on kHoje
     QTest::addColumn<bool>("vencida");
-    QTest::newRow("há um ano") << -365 << true;
-    QTest::newRow("ontem") << -1 << true;
-    QTest::newRow("hoje") << 0 << true;
-    QTest::newRow("amanhã") << 1 << false;
+    const int dezEMeia = 10 * 3600 + 30 * 60;
+    QTest::newRow("há um ano") << -365 << dezEMeia << true;
+    QTest::newRow("ontem") << -1 << dezEMeia << true;
+    QTest::newRow("hoje") << 0 << dezEMeia << true;
+    QTest::newRow("hoje, logo após a meia-noite") << 0 << 1 << true;
+    QTest::newRow("amanhã") << 1 << dezEMeia << false;
+    QTest::newRow("amanhã, no último segundo de hoje") << 1 << 86399 << false;
   }
   void vencida() {
     QFETCH(int, diasAteOVencimento);
+    QFETCH(int, segundosDoDia);
     QFETCH(bool, vencida);
+    relogio::fixar(local_days{kHoje} + seconds{segundosDoDia});
     f->incluirCliente(1, "Ana Souza");
     f->incluirParcela(1, 1, diaRelativo(diasAteOVencimento), 50.0);
     auto& janela = f->abrir();
