@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -121,37 +124,60 @@ TEST_F(AbrirBanco, soMudaParaWalAoGravar) {
   EXPECT_EQ(textoDe(caminho, "SELECT Nome FROM tblClientes"), "Ana Maria");
 }
 
-TEST_F(AbrirBanco, arquivoSomenteLeituraAbreLeENaoGrava) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root grava em qualquer arquivo";
-  inserirClientes({"Ana"});
-  ::chmod(caminho.c_str(), 0400);
-  auto db = abrir();
-  auto rs = db->OpenRecordset("tblClientes");
-  EXPECT_EQ(rs->Field("Nome"), engine::Value("Ana"));
-  rs->Edit();
-  rs->SetField("Nome", "Bia");
-  try {
-    rs->Update();
-    FAIL() << "gravou num arquivo somente leitura";
-  } catch (const EngineError& e) {
-    EXPECT_EQ(e.code() & 0xff, 8 /* SQLITE_READONLY */);
-    EXPECT_NE(std::string(e.what()).find("só pode ser lido"), std::string::npos) << e.what();
+// Root may write to any file, so as root the permission cases run as "nobody" in a child
+// process, on files that child makes itself.
+template <typename F>
+void semPrivilegios(F&& corpo) {
+  if (::geteuid() != 0) {
+    corpo();
+    return;
   }
-  EXPECT_EQ(rs->editMode(), engine::Recordset::EditMode::Edit) << "o que foi digitado se perdeu";
+  EXPECT_EXIT(
+      {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::exit(2);
+        try {
+          corpo();
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+          std::exit(3);
+        }
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(AbrirSemPermissao, arquivoSomenteLeituraAbreLeENaoGrava) {
+  semPrivilegios([] {
+    PastaTemporaria pasta;
+    const std::string caminho = criarBancoVazio(pasta);
+    executarSql(caminho, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+    ::chmod(caminho.c_str(), 0400);
+    auto db = OpenDatabase(caminho);
+    auto rs = db->OpenRecordset("tblClientes");
+    EXPECT_EQ(rs->Field("Nome"), engine::Value("Ana"));
+    rs->Edit();
+    rs->SetField("Nome", "Bia");
+    const std::string msg = erroDe([&] { rs->Update(); }, 8 /* SQLITE_READONLY */);
+    EXPECT_NE(msg.find("só pode ser lido"), std::string::npos) << msg;
+    EXPECT_EQ(rs->editMode(), engine::Recordset::EditMode::Edit) << "o que foi digitado se perdeu";
+  });
 }
 
 // WAL needs files beside the data file; in a folder nobody may write, the file is still read.
-TEST_F(AbrirBanco, pastaSomenteLeituraAindaLe) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root grava em qualquer pasta";
-  inserirClientes({"Ana"});
-  const std::string antes = lerBytes(caminho);
-  ::chmod(pasta.caminho().c_str(), 0555);
-  auto db = abrir();
-  auto rs = db->OpenRecordset("tblClientes");
-  EXPECT_EQ(rs->Field("Nome"), engine::Value("Ana"));
-  const std::string msg = erroDe([&] { rs->Delete(); }, 8 /* SQLITE_READONLY */);
-  EXPECT_NE(msg.find("só pode ser lido"), std::string::npos) << msg;
-  EXPECT_EQ(lerBytes(caminho), antes);
+TEST(AbrirSemPermissao, pastaSomenteLeituraAindaLe) {
+  semPrivilegios([] {
+    PastaTemporaria pasta;
+    const std::string caminho = criarBancoVazio(pasta);
+    executarSql(caminho, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+    const std::string antes = lerBytes(caminho);
+    ::chmod(pasta.caminho().c_str(), 0555);
+    auto db = OpenDatabase(caminho);
+    auto rs = db->OpenRecordset("tblClientes");
+    EXPECT_EQ(rs->Field("Nome"), engine::Value("Ana"));
+    const std::string msg = erroDe([&] { rs->Delete(); }, 8 /* SQLITE_READONLY */);
+    EXPECT_NE(msg.find("só pode ser lido"), std::string::npos) << msg;
+    EXPECT_EQ(lerBytes(caminho), antes);
+  });
 }
 
 }  // namespace
