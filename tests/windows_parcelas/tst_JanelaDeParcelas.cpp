@@ -236,7 +236,7 @@ class JanelaDeParcelasTeste : public QObject {
 
     f->respostas().limpar();
     f->digitarLinhaNaGrade(QStringLiteral("15/12/2024"), QStringLiteral("50"));
-    QCOMPARE(f->respostas().perguntas().size(), 1);
+    QTRY_COMPARE(f->respostas().perguntas().size(), 1);
     QVERIFY(f->respostas().perguntas().first().texto.contains(QStringLiteral("cliente")));
     QCOMPARE(f->parcelasGravadas(), QStringList{});
   }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <string>
 #include <variant>
 
@@ -190,14 +191,16 @@ void frmParcelas::Data1_Reposition() {
 
 void frmParcelas::DBGrid1_BeforeUpdate(int* cancel) {
   const std::optional<std::int64_t> código = códigoDoClienteAtual();
+  // The grid may be inside a cell editor's commit here, and a message box taking the focus
+  // would make the editor commit again: the refusal is explained once the event is over.
   if (!código) {
     *cancel = 1;
-    avisarSemCliente();
+    QTimer::singleShot(0, this, [this] { avisarSemCliente(); });
     return;
   }
   if (!clienteExisteNoBanco(*código)) {
     *cancel = 1;
-    avisarClienteExcluído(*código);
+    QTimer::singleShot(0, this, [this, código] { avisarClienteExcluído(*código); });
     return;
   }
   DBGrid1->Columns(kColunaCodCliente).setValue(engine::Value(*código));
