@@ -221,12 +221,4 @@ int registrarContem(sqlite3* db) {
                                     funcaoContem, nullptr, nullptr, nullptr);
 }
 
-bool contemSemCaixa(const char* palheiro, int tamanhoPalheiro, const char* agulha,
-                    int tamanhoAgulha) {
-  Agulha a;
-  const auto* n = reinterpret_cast<const unsigned char*>(agulha);
-  dobrarTexto(n, n + tamanhoAgulha, tabelaDeCaixa(), a.dobrada);
-  return contemCom(a, reinterpret_cast<const unsigned char*>(palheiro), tamanhoPalheiro);
-}
-
 }  // namespace engine::detalhe
