@@ -68,7 +68,8 @@ bool frmMain::Load() {
     return true;
   } catch (const std::exception& erro) {
     Module1::liberar();
-    const QString texto = QString::fromUtf8(erro.what());
+    const QString texto =
+        QString::fromUtf8(erro.what()) + QStringLiteral("\n\nO Zelmora Financeiro será encerrado.");
     // Also on stderr: a program that will not start should say why where scripts can read it.
     std::fprintf(stderr, "zelmora: %s\n", erro.what());
     ui::MsgBox(nullptr, texto, ui::Botoes::OK, ui::Icone::Erro);

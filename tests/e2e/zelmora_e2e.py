@@ -113,6 +113,8 @@ class Tela:
         self.env["QT_QPA_PLATFORM"] = "xcb"
         self.env.pop("XAUTHORITY", None)
         self.env.pop("WAYLAND_DISPLAY", None)
+        self.runtime = tempfile.mkdtemp(prefix="zelmora-e2e-xdg-")  # mode 0700, as Qt wants
+        self.env["XDG_RUNTIME_DIR"] = self.runtime
         self.gerenciador = None
         if shutil.which("openbox"):
             self.gerenciador = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
@@ -160,6 +162,8 @@ class Tela:
                 except subprocess.TimeoutExpired:
                     processo.kill()
                     processo.wait()
+        if getattr(self, "runtime", None):
+            shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 def esperar_fim(processo, segundos):

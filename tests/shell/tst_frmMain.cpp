@@ -1,3 +1,5 @@
+#include <SQLiteCpp/Database.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -45,7 +47,8 @@ void gravar(const std::string& caminho, const std::string& bytes) {
 // As someone would make it by hand with the sqlite3 shell: plain types, rollback journal.
 void bancoFeitoAMao(const std::string& banco, const std::string& tabelaClientes,
                     const std::string& tabelaVencimentos) {
-  apoio::executarSql(banco, tabelaClientes + tabelaVencimentos);
+  SQLite::Database db(banco, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  db.exec(tabelaClientes + tabelaVencimentos);
 }
 
 const std::string kClientesAMao =
