@@ -46,6 +46,23 @@ TEST_P(CriacaoSobMascara, CriaArquivoSoDoDonoComAsDuasTabelasVazias) {
   EXPECT_EQ(apoio::contarLinhas(banco, "SELECT count(*) FROM tblClientes"), 0);
   EXPECT_EQ(apoio::contarLinhas(banco, "SELECT count(*) FROM tblVencimentos"), 0);
   EXPECT_EQ(apoio::textoDe(banco, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(apoio::textoDe(banco,
+                           "SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                           "pragma_index_info('ixVencimentosClientePagou') ORDER BY seqno)"),
+            "CodCliente,Pagou");
+}
+
+// A deleted client's instalments stay behind; a new client given its code would inherit them.
+TEST(ZelmoraCriar, CodigoDeClienteExcluidoNuncaVoltaAServir) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = pasta.arquivo("zelmora.mdb");
+  ASSERT_EQ(apoio::executar(ZELMORA_CRIAR, {banco}).saida, 0);
+
+  apoio::executarSql(banco,
+                     "INSERT INTO tblClientes (Nome) VALUES ('Ana'), ('Bia');"
+                     "DELETE FROM tblClientes WHERE \"Código\" = 2;"
+                     "INSERT INTO tblClientes (Nome) VALUES ('Caio');");
+  EXPECT_EQ(apoio::textoDe(banco, "SELECT \"Código\" FROM tblClientes WHERE Nome = 'Caio'"), "3");
 }
 
 INSTANTIATE_TEST_SUITE_P(Mascaras, CriacaoSobMascara, ::testing::Values(0000u, 0022u, 0077u),

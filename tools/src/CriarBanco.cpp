@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "ferramentas/Esquema.h"
@@ -20,22 +21,33 @@ namespace {
 void criarArquivoVazioPrivado(const std::string& caminho) {
   const int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
-    throw std::runtime_error("Não foi possível criar \"" + caminho + "\": " +
-                             std::strerror(errno));
+    throw std::runtime_error("Não foi possível criar \"" + caminho + "\": " + std::strerror(errno));
   }
   ::fchmod(fd, 0600);  // whatever the umask
   ::close(fd);
+}
+
+void criarTabelas(const std::string& caminho) {
+  SQLite::Database db(caminho, SQLite::OPEN_READWRITE);
+  db.exec("PRAGMA journal_mode=WAL");
+  SQLite::Transaction t(db);
+  db.exec(kEsquemaSql);
+  t.commit();
 }
 
 }  // namespace
 
 void criarBanco(const std::string& caminho) {
   criarArquivoVazioPrivado(caminho);
-  SQLite::Database db(caminho, SQLite::OPEN_READWRITE);
-  db.exec("PRAGMA journal_mode=WAL");
-  SQLite::Transaction t(db);
-  db.exec(kEsquemaSql);
-  t.commit();
+  try {
+    criarTabelas(caminho);
+  } catch (...) {
+    // The file is ours since O_EXCL succeeded: a half-made one must not pass for a data file.
+    std::error_code ignorado;
+    for (const char* sufixo : {"", "-wal", "-shm", "-journal"})
+      std::filesystem::remove(caminho + sufixo, ignorado);
+    throw;
+  }
 }
 
 }  // namespace ferramentas
