@@ -157,6 +157,8 @@ class GeracaoDoPlano : public QObject {
                                     << "3" << total << nomeTotal;
     QTest::newRow("total zero") << "0"
                                 << "3" << total << nomeTotal;
+    QTest::newRow("total acima do que o arquivo guarda exato") << "900.000.000.000,01"
+                                                               << "1" << total << nomeTotal;
     QTest::newRow("total pequeno demais para dividir") << "0,0001"
                                                        << "3" << total << nomeTotal;
     QTest::newRow("prestações vazias") << "300"

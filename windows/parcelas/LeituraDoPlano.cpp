@@ -10,6 +10,10 @@ namespace {
 
 using Campo = ErroDoPlano::Campo;
 
+// The file keeps amounts as double-precision reais, exact to the fourth place only below
+// 2^53 ten-thousandths (about R$ 900 bilhões); nothing larger is written.
+constexpr double kMaiorTotal = 900'000'000'000.0;
+
 std::optional<double> lerNúmeroFinito(const QString& texto) {
   const std::optional<double> número = ui::lerNumero(texto);
   if (!número || !std::isfinite(*número)) return std::nullopt;
@@ -45,6 +49,11 @@ std::variant<Plano, ErroDoPlano> lerPlano(const QString& valorTotal, const QStri
     return erro(Campo::ValorTotal,
                 QStringLiteral("O campo \"Valor Total\" não pode ser negativo."));
 
+  if (*total > kMaiorTotal)
+    return erro(Campo::ValorTotal,
+                QStringLiteral("O campo \"Valor Total\" aceita no máximo %1.")
+                    .arg(ui::formatarMoeda(*engine::Moeda::deReais(kMaiorTotal))));
+
   const int n = static_cast<int>(*quantidade);
   if (n == 0) return Plano{};
   // Instalments of nothing would leave the client owing R$ 0,00 and shown as a debtor.
@@ -52,12 +61,10 @@ std::variant<Plano, ErroDoPlano> lerPlano(const QString& valorTotal, const QStri
     return erro(Campo::ValorTotal,
                 QStringLiteral("O campo \"Valor Total\" deve ser maior que zero."));
   const std::optional<engine::Moeda> valor = engine::Moeda::deReais(*total / n);
-  if (!valor)
-    return erro(Campo::ValorTotal, QStringLiteral("O campo \"Valor Total\" é grande demais."));
-  if (valor->dezMilesimos() <= 0)
-    return erro(
-        Campo::ValorTotal,
-        QStringLiteral("O campo \"Valor Total\" é pequeno demais para %1 parcelas.").arg(n));
+  if (!valor || valor->dezMilesimos() <= 0)
+    return erro(Campo::ValorTotal,
+                QStringLiteral("O campo \"Valor Total\" é pequeno demais: cada parcela ficaria "
+                               "com menos de R$ 0,0001."));
   return Plano{n, *valor};
 }
 
