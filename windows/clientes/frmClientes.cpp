@@ -270,4 +270,3 @@ void frmClientes::mostrarClienteAtual() {
 }
 
 }  // namespace janelas
-#include "windows/moc_frmClientes.cpp"

@@ -106,4 +106,3 @@ void PainelProcura::procurar(ui::Data& Data1) {
 }
 
 }  // namespace janelas
-#include "windows/moc_PainelProcura.cpp"
