@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QSignalSpy>
 
 #include "NavegadorDeTeste.h"
@@ -43,6 +44,18 @@ class TesteData : public QObject {
     QCOMPARE(ordem.size(), 5);
     QCOMPARE(ordem.last(), QStringLiteral("Reposition Ana"));
     QCOMPARE(n->Data1->Recordset()->AbsolutePosition(), 0);
+  }
+
+  void textoDaLinhaNuncaViraMarcacao() {
+    apoio::executarSql(n->banco, "UPDATE tblClientes SET Nome = '<b>Ana</b>' WHERE \"Código\" = 1");
+    auto* lbNome = new QLabel(n->janela.get());
+    ui::vincular(lbNome, QStringLiteral("Data1"), QStringLiteral("Nome"));
+    n->Data1->abrir();
+    QLabel comoDigitado;
+    comoDigitado.setTextFormat(Qt::PlainText);
+    comoDigitado.setText(QStringLiteral("<b>Ana</b>"));
+    QCOMPARE(lbNome->text(), QStringLiteral("<b>Ana</b>"));
+    QCOMPARE(lbNome->sizeHint(), comoDigitado.sizeHint());
   }
 
   void semRecordSourceNaoAbre() {

@@ -20,6 +20,15 @@ class TesteRotulo : public QObject {
     QCOMPARE(change.count(), 2);
   }
 
+  void nomeComSinaisApareceComoDigitado() {
+    ui::Rotulo rotulo;
+    rotulo.setCaption(QStringLiteral("<i>O'Brien & Filhos</i>"));
+    QLabel comoDigitado;
+    comoDigitado.setTextFormat(Qt::PlainText);
+    comoDigitado.setText(rotulo.Caption());
+    QCOMPARE(rotulo.sizeHint(), comoDigitado.sizeHint());
+  }
+
   void handlerQueReescreveOProprioRotuloNaoEntraEmLaco() {
     ui::Rotulo rotulo;
     int chamadas = 0;

@@ -67,6 +67,7 @@ Data::Data(QWidget* parent) : QWidget(parent) {
   caption_->setFrameShape(QFrame::Panel);
   caption_->setFrameShadow(QFrame::Sunken);
   caption_->setIndent(2);
+  caption_->setTextFormat(Qt::PlainText);
   resize(twips(2415, this), twips(345, this));  // the classic navigator's default size
 
   using engine::Recordset;
@@ -160,6 +161,7 @@ void Data::mostrarVinculados() {
     } else if (auto* rotulo = qobject_cast<Rotulo*>(controle)) {
       rotulo->setCaption(texto);
     } else if (auto* label = qobject_cast<QLabel*>(controle)) {
+      label->setTextFormat(Qt::PlainText);  // the row's text, never markup
       label->setText(texto);
     }
   }

@@ -5,7 +5,10 @@
 
 namespace ui {
 
-Rotulo::Rotulo(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+Rotulo::Rotulo(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+  // A client's name like "<b>Ana" is shown as typed, never read as markup.
+  setTextFormat(Qt::PlainText);
+}
 
 void Rotulo::setCaption(const QString& caption) {
   if (caption == text()) return;
