@@ -13,10 +13,13 @@
 #include "grid/DBGrid.h"
 #include "ui/Data.h"
 #include "ui/Geometria.h"
+#include "ui/MsgBox.h"
 #include "ui/Rotulo.h"
 #include "windows/PainelProcura.h"
 
 using apoio::JanelaDeParcelas;
+
+Q_DECLARE_METATYPE(ui::Resposta)
 
 namespace {
 
@@ -219,6 +222,45 @@ class JanelaDeParcelasTeste : public QObject {
     QCOMPARE(f->parcelasGravadas(), QStringList{"2|2024-12-15|1234.5600|0"});
     QCOMPARE(f->colunaDaGrade(2), QStringList{"R$ 1.234,56"});
     QCOMPARE(janela.Data2->Recordset()->editMode(), engine::Recordset::EditMode::None);
+  }
+
+  void excluirParcelaNaGrade_data() {
+    QTest::addColumn<ui::Resposta>("resposta");
+    QTest::addColumn<QStringList>("ficam");
+    QTest::newRow("confirmada") << ui::Resposta::Yes << QStringList{"1|2024-12-20|60.0000|0"};
+    QTest::newRow("recusada") << ui::Resposta::No
+                              << QStringList{"1|2024-11-20|50.0000|0", "1|2024-12-20|60.0000|0"};
+  }
+  void excluirParcelaNaGrade() {
+    QFETCH(ui::Resposta, resposta);
+    QFETCH(QStringList, ficam);
+    f->incluirCliente(1, "Ana");
+    f->incluirParcela(1, "2024-11-20", 50, false);
+    f->incluirParcela(1, "2024-12-20", 60, false);
+    auto& janela = f->abrir();
+    janela.DBGrid1->setFocus();
+    janela.DBGrid1->setCurrentIndex(janela.DBGrid1->model()->index(0, 1));
+    f->respostas().responder(resposta);
+
+    QTest::keyClick(janela.DBGrid1, Qt::Key_Delete);
+
+    QCOMPARE(f->respostas().perguntas().size(), 1);
+    QCOMPARE(f->respostas().perguntas().first().botoes, ui::Botoes::YesNo);
+    QCOMPARE(f->parcelasGravadas(), ficam);
+    QCOMPARE(janela.Data2->Recordset()->RecordCount(), ficam.size());
+  }
+
+  void dataInvalidaNaGradeNaoGrava() {
+    f->incluirCliente(1, "Ana");
+    auto& janela = f->abrir();
+
+    f->digitarLinhaNaGrade(QStringLiteral("31/02/2025"), QStringLiteral("50"));
+
+    QTRY_VERIFY(!f->respostas().perguntas().isEmpty());
+    const QString aviso = f->respostas().perguntas().first().texto;
+    QVERIFY2(aviso.contains(QStringLiteral("31/02/2025")), qPrintable(aviso));
+    QCOMPARE(f->parcelasGravadas(), QStringList{});
+    QVERIFY(janela.isVisible());
   }
 
   void semClientesAGradeFicaVaziaENadaSeGrava() {
