@@ -17,7 +17,9 @@ enum class Saida {
   EnterNaLinha,
   SetaParaCima,
   CliqueEmOutraLinha,
-  FocoEmOutroControle
+  FocoEmOutroControle,
+  MovimentoPorCodigo,
+  JanelaFechada
 };
 
 }  // namespace
@@ -76,6 +78,10 @@ class TesteEdicao : public QObject {
                                            << "2.0000";
     QTest::newRow("foco em outro controle") << "0,5" << Saida::FocoEmOutroControle << "R$ 0,50"
                                             << "0.5000";
+    QTest::newRow("navegador movido por código") << "3,00" << Saida::MovimentoPorCodigo << "R$ 3,00"
+                                                 << "3.0000";
+    QTest::newRow("janela fechada") << "4" << Saida::JanelaFechada << "R$ 4,00"
+                                    << "4.0000";
   }
   void linhaDigitadaPassaPeloBeforeUpdate() {
     QFETCH(QString, valor);
@@ -106,6 +112,14 @@ class TesteEdicao : public QObject {
       case Saida::FocoEmOutroControle:
         g->txtOutro->setFocus();
         break;
+      case Saida::MovimentoPorCodigo:
+        g->DBGrid1->setFocus();
+        g->parcelas().MoveLast();  // the typed row is written first, and is the last
+        QCOMPARE(g->parcelas().AbsolutePosition(), 2L);
+        break;
+      case Saida::JanelaFechada:
+        g->janela->close();
+        break;
     }
     g->esperarEventos();
     QCOMPARE(g->beforeUpdates, 1);
@@ -116,6 +130,7 @@ class TesteEdicao : public QObject {
     QCOMPARE(g->linhas(), 4);
     QCOMPARE(g->celula(2, 1), QStringLiteral("15/03/2025"));
     QCOMPARE(g->celula(2, 2), mostrado);
+    QVERIFY(respondedor->perguntas().isEmpty());
     QCOMPARE(g->marcador(3), QStringLiteral("*"));
   }
 
@@ -314,6 +329,66 @@ class TesteEdicao : public QObject {
     QTest::keyClick(g->DBGrid1, Qt::Key_Delete);
     QVERIFY(respondedor->perguntas().isEmpty());
     QCOMPARE(g->noArquivo(), kArquivoInicial);
+  }
+
+  void digitarSobreUmaCelulaComecaAEdicao() {
+    g->DBGrid1->setFocus();
+    g->DBGrid1->setCurrentIndex(g->DBGrid1->model()->index(0, 2));
+    g->esperarEventos();
+    // The first key opens the cell's editor and replaces what it showed.
+    QTest::keyClicks(g->DBGrid1, QStringLiteral("7"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("5,5"));
+    QCOMPARE(editor->text(), QStringLiteral("75,5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    g->esperarEventos();
+    QCOMPARE(g->noArquivo(),
+             "1|2024-12-10|75.5000|0;2|2024-12-15|50.0000|0;1|2025-01-10|"
+             "33.3333|0;1|2024-11-10|10.0000|1");
+  }
+
+  void erroDoArquivoMantemAGradeComoOArquivo_data() {
+    QTest::addColumn<QString>("gatilho");
+    QTest::addColumn<int>("linha");
+    QTest::newRow("ao incluir") << "INSERT" << 2;
+    QTest::newRow("ao alterar") << "UPDATE" << 0;
+    QTest::newRow("ao excluir") << "DELETE" << 0;
+  }
+  void erroDoArquivoMantemAGradeComoOArquivo() {
+    QFETCH(QString, gatilho);
+    QFETCH(int, linha);
+    apoio::executarSql(g->banco, "CREATE TRIGGER falha BEFORE " + gatilho.toStdString() +
+                                     " ON tblVencimentos BEGIN SELECT RAISE(ABORT, 'disco "
+                                     "cheio'); END;");
+    if (gatilho == QLatin1String("DELETE")) {
+      g->DBGrid1->setFocus();
+      g->DBGrid1->setCurrentIndex(g->DBGrid1->model()->index(linha, 1));
+      respondedor->responder(ui::Resposta::Yes);
+      QTest::keyClick(g->DBGrid1, Qt::Key_Delete);
+    } else {
+      QLineEdit* editor = g->digitar(linha, 2, QStringLiteral("12,00"));
+      QVERIFY(editor);
+      QTest::keyClick(editor, Qt::Key_Return);
+    }
+    g->esperarEventos();
+    QCOMPARE(respondedor->perguntas().size(), gatilho == QLatin1String("DELETE") ? 2 : 1);
+    QCOMPARE(respondedor->perguntas().last().icone, ui::Icone::Erro);
+    QVERIFY(respondedor->perguntas().last().texto.contains(QStringLiteral("disco cheio")));
+    QCOMPARE(g->noArquivo(), kArquivoInicial);
+    QCOMPARE(g->linhas(), 3);
+    QCOMPARE(g->celula(1, 1), QStringLiteral("10/01/2025"));
+    if (gatilho == QLatin1String("DELETE")) return;
+
+    // What was typed is still there, pending; once the store takes it, Enter writes it.
+    QCOMPARE(g->celula(linha, 2), QStringLiteral("R$ 12,00"));
+    QVERIFY(g->parcelas().editMode() != engine::Recordset::EditMode::None);
+    apoio::executarSql(g->banco, "DROP TRIGGER falha;");
+    QTest::keyClick(g->DBGrid1, Qt::Key_Return);
+    QCOMPARE(g->parcelas().editMode(), engine::Recordset::EditMode::None);
+    QCOMPARE(g->celula(linha, 2), QStringLiteral("R$ 12,00"));
+    QCOMPARE(apoio::contarLinhas(g->banco, "SELECT count(*) FROM tblVencimentos WHERE Valor = 12"),
+             1);
   }
 };
 

@@ -167,6 +167,20 @@ class TesteExibicao : public QObject {
     QCOMPARE(g->DBGrid1->rowHeight(0), g->DBGrid1->rowHeight(2));
     QVERIFY(g->DBGrid1->verticalHeader()->width() < 40);
   }
+
+  void colunasAlargamComAsPrimeirasLinhas() {
+    g->Data2->setRecordSource(
+        QStringLiteral("SELECT * FROM tblVencimentos WHERE CodCliente=3 AND Pagou=False;"));
+    g->Data2->Refresh();
+    g->DBGrid1->Columns(2).setNumberFormat(QStringLiteral("Currency"));
+    QCOMPARE(g->linhas(), 1);
+    g->parcelas().AddNew();
+    g->DBGrid1->Columns(2).setValue(engine::Value(1234567.89));
+    g->parcelas().Update();
+    QCOMPARE(g->celula(0, 2), QStringLiteral("R$ 1.234.567,89"));
+    QVERIFY(g->DBGrid1->columnWidth(2) >
+            g->DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("R$ 1.234.567,89")));
+  }
 };
 
 ZELMORA_QTEST_MAIN(TesteExibicao)

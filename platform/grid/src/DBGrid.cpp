@@ -113,7 +113,7 @@ void DBGrid::aplicarColunas() {
   for (int c = 0; c < model_->columnCount(); ++c) setColumnHidden(c, !colunaVisivel(c));
 }
 
-void DBGrid::ajustarLarguras() {
+void DBGrid::ajustarLarguras(bool soAlargar) {
   const QFontMetrics medida(font());
   const QFontMetrics medidaDoCabecalho(horizontalHeader()->font());
   const int linhas = std::min(model_->linhaNova(), kLinhasMedidas);
@@ -122,8 +122,15 @@ void DBGrid::ajustarLarguras() {
         model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
     for (int l = 0; l < linhas; ++l)
       largura = std::max(largura, medida.horizontalAdvance(model_->textoDaCelula(l, c)));
-    setColumnWidth(c, largura + kFolgaDaCelula);
+    largura += kFolgaDaCelula;
+    if (!soAlargar || largura > columnWidth(c)) setColumnWidth(c, largura);
   }
+}
+
+// The first rows of an empty grid (a plan just made) need room for their amounts; a width the
+// user chose is never narrowed.
+void DBGrid::linhasMudaram() {
+  if (model_->linhaNova() <= kLinhasMedidas) ajustarLarguras(true);
 }
 
 engine::Value DBGrid::Column::Value() const {

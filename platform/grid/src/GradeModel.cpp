@@ -172,11 +172,13 @@ void GradeModel::afterChange() {
   const engine::Recordset* rs = recordset();
   if (!rs) return;
   if (rs->editMode() == EditMode::None) pendenteDaGrade_ = false;
+  const long antes = linhas_;
   acompanharContagem();
   esquecerCache();
   if (campos_ > 0) emit dataChanged(index(0, 0), index(static_cast<int>(linhas_), campos_ - 1));
   marcadoresAlterados();
   if (rs->AbsolutePosition() >= 0) ultimaPosicao_ = rs->AbsolutePosition();
+  if (linhas_ != antes) grade_->linhasMudaram();
   grade_->seguirLinhaAtual();
 }
 

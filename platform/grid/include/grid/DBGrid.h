@@ -73,7 +73,8 @@ class DBGrid : public QTableView {
   void religar();
   void desligar();
   void aplicarColunas();
-  void ajustarLarguras();
+  void ajustarLarguras(bool soAlargar = false);
+  void linhasMudaram();
   bool colunaVisivel(int index) const;
 
   // Hooks of the result set, through the model.
