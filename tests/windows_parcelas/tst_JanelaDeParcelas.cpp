@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -148,14 +149,14 @@ class JanelaDeParcelasTeste : public QObject {
     f->incluirCliente(1, "Ana");
     auto& janela = f->abrir();
     janela.painelProcura->cboOP->setEnabled(true);
-    const QList<QWidget*> esperada{janela.painelProcura->cboOP,
-                                   janela.painelProcura->cmdProcurar,
-                                   janela.painelProcura->txtNomeProc,
-                                   janela.painelProcura->txtCodProc,
-                                   janela.DBGrid1,
-                                   janela.txtValorTotal,
-                                   janela.txtPrestações,
-                                   janela.cmdParcelar};
+    QList<QWidget*> esperada{janela.painelProcura->cboOP,
+                             janela.painelProcura->cmdProcurar,
+                             janela.painelProcura->txtNomeProc,
+                             janela.painelProcura->txtCodProc,
+                             janela.DBGrid1,
+                             janela.txtValorTotal,
+                             janela.txtPrestações,
+                             janela.cmdParcelar};
     QList<QWidget*> vista;
     QWidget* w = esperada.first();
     do {
@@ -163,6 +164,15 @@ class JanelaDeParcelasTeste : public QObject {
       w = w->nextInFocusChain();
     } while (w != esperada.first());
     QCOMPARE(vista, esperada);
+
+    // And with the keyboard: Tab from each control reaches the next, the grid included.
+    janela.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    esperada.first()->setFocus();
+    for (qsizetype i = 1; i < esperada.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), esperada[i]);
+    }
   }
 
   void gradeMostraAsParcelasEmAbertoDoCliente() {
