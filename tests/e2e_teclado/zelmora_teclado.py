@@ -1,0 +1,388 @@
+#!/usr/bin/env python3
+"""Zelmora Financeiro driven from the keyboard alone, as a shop assistant would use it.
+
+A copy of the real `zelmora` binary goes into a fresh folder beside a demo "zelmora.mdb" made
+by `zelmora-criar --demo`. On an Xvfb display of its own, with openbox as the window manager
+(Alt+F4 closes a window), the script: opens the client register through the menu's access
+keys, adds a client, closes the register; opens the instalment plans, finds the client with
+the search panel and generates a plan; opens the payments, finds the client and pays the first
+instalment, confirming the question with Return; leaves with "&Sair". Then it reads the file
+with the sqlite3 command: the client, the plan's due dates and amounts, exactly one paid.
+
+The program's clock is the real one, so the expected due dates are worked out here from today.
+
+Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+"""
+
+import argparse
+import calendar
+import datetime
+import os
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+PULAR = 77
+FERRAMENTAS = ("Xvfb", "xdotool", "openbox", "import", "sqlite3")
+
+TITULO_PRINCIPAL = "Zelmora Financeiro"
+TITULO_CLIENTES = "Cadastro de Clientes"
+TITULO_PARCELAS = "Cadastro de Parcelas"
+TITULO_PAGAMENTOS = "Pagamentos"
+TITULO_CONFIRMACAO = "Pagamento"
+TITULO_MENSAGENS = "Zelmora"
+
+# A name no demo client has, so that the search can only find the one typed here.
+NOME_DO_CLIENTE = "Quitanda Teclado Xavier"
+VALOR_TOTAL = "1.500,00"  # typed the Brazilian way: 1500 reais
+PRESTACOES = 3
+VALOR_DA_PARCELA = 500.0
+
+ESPERA_JANELA = 20  # seconds for a window to appear
+ESPERA_FIM = 15  # seconds for the program to end
+
+
+class Falha(Exception):
+    pass
+
+
+def verificar(condicao, mensagem):
+    if not condicao:
+        raise Falha(mensagem)
+
+
+def vencimentos_esperados(hoje, prestacoes):
+    """Month k after today's, on today's day; the month's last day when it is shorter."""
+    datas = []
+    for k in range(1, prestacoes + 1):
+        ano, mes = divmod(hoje.year * 12 + (hoje.month - 1) + k, 12)
+        mes += 1
+        ultimo = calendar.monthrange(ano, mes)[1]
+        datas.append(datetime.date(ano, mes, min(hoje.day, ultimo)))
+    return datas
+
+
+class Tela:
+    """Xvfb on a free display it reports itself (-displayfd), with openbox on it."""
+
+    def __init__(self, registro):
+        leitura, escrita = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(escrita), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(escrita,), stdout=registro, stderr=registro)
+        os.close(escrita)
+        numero = b""
+        limite = time.monotonic() + 20
+        while not numero.endswith(b"\n"):
+            pronto, _, _ = select.select([leitura], [], [], max(limite - time.monotonic(), 0))
+            if not pronto:
+                break
+            bloco = os.read(leitura, 16)
+            if not bloco:
+                break
+            numero += bloco
+        os.close(leitura)
+        self.gerenciador = None
+        self.runtime = None
+        if not numero.strip():
+            self.encerrar()
+            raise Falha("o Xvfb não informou o número da tela em 20 s")
+        self.env = dict(os.environ)
+        self.env["DISPLAY"] = ":" + numero.decode().strip()
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        for variavel in ("XAUTHORITY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"):
+            self.env.pop(variavel, None)
+        self.runtime = tempfile.mkdtemp(prefix="zelmora-teclado-xdg-")  # 0700, as Qt wants
+        self.env["XDG_RUNTIME_DIR"] = self.runtime
+        self.gerenciador = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                            stdout=registro, stderr=registro)
+        # openbox takes the screen over: until then a new window would get no focus.
+        limite = time.monotonic() + 10
+        while time.monotonic() < limite:
+            r = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                               capture_output=True, text=True, timeout=5) \
+                if shutil.which("xprop") else None
+            if r is None:
+                time.sleep(1.0)
+                break
+            if "window id" in r.stdout:
+                break
+            time.sleep(0.1)
+
+    def xdotool(self, *argumentos, segundos=15):
+        try:
+            r = subprocess.run(["xdotool", *argumentos], env=self.env, capture_output=True,
+                               text=True, timeout=segundos)
+        except subprocess.TimeoutExpired:
+            raise Falha("xdotool %s não terminou em %d s" % (" ".join(argumentos), segundos))
+        if r.returncode != 0:
+            raise Falha("xdotool %s falhou: %s" % (" ".join(argumentos), r.stderr.strip()))
+        return r.stdout.strip()
+
+    def esperar_janela(self, titulo, processo, segundos=ESPERA_JANELA):
+        """The window's id once it is visible; --sync waits, the timeout bounds the wait."""
+        try:
+            r = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                "^%s$" % titulo], env=self.env, capture_output=True,
+                               text=True, timeout=segundos)
+        except subprocess.TimeoutExpired:
+            if processo.poll() is not None:
+                raise Falha("o programa terminou (status %d) sem mostrar \"%s\""
+                            % (processo.returncode, titulo))
+            raise Falha("nenhuma janela \"%s\" em %d s" % (titulo, segundos))
+        return r.stdout.split()[0]
+
+    def esperar_sumir(self, titulo, segundos=10):
+        limite = time.monotonic() + segundos
+        while time.monotonic() < limite:
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % titulo],
+                               env=self.env, capture_output=True, text=True, timeout=10)
+            if not r.stdout.split():
+                return
+            time.sleep(0.1)
+        raise Falha("a janela \"%s\" continua aberta depois de %d s" % (titulo, segundos))
+
+    def esperar_ativa(self, titulo, segundos=10):
+        """A keyboard user types into the active window: it must be the one expected."""
+        limite = time.monotonic() + segundos
+        nome = ""
+        while time.monotonic() < limite:
+            r = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], env=self.env,
+                               capture_output=True, text=True, timeout=10)
+            nome = r.stdout.strip()
+            if r.returncode == 0 and nome == titulo:
+                time.sleep(0.3)  # its first paint and focus settle
+                return
+            time.sleep(0.1)
+        raise Falha("a janela ativa é \"%s\", não \"%s\"" % (nome, titulo))
+
+    def sem_mensagem(self, titulo, processo, segundos=1.0):
+        """No message box came up: a search that found nothing would show one."""
+        time.sleep(segundos)
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % titulo],
+                           env=self.env, capture_output=True, text=True, timeout=10)
+        verificar(not r.stdout.split(), "apareceu uma mensagem \"%s\" inesperada" % titulo)
+        verificar(processo.poll() is None, "o programa terminou (status %s)"
+                  % processo.returncode)
+
+    def teclas(self, *teclas):
+        for tecla in teclas:
+            self.xdotool("key", "--clearmodifiers", tecla)
+            time.sleep(0.25)
+
+    def digitar(self, texto):
+        self.xdotool("type", "--clearmodifiers", "--delay", "40", texto)
+        time.sleep(0.3)
+
+    def foto(self, destino):
+        time.sleep(0.5)  # the last key's repaint
+        subprocess.run(["import", "-window", "root", destino], env=self.env, timeout=30,
+                       check=True, capture_output=True)
+
+    def encerrar(self):
+        for processo in (self.gerenciador, self.xvfb):
+            if processo and processo.poll() is None:
+                processo.terminate()
+                try:
+                    processo.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    processo.kill()
+                    processo.wait()
+        if self.runtime:
+            shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+def sqlite(banco, consulta):
+    r = subprocess.run(["sqlite3", "-readonly", "-batch", "-noheader", "-separator", "|", banco,
+                        consulta], capture_output=True, text=True, timeout=30)
+    verificar(r.returncode == 0, "sqlite3 falhou em %r: %s" % (consulta, r.stderr.strip()))
+    return [linha for linha in r.stdout.splitlines() if linha]
+
+
+# --- the user's session ----------------------------------------------------------------------
+
+def abrir_pelo_menu(tela, processo, tecla, titulo):
+    tela.esperar_ativa(TITULO_PRINCIPAL)
+    tela.teclas("alt+a")  # "&Arquivo"
+    tela.teclas(tecla)
+    tela.esperar_janela(titulo, processo)
+    tela.esperar_ativa(titulo)
+
+
+def fechar_com_alt_f4(tela, titulo):
+    tela.teclas("alt+F4")
+    tela.esperar_sumir(titulo)
+
+
+def procurar_pelo_nome(tela, processo):
+    """From txtNomeProc: the name typed, "&Procurar" by its access key (the focus stays)."""
+    tela.digitar(NOME_DO_CLIENTE)
+    tela.teclas("alt+p")
+    tela.sem_mensagem(TITULO_MENSAGENS, processo)
+
+
+def cadastrar_cliente(tela, processo, foto):
+    abrir_pelo_menu(tela, processo, "c", TITULO_CLIENTES)  # "Cadastro de &Clientes"
+    # The register opens with the focus in txtCodProc; an access key clicks its button without
+    # taking the focus. txtNomeProc, cmdProcurar, cboSituação, then txtNome.
+    tela.teclas("alt+n")  # "&Novo"
+    tela.teclas("Tab", "Tab", "Tab", "Tab")
+    tela.digitar(NOME_DO_CLIENTE)
+    tela.teclas("alt+a")  # "&Atualizar"
+    tela.foto(foto)
+    fechar_com_alt_f4(tela, TITULO_CLIENTES)
+
+
+def gerar_plano(tela, processo, foto):
+    abrir_pelo_menu(tela, processo, "a", TITULO_PARCELAS)  # "Zelmora de P&arcelas"
+    # The focus opens on cmdProcurar (cboOP, first in the order, is disabled); then txtNomeProc.
+    tela.teclas("Tab")
+    procurar_pelo_nome(tela, processo)
+    # txtCodProc, DBGrid1 (which passes Tab on), txtValorTotal.
+    tela.teclas("Tab", "Tab", "Tab")
+    tela.digitar(VALOR_TOTAL)
+    tela.teclas("Tab")
+    tela.digitar(str(PRESTACOES))
+    tela.teclas("Tab", "space")  # "Efeturar Parcelamento" has no access key
+    tela.foto(foto)
+    fechar_com_alt_f4(tela, TITULO_PARCELAS)
+
+
+def pagar_primeira(tela, processo, foto, foto_pergunta):
+    abrir_pelo_menu(tela, processo, "p", TITULO_PAGAMENTOS)  # "Zelmora de &Pagamentos"
+    # The focus opens on "Efetuou Pagamento"; over the disabled cboOP to cmdProcurar, then
+    # txtNomeProc; after the search back the same way.
+    tela.teclas("Tab", "Tab")
+    procurar_pelo_nome(tela, processo)
+    tela.teclas("shift+Tab", "shift+Tab", "space")
+    tela.esperar_janela(TITULO_CONFIRMACAO, processo)
+    tela.esperar_ativa(TITULO_CONFIRMACAO)
+    tela.foto(foto_pergunta)
+    tela.teclas("Return")  # OK is the first button and the default
+    tela.esperar_sumir(TITULO_CONFIRMACAO)
+    tela.esperar_ativa(TITULO_PAGAMENTOS)
+    tela.foto(foto)
+    fechar_com_alt_f4(tela, TITULO_PAGAMENTOS)
+
+
+def sair(tela, processo):
+    tela.esperar_ativa(TITULO_PRINCIPAL)
+    tela.teclas("alt+a", "s")  # "&Sair"
+    try:
+        return processo.wait(timeout=ESPERA_FIM)
+    except subprocess.TimeoutExpired:
+        raise Falha("\"&Sair\" não terminou o programa em %d s" % ESPERA_FIM)
+
+
+# --- what the file must hold afterwards --------------------------------------------------------
+
+def verificar_arquivo(banco, dias):
+    codigos = sqlite(banco, "SELECT \"Código\" FROM tblClientes WHERE Nome = '%s';"
+                     % NOME_DO_CLIENTE)
+    verificar(len(codigos) == 1, "esperado um cliente \"%s\", há %d" % (NOME_DO_CLIENTE,
+                                                                       len(codigos)))
+    codigo = codigos[0]
+    linhas = sqlite(banco, "SELECT dtVencimento, printf('%%.4f', Valor), Pagou FROM "
+                    "tblVencimentos WHERE CodCliente = %s ORDER BY rowid;" % codigo)
+    vencimentos = [linha.split("|")[0] for linha in linhas]
+    aceitos = [[d.isoformat() for d in vencimentos_esperados(dia, PRESTACOES)] for dia in dias]
+    verificar(vencimentos in aceitos,
+              "vencimentos %r; esperados %r" % (vencimentos, aceitos[0]))
+    valores = [linha.split("|")[1] for linha in linhas]
+    verificar(valores == ["%.4f" % VALOR_DA_PARCELA] * PRESTACOES,
+              "valores %r; esperados %d de %.2f" % (valores, PRESTACOES, VALOR_DA_PARCELA))
+    pagas = [linha.split("|")[2] for linha in linhas]
+    # The payment window shows the client's first open instalment in the store's order.
+    verificar(pagas == ["1"] + ["0"] * (PRESTACOES - 1),
+              "pagamentos %r: esperada só a primeira parcela paga" % pagas)
+    integridade = sqlite(banco, "PRAGMA integrity_check;")
+    verificar(integridade == ["ok"], "integrity_check: %r" % integridade)
+    return codigo, linhas
+
+
+def sessao(tela, pasta, programa, criar, saida):
+    banco = os.path.join(pasta, "zelmora.mdb")
+    r = subprocess.run([criar, "--demo", banco], capture_output=True, text=True, timeout=60)
+    verificar(r.returncode == 0, "zelmora-criar --demo falhou: %s" % r.stderr.strip())
+    clientes_antes = int(sqlite(banco, "SELECT count(*) FROM tblClientes;")[0])
+    parcelas_antes = int(sqlite(banco, "SELECT count(*) FROM tblVencimentos;")[0])
+
+    dia_inicio = datetime.date.today()
+    erros = open(os.path.join(saida, "zelmora.stderr.txt"), "w+")
+    # Started from "/": the program must find its file beside itself, not in the current folder.
+    processo = subprocess.Popen([programa], cwd="/", env=tela.env,
+                                stdout=subprocess.DEVNULL, stderr=erros)
+    try:
+        tela.esperar_janela(TITULO_PRINCIPAL, processo)
+        tela.esperar_ativa(TITULO_PRINCIPAL)
+        tela.foto(os.path.join(saida, "1-principal.png"))
+        cadastrar_cliente(tela, processo, os.path.join(saida, "2-clientes.png"))
+        gerar_plano(tela, processo, os.path.join(saida, "3-parcelas.png"))
+        pagar_primeira(tela, processo, os.path.join(saida, "5-pagamentos.png"),
+                       os.path.join(saida, "4-confirmacao.png"))
+        status = sair(tela, processo)
+    except Falha:
+        tela.foto(os.path.join(saida, "falha.png"))
+        raise
+    finally:
+        if processo.poll() is None:
+            processo.kill()
+            processo.wait()
+        erros.seek(0)
+        mensagens = erros.read().strip()
+        erros.close()
+    dia_fim = datetime.date.today()
+
+    verificar(status == 0, "\"&Sair\" terminou com status %d: %s" % (status, mensagens))
+    codigo, linhas = verificar_arquivo(banco, sorted({dia_inicio, dia_fim}))
+    clientes = int(sqlite(banco, "SELECT count(*) FROM tblClientes;")[0])
+    parcelas = int(sqlite(banco, "SELECT count(*) FROM tblVencimentos;")[0])
+    verificar(clientes == clientes_antes + 1, "clientes: %d antes, %d depois"
+              % (clientes_antes, clientes))
+    verificar(parcelas == parcelas_antes + PRESTACOES, "parcelas: %d antes, %d depois"
+              % (parcelas_antes, parcelas))
+    modo = os.stat(banco).st_mode & 0o777
+    verificar(modo == 0o600, "o arquivo tem o modo %o; o programa não deve alargá-lo" % modo)
+    print("cliente %s \"%s\"; parcelas: %s; fotos em %s"
+          % (codigo, NOME_DO_CLIENTE, "; ".join(linhas), saida))
+
+
+def main():
+    partes = argparse.ArgumentParser(description=__doc__)
+    partes.add_argument("--zelmora", required=True)
+    partes.add_argument("--criar", required=True)
+    partes.add_argument("--saida", required=True, help="pasta para as fotos das janelas")
+    a = partes.parse_args()
+
+    faltam = [f for f in FERRAMENTAS if not shutil.which(f)]
+    if faltam:
+        print("PULADO: falta %s (pacotes Debian xvfb, xdotool, openbox, imagemagick, sqlite3)"
+              % ", ".join(faltam))
+        return PULAR
+
+    os.makedirs(a.saida, exist_ok=True)
+    pasta = tempfile.mkdtemp(prefix="zelmora-teclado-")
+    programa = os.path.join(pasta, "zelmora")
+    shutil.copy2(a.zelmora, programa)
+    registro = open(os.path.join(a.saida, "xvfb.log"), "w")
+    tela = None
+    try:
+        tela = Tela(registro)
+        sessao(tela, pasta, programa, a.criar, a.saida)
+        return 0
+    except Falha as f:
+        print("FALHOU: %s" % f)
+        return 1
+    finally:
+        if tela:
+            tela.encerrar()
+        registro.close()
+        shutil.rmtree(pasta, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
