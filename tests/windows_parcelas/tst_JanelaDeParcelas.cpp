@@ -194,6 +194,18 @@ class JanelaDeParcelasTeste : public QObject {
     QCOMPARE(janela.DBGrid1->Columns(2).NumberFormat(), QStringLiteral("Currency"));
   }
 
+  void clienteSemParcelasEmAbertoMostraSoALinhaNova() {
+    f->incluirCliente(1, "Ana");
+    f->incluirParcela(1, "2024-10-20", 70, true);
+    auto& janela = f->abrir();
+
+    QCOMPARE(janela.Data2->Recordset()->RecordCount(), 0);
+    QCOMPARE(janela.DBGrid1->model()->rowCount(), 1);
+    QVERIFY(!janela.DBGrid1->Columns(0).Visible());
+    QVERIFY(!janela.DBGrid1->Columns(3).Visible());
+    QCOMPARE(janela.DBGrid1->Columns(2).NumberFormat(), QStringLiteral("Currency"));
+  }
+
   void outroClientePeloPainelTrocaAsLinhas() {
     f->incluirCliente(1, "Ana");
     f->incluirCliente(2, "Bruno");

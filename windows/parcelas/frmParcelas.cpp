@@ -253,12 +253,17 @@ void frmParcelas::gravarPlano(const Plano& plano, std::int64_t código) {
     }
     transação.confirmar();
   } catch (const std::exception& erro) {
-    if (parcelas.editMode() != engine::Recordset::EditMode::None) parcelas.CancelUpdate();
-    // The keys of the rows added before the failure name rows the store no longer has.
-    Data2->Refresh();
+    const QString motivo = QString::fromUtf8(erro.what());
+    // The keys of the rows added before the failure name rows the store no longer has; the
+    // grid must show the store's truth before the user reads the message. A failure to reopen
+    // is reported on its own and does not hide why the plan was not written.
+    ui::executar(this, [this, &parcelas] {
+      if (parcelas.editMode() != engine::Recordset::EditMode::None) parcelas.CancelUpdate();
+      Data2->Refresh();
+    });
     ui::MsgBox(this,
                QStringLiteral("O parcelamento não foi gravado; nenhuma parcela foi incluída.\n\n%1")
-                   .arg(QString::fromUtf8(erro.what())),
+                   .arg(motivo),
                ui::Botoes::OK, ui::Icone::Erro);
   }
 }
