@@ -303,6 +303,12 @@ class JanelaDeParcelasTeste : public QObject {
     QTRY_COMPARE(f->respostas().perguntas().size(), 1);
     QVERIFY(f->respostas().perguntas().first().texto.contains(QStringLiteral("cliente")));
     QCOMPARE(f->parcelasGravadas(), QStringList{});
+
+    // Closing tries the pending row once more; the user hears why it is not kept.
+    janela.close();
+    QCOMPARE(f->respostas().perguntas().size(), 2);
+    QVERIFY(f->respostas().perguntas().last().texto.contains(QStringLiteral("cliente")));
+    QCOMPARE(f->parcelasGravadas(), QStringList{});
   }
 };
 

@@ -191,16 +191,14 @@ void frmParcelas::Data1_Reposition() {
 
 void frmParcelas::DBGrid1_BeforeUpdate(int* cancel) {
   const std::optional<std::int64_t> código = códigoDoClienteAtual();
-  // The grid may be inside a cell editor's commit here, and a message box taking the focus
-  // would make the editor commit again: the refusal is explained once the event is over.
   if (!código) {
     *cancel = 1;
-    QTimer::singleShot(0, this, [this] { avisarSemCliente(); });
+    explicarRecusa([this] { avisarSemCliente(); });
     return;
   }
   if (!clienteExisteNoBanco(*código)) {
     *cancel = 1;
-    QTimer::singleShot(0, this, [this, código] { avisarClienteExcluído(*código); });
+    explicarRecusa([this, código] { avisarClienteExcluído(*código); });
     return;
   }
   DBGrid1->Columns(kColunaCodCliente).setValue(engine::Value(*código));
@@ -295,6 +293,17 @@ void frmParcelas::formatarColunasDaGrade() {
   DBGrid1->Columns(kColunaCodCliente).setVisible(false);
   DBGrid1->Columns(kColunaPagou).setVisible(false);
   DBGrid1->Columns(kColunaValor).setNumberFormat(QStringLiteral("Currency"));
+}
+
+void frmParcelas::explicarRecusa(const std::function<void()>& aviso) {
+  // The grid may be inside a cell editor's commit here, and a message box taking the focus
+  // would make the editor commit again: the refusal is explained once the event is over. A
+  // grid being hidden with the window writes its last row on the way out, and there is no
+  // later moment to explain it.
+  if (DBGrid1->isVisible())
+    QTimer::singleShot(0, this, aviso);
+  else
+    aviso();
 }
 
 void frmParcelas::avisarSemCliente() {

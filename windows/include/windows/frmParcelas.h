@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "ui/Form.h"
@@ -65,6 +66,7 @@ class frmParcelas : public ui::Form {
   std::optional<std::int64_t> códigoDoClienteAtual() const;
   bool clienteExisteNoBanco(std::int64_t código) const;
   void formatarColunasDaGrade();
+  void explicarRecusa(const std::function<void()>& aviso);
   void avisarSemCliente();
   void avisarClienteExcluído(std::int64_t código);
 };
