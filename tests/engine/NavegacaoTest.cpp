@@ -196,6 +196,42 @@ TEST_F(Navegacao, consultaTrazSoAsLinhasDaCondicao) {
   EXPECT_EQ(db->OpenRecordset("  SELECT  *  FROM  \"tblVencimentos\"  ")->RecordCount(), 4);
 }
 
+// The numbers a query's text holds are bound as parameters, so one statement serves every
+// client: whatever their spelling, each condition must keep selecting exactly what SQLite
+// itself selects with that text.
+class ConsultaComNumeros : public BancoDeTeste,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ConsultaComNumeros, selecionaOQueOSqliteSeleciona) {
+  executarSql(
+      caminho,
+      "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, 0), (2, '2024-01-10', 1.5, 0),"
+      " (12, '2024-02-10', 30, 1), (-1, '2024-03-10', 100, 0), (21, '2021-12-01', 0.5, 0)");
+  auto db = abrir();
+  const std::string condicao = GetParam();
+  const std::int64_t esperado =
+      contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE " + condicao);
+  // Twice, and the first again: the kept statement must take each text's own numbers.
+  EXPECT_EQ(db->OpenRecordset("SELECT * FROM tblVencimentos WHERE " + condicao)->RecordCount(),
+            esperado);
+  db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=2");
+  auto rs = db->OpenRecordset("SELECT * FROM tblVencimentos WHERE " + condicao + ";");
+  EXPECT_EQ(rs->RecordCount(), esperado);
+  rs->FindFirst(engine::Condition::equals("Pagou", false));
+  EXPECT_EQ(rs->NoMatch(), contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE (" +
+                                                     condicao + ") AND Pagou=0") == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ConsultaComNumeros,
+    ::testing::Values("CodCliente=1 AND Pagou=False", "CodCliente=12", "CodCliente = -1",
+                      "CodCliente IN (1, 21)", "CodCliente=1+1", "Valor > 1.5", "Valor < .6",
+                      "Valor = 1e1", "Valor = 1E+1", "Valor >= 0x0A", "CodCliente = 012",
+                      "dtVencimento = '2024-01-10'", "dtVencimento LIKE '%-01-%'",
+                      "\"CodCliente\" = 2", "CodCliente = 99999999999999999999",
+                      "CAST(Valor AS VARCHAR(10)) = '10.0'", "CodCliente = 1 -- 2\n",
+                      "CodCliente = /* 2 */ 1", "substr(dtVencimento, 1, 4) = '2024'"));
+
 class FonteRecusada : public BancoDeTeste, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FonteRecusada, naoEhTabelaNemConsultaDoPrograma) {

@@ -58,6 +58,7 @@ std::string entreAspas(std::string_view nome) {
 Conexao::Conexao(std::string caminho) : caminho_(std::move(caminho)) { abrir(); }
 
 Conexao::~Conexao() {
+  guardados_.clear();
   if (db_ == nullptr) return;
   desfazerSeAberta();
   sqlite3_close_v2(db_);
@@ -160,7 +161,16 @@ Comando Conexao::preparar(std::string_view sql) const {
     sqlite3_finalize(s);
     falhar(rc);
   }
+  if (s == nullptr) throw EngineError("Comando SQL vazio", SQLITE_MISUSE);
   return Comando(s);
+}
+
+sqlite3_stmt* Conexao::guardado(const std::string& sql) {
+  // Texts are few (a handful per table), but a cap keeps a long session from collecting them.
+  constexpr std::size_t kMaximoGuardados = 256;
+  if (auto it = guardados_.find(sql); it != guardados_.end()) return it->second.get();
+  if (guardados_.size() >= kMaximoGuardados) guardados_.clear();
+  return guardados_.emplace(sql, preparar(sql)).first->second.get();
 }
 
 void Conexao::executar(const char* sql) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "Comando.h"
 
@@ -23,6 +24,11 @@ class Conexao {
   bool somenteLeitura() const { return somenteLeitura_; }
 
   Comando preparar(std::string_view sql) const;
+  // A statement kept for the connection's life by its text, for the texts used over and over
+  // (a row by key, an insert, a search). Whoever takes one binds, steps and resets it before
+  // asking for another, so the result sets of a connection can share it; the pointer is not to
+  // be kept.
+  sqlite3_stmt* guardado(const std::string& sql);
   void executar(const char* sql);
   // Runs a prepared statement to its end; its SQLite error as an EngineError.
   void executarAteOFim(sqlite3_stmt* comando);
@@ -75,6 +81,7 @@ class Conexao {
 
   std::string caminho_;
   sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, Comando> guardados_;
   bool somenteLeitura_ = false;
   bool walVerificado_ = false;
   bool transacaoExterna_ = false;

@@ -28,8 +28,18 @@ SqliteDatabase::~SqliteDatabase() {
 
 std::unique_ptr<Recordset> SqliteDatabase::OpenRecordset(std::string_view source) {
   Fonte fonte = lerFonte(source);
-  Tabela tabela = lerTabela(*conexao_, fonte.tabela);
-  return std::make_unique<SqliteRecordset>(conexao_, std::move(tabela), std::move(fonte.condicao));
+  return std::make_unique<SqliteRecordset>(conexao_, tabela(fonte.tabela),
+                                           std::move(fonte.condicao));
+}
+
+std::shared_ptr<const Tabela> SqliteDatabase::tabela(const std::string& nome) {
+  std::string chave = nome;
+  for (char& c : chave) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (auto it = tabelas_.find(chave); it != tabelas_.end()) return it->second;
+  auto lida = std::make_shared<const Tabela>(lerTabela(*conexao_, nome));
+  return tabelas_.emplace(std::move(chave), std::move(lida)).first->second;
 }
 
 void SqliteDatabase::BeginTrans() { conexao_->comecarTransacao(); }

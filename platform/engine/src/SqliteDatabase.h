@@ -1,8 +1,10 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "Conexao.h"
+#include "Esquema.h"
 #include "engine/Database.h"
 
 namespace engine::detalhe {
@@ -22,7 +24,12 @@ class SqliteDatabase final : public Database {
   const std::string& path() const override;
 
  private:
+  std::shared_ptr<const Tabela> tabela(const std::string& nome);
+
   std::shared_ptr<Conexao> conexao_;
+  // The program never changes the tables' layout, and the client register opens the same
+  // query for every client it shows: the schema is read once per table and connection.
+  std::map<std::string, std::shared_ptr<const Tabela>> tabelas_;
 };
 
 }  // namespace engine::detalhe

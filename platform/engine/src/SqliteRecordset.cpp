@@ -5,6 +5,7 @@
 #include "CondicaoSql.h"
 #include "Conversao.h"
 #include "Erros.h"
+#include "Parametros.h"
 
 namespace engine::detalhe {
 namespace {
@@ -14,11 +15,12 @@ constexpr std::size_t kLinhasEspiadas = 128;
 
 }  // namespace
 
-SqliteRecordset::SqliteRecordset(std::shared_ptr<Conexao> conexao, Tabela tabela,
+SqliteRecordset::SqliteRecordset(std::shared_ptr<Conexao> conexao,
+                                 std::shared_ptr<const Tabela> tabela,
                                  std::optional<std::string> condicao)
     : conexao_(std::move(conexao)), tabela_(std::move(tabela)), condicao_(std::move(condicao)) {
+  montarLeitura();
   lerChaves();
-  prepararLeitura();
   if (!chaves_.empty()) {
     lugar_ = Lugar::Linha;
     posicao_ = 0;
@@ -26,36 +28,68 @@ SqliteRecordset::SqliteRecordset(std::shared_ptr<Conexao> conexao, Tabela tabela
 }
 
 void SqliteRecordset::lerChaves() {
-  std::string sql = "SELECT " + tabela_.colunaRowid + " FROM " + entreAspas(tabela_.nome);
-  if (condicao_) {
-    sql += " WHERE (" + *condicao_ + "\n)";
-  } else {
-    sql += " ORDER BY " + tabela_.colunaRowid;
-  }
-  Comando chaves;
+  const std::string base = "SELECT " + tabela_->colunaRowid + " FROM " + entreAspas(tabela_->nome);
+  Comando proprio;
+  sqlite3_stmt* s = nullptr;
   try {
-    chaves = conexao_->preparar(sql);
+    if (condicao_) {
+      fonte_ = tirarNumeros(*condicao_);
+      s = comandoComAFonte(base + " WHERE ", "", proprio);
+    } else {
+      s = conexao_->guardado(base + " ORDER BY " + tabela_->colunaRowid);
+    }
   } catch (const EngineError& e) {
     if ((e.code() & 0xff) != SQLITE_ERROR) throw;
-    throw EngineError("A consulta sobre \"" + tabela_.nome + "\" não pôde ser aberta: " + e.what(),
+    throw EngineError("A consulta sobre \"" + tabela_->nome + "\" não pôde ser aberta: " + e.what(),
                       EngineError::kUnsupportedSource);
   }
+  ReiniciaAoSair reinicia(s);
   if (!condicao_) reservarParaAsChaves();
-  sqlite3_stmt* s = chaves.get();
   int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) chaves_.push_back(sqlite3_column_int64(s, 0));
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    chaves_.push_back(sqlite3_column_int64(s, 0));
+    // The first row is current at once: read while the keys' read transaction is still open,
+    // which saves a second transaction (most of the cost of reading one row).
+    if (chaves_.size() == 1) guardarLinhaAtual(chaves_.front());
+  }
   if (rc != SQLITE_DONE) conexao_->falhar(rc);
   // Only a table full of holes gets here; its unused reserve was never touched anyway.
   if (chaves_.capacity() > 2 * chaves_.size() + 4096) chaves_.shrink_to_fit();
   chavesOrdenadas_ = !condicao_ || std::is_sorted(chaves_.begin(), chaves_.end());
 }
 
+// `antes` (source's condition) `depois`, with the condition's numbers bound as ?1, ?2...; the
+// caller's own parameters come after them. Kept for the connection when the numbers could be
+// taken out; otherwise prepared into `proprio` for this one use.
+sqlite3_stmt* SqliteRecordset::comandoComAFonte(const std::string& antes, const std::string& depois,
+                                                Comando& proprio) const {
+  if (!fonte_.numeros.empty()) {
+    try {
+      sqlite3_stmt* s = conexao_->guardado(antes + "(" + fonte_.sql + "\n)" + depois);
+      if (sqlite3_bind_parameter_count(s) >= static_cast<int>(fonte_.numeros.size())) {
+        for (std::size_t i = 0; i < fonte_.numeros.size(); ++i) {
+          sqlite3_bind_int64(s, static_cast<int>(i + 1), fonte_.numeros[i]);
+        }
+        return s;
+      }
+    } catch (const EngineError&) {
+      // a number where SQL wants a literal (a type's size): the text as written, below
+    }
+    fonte_ = CondicaoComParametros{*condicao_, {}};
+    fonteComNumeros_ = true;
+  }
+  const std::string sql = antes + "(" + fonte_.sql + "\n)" + depois;
+  if (!fonteComNumeros_) return conexao_->guardado(sql);
+  proprio = conexao_->preparar(sql);
+  return proprio.get();
+}
+
 // Growing the vector by doubling would, for a million clients, hold the old and the new
 // array at once. The span of the keys is known at once from the ends of the table's tree,
 // and a large reserve that is never written is never made resident.
 void SqliteRecordset::reservarParaAsChaves() {
-  const std::string tabela = entreAspas(tabela_.nome);
-  const std::string& rowid = tabela_.colunaRowid;
+  const std::string tabela = entreAspas(tabela_->nome);
+  const std::string& rowid = tabela_->colunaRowid;
   Comando pontas = conexao_->preparar("SELECT (SELECT min(" + rowid + ") FROM " + tabela +
                                       "), (SELECT max(" + rowid + ") FROM " + tabela + ")");
   if (sqlite3_step(pontas.get()) != SQLITE_ROW) return;
@@ -67,44 +101,45 @@ void SqliteRecordset::reservarParaAsChaves() {
   if (vao > 0) chaves_.reserve(static_cast<std::size_t>(vao));
 }
 
-void SqliteRecordset::prepararLeitura() {
+void SqliteRecordset::montarLeitura() {
   std::string sql = "SELECT ";
-  for (std::size_t i = 0; i < tabela_.campos.size(); ++i) {
+  for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
     if (i) sql += ", ";
-    sql += entreAspas(tabela_.campos[i].nome);
+    sql += entreAspas(tabela_->campos[i].nome);
   }
-  sql += " FROM " + entreAspas(tabela_.nome) + " WHERE " + tabela_.colunaRowid + " = ?1";
-  leitura_ = conexao_->preparar(sql);
+  sql += " FROM " + entreAspas(tabela_->nome) + " WHERE " + tabela_->colunaRowid + " = ?1";
+  sqlDaLinha_ = std::move(sql);
+  conexao_->guardado(sqlDaLinha_);  // a wrong field list fails here, at opening
 }
 
-int SqliteRecordset::fieldCount() const { return static_cast<int>(tabela_.campos.size()); }
+int SqliteRecordset::fieldCount() const { return static_cast<int>(tabela_->campos.size()); }
 
 const Campo& SqliteRecordset::campo(int index) const {
   if (index < 0 || index >= fieldCount()) {
     throw EngineError(
-        "A tabela \"" + tabela_.nome + "\" não tem o campo de número " + std::to_string(index),
+        "A tabela \"" + tabela_->nome + "\" não tem o campo de número " + std::to_string(index),
         EngineError::kNoSuchField);
   }
-  return tabela_.campos[static_cast<std::size_t>(index)];
+  return tabela_->campos[static_cast<std::size_t>(index)];
 }
 
 const std::string& SqliteRecordset::fieldName(int index) const { return campo(index).nome; }
 FieldKind SqliteRecordset::fieldKind(int index) const { return campo(index).tipo; }
 int SqliteRecordset::fieldIndex(std::string_view name) const {
-  return indiceDoCampo(tabela_.campos, name);
+  return indiceDoCampo(tabela_->campos, name);
 }
 
 std::optional<std::vector<Value>> SqliteRecordset::lerLinha(std::int64_t chave) const {
-  sqlite3_stmt* s = leitura_.get();
+  sqlite3_stmt* s = conexao_->guardado(sqlDaLinha_);
   ReiniciaAoSair reinicia(s);
   sqlite3_bind_int64(s, 1, chave);
   const int rc = sqlite3_step(s);
   if (rc == SQLITE_DONE) return std::nullopt;
   if (rc != SQLITE_ROW) conexao_->falhar(rc);
   std::vector<Value> linha;
-  linha.reserve(tabela_.campos.size());
-  for (std::size_t i = 0; i < tabela_.campos.size(); ++i) {
-    linha.push_back(lerColuna(s, static_cast<int>(i), tabela_.campos[i]));
+  linha.reserve(tabela_->campos.size());
+  for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
+    linha.push_back(lerColuna(s, static_cast<int>(i), tabela_->campos[i]));
   }
   return linha;
 }
@@ -119,6 +154,11 @@ const std::vector<Value>* SqliteRecordset::linhaAtual() const {
     chaveLida_ = chave;
   }
   return linhaLida_ ? &*linhaLida_ : nullptr;
+}
+
+void SqliteRecordset::guardarLinhaAtual(std::int64_t chave) const {
+  linhaLida_ = lerLinha(chave);
+  chaveLida_ = chave;
 }
 
 void SqliteRecordset::esquecerLeituras() const {
@@ -293,15 +333,15 @@ void SqliteRecordset::removerChaveEm(long posicao) {
 }
 
 std::vector<Value> SqliteRecordset::peekRow(long position) const {
-  if (position < 0 || position >= RecordCount()) return std::vector<Value>(tabela_.campos.size());
+  if (position < 0 || position >= RecordCount()) return std::vector<Value>(tabela_->campos.size());
   const std::int64_t chave = chaves_[static_cast<std::size_t>(position)];
   for (const auto& [k, linha] : espiadas_) {
-    if (k == chave) return linha ? *linha : std::vector<Value>(tabela_.campos.size());
+    if (k == chave) return linha ? *linha : std::vector<Value>(tabela_->campos.size());
   }
   auto linha = lerLinha(chave);
   if (espiadas_.size() >= kLinhasEspiadas) espiadas_.erase(espiadas_.begin());
   espiadas_.emplace_back(chave, linha);
-  return linha ? std::move(*linha) : std::vector<Value>(tabela_.campos.size());
+  return linha ? std::move(*linha) : std::vector<Value>(tabela_->campos.size());
 }
 
 void SqliteRecordset::FindFirst(const Condition& condition) {
@@ -315,26 +355,32 @@ void SqliteRecordset::FindFirst(const Condition& condition) {
 }
 
 std::optional<long> SqliteRecordset::procurar(const Condition& condicao) const {
-  const CondicaoSql c = compilar(condicao, tabela_);
+  const CondicaoSql c = compilar(condicao, *tabela_);
   if (c.nunca || chaves_.empty()) return std::nullopt;
-  std::string sql = "SELECT " + tabela_.colunaRowid + " FROM " + entreAspas(tabela_.nome) +
-                    " WHERE (" + c.sql + ")";
-  if (condicao_) sql += " AND (" + *condicao_ + "\n)";
-  if (chavesOrdenadas_) sql += " ORDER BY " + tabela_.colunaRowid;
-  Comando busca = conexao_->preparar(sql);
+  const std::string base = "SELECT " + tabela_->colunaRowid + " FROM " + entreAspas(tabela_->nome);
+  const std::string ordem = chavesOrdenadas_ ? " ORDER BY " + tabela_->colunaRowid : "";
+  Comando proprio;
+  sqlite3_stmt* busca =
+      condicao_ ? comandoComAFonte(base + " WHERE ", " AND (" + c.sql + ")" + ordem, proprio)
+                : conexao_->guardado(base + " WHERE (" + c.sql + ")" + ordem);
+  ReiniciaAoSair reinicia(busca);
+  const int primeiro = static_cast<int>(fonte_.numeros.size()) + 1;
   for (std::size_t i = 0; i < c.parametros.size(); ++i) {
-    const int rc = ligar(busca.get(), static_cast<int>(i + 1), c.parametros[i]);
+    const int rc = ligar(busca, primeiro + static_cast<int>(i), c.parametros[i]);
     if (rc != SQLITE_OK) conexao_->falhar(rc);
   }
-  return chavesOrdenadas_ ? procurarNaOrdemDasChaves(busca.get())
-                          : procurarMenorPosicao(busca.get());
+  return chavesOrdenadas_ ? procurarNaOrdemDasChaves(busca) : procurarMenorPosicao(busca);
 }
 
 // Both the keys and the matches ascend: the first match that is one of ours is the answer.
 std::optional<long> SqliteRecordset::procurarNaOrdemDasChaves(sqlite3_stmt* busca) const {
   int rc;
   while ((rc = sqlite3_step(busca)) == SQLITE_ROW) {
-    if (const auto p = posicaoDaChave(sqlite3_column_int64(busca, 0))) return p;
+    const std::int64_t chave = sqlite3_column_int64(busca, 0);
+    if (const auto p = posicaoDaChave(chave)) {
+      guardarLinhaAtual(chave);  // it is about to become current; same read transaction
+      return p;
+    }
   }
   if (rc != SQLITE_DONE) conexao_->falhar(rc);
   return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include "Conexao.h"
 #include "Esquema.h"
+#include "Parametros.h"
 #include "engine/Recordset.h"
 
 namespace engine::detalhe {
@@ -18,7 +19,7 @@ namespace engine::detalhe {
 class SqliteRecordset final : public Recordset {
  public:
   // `condicao`: the WHERE of a query source; none for a whole table (keys in key order).
-  SqliteRecordset(std::shared_ptr<Conexao> conexao, Tabela tabela,
+  SqliteRecordset(std::shared_ptr<Conexao> conexao, std::shared_ptr<const Tabela> tabela,
                   std::optional<std::string> condicao);
 
   int fieldCount() const override;
@@ -68,12 +69,15 @@ class SqliteRecordset final : public Recordset {
 
   void lerChaves();
   void reservarParaAsChaves();
-  void prepararLeitura();
+  sqlite3_stmt* comandoComAFonte(const std::string& antes, const std::string& depois,
+                                 Comando& proprio) const;
+  void montarLeitura();
   const Campo& campo(int index) const;
   bool temLinhaAtual() const { return lugar_ == Lugar::Linha; }
   // The stored values of one row; nullopt when the row is gone from the store.
   std::optional<std::vector<Value>> lerLinha(std::int64_t chave) const;
   const std::vector<Value>* linhaAtual() const;
+  void guardarLinhaAtual(std::int64_t chave) const;
   void esquecerLeituras() const;
 
   // Every move: observers told before, a pending row dropped, observers told after.
@@ -94,8 +98,10 @@ class SqliteRecordset final : public Recordset {
   void avisar(void (RecordsetObserver::*aviso)());
 
   std::shared_ptr<Conexao> conexao_;
-  Tabela tabela_;
+  std::shared_ptr<const Tabela> tabela_;
   std::optional<std::string> condicao_;
+  mutable CondicaoComParametros fonte_;   // condicao_ with its numbers as parameters
+  mutable bool fonteComNumeros_ = false;  // they could not be taken out: a text used once
 
   std::vector<std::int64_t> chaves_;
   bool chavesOrdenadas_ = true;
@@ -105,7 +111,7 @@ class SqliteRecordset final : public Recordset {
   Lugar lugar_ = Lugar::Antes;
   long posicao_ = -1;
 
-  Comando leitura_;  // the row's fields by rowid
+  std::string sqlDaLinha_;  // the row's fields by rowid
   mutable std::optional<std::int64_t> chaveLida_;
   mutable std::optional<std::vector<Value>> linhaLida_;
   mutable std::vector<std::pair<std::int64_t, std::optional<std::vector<Value>>>> espiadas_;

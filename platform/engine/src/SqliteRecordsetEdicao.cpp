@@ -60,8 +60,8 @@ void SqliteRecordset::SetField(int index, Value value) {
 
 void SqliteRecordset::AddNew() {
   modo_ = EditMode::AddNew;
-  pendente_.assign(tabela_.campos.size(), Value());
-  alterado_.assign(tabela_.campos.size(), false);
+  pendente_.assign(tabela_->campos.size(), Value());
+  alterado_.assign(tabela_->campos.size(), false);
   avisar(&RecordsetObserver::afterAddNew);
 }
 
@@ -75,7 +75,7 @@ void SqliteRecordset::Edit() {
   linhaLida_ = linha;
   if (!linha) throw linhaExcluida();
   pendente_ = std::move(*linha);
-  alterado_.assign(tabela_.campos.size(), false);
+  alterado_.assign(tabela_->campos.size(), false);
   chaveEmEdicao_ = chave;
   modo_ = EditMode::Edit;
 }
@@ -114,25 +114,26 @@ void SqliteRecordset::Update() {
 std::int64_t SqliteRecordset::inserirPendente() {
   std::string colunas, valores;
   std::vector<const Value*> parametros;
-  for (std::size_t i = 0; i < tabela_.campos.size(); ++i) {
+  for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
     // Fields never set are left out, so the table's defaults apply (Pagou starts as 0).
-    if (!alterado_[i] || tabela_.campos[i].ehChave) continue;
+    if (!alterado_[i] || tabela_->campos[i].ehChave) continue;
     if (!colunas.empty()) colunas += ", ", valores += ", ";
-    colunas += entreAspas(tabela_.campos[i].nome);
+    colunas += entreAspas(tabela_->campos[i].nome);
     valores += "?";
     parametros.push_back(&pendente_[i]);
   }
   const std::string sql =
-      "INSERT INTO " + entreAspas(tabela_.nome) +
+      "INSERT INTO " + entreAspas(tabela_->nome) +
       (colunas.empty() ? " DEFAULT VALUES" : " (" + colunas + ") VALUES (" + valores + ")");
   std::int64_t chave = 0;
   conexao_->gravar([&] {
-    Comando insere = conexao_->preparar(sql);
+    sqlite3_stmt* insere = conexao_->guardado(sql);
+    ReiniciaAoSair reinicia(insere);
     for (std::size_t i = 0; i < parametros.size(); ++i) {
-      const int rc = ligar(insere.get(), static_cast<int>(i + 1), *parametros[i]);
+      const int rc = ligar(insere, static_cast<int>(i + 1), *parametros[i]);
       if (rc != SQLITE_OK) conexao_->falhar(rc);
     }
-    conexao_->executarAteOFim(insere.get());
+    conexao_->executarAteOFim(insere);
     chave = sqlite3_last_insert_rowid(conexao_->db());
   });
   return chave;
@@ -141,10 +142,10 @@ std::int64_t SqliteRecordset::inserirPendente() {
 void SqliteRecordset::gravarEdicao() {
   std::string atribuicoes;
   std::vector<const Value*> parametros;
-  for (std::size_t i = 0; i < tabela_.campos.size(); ++i) {
-    if (!alterado_[i] || tabela_.campos[i].ehChave) continue;
+  for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
+    if (!alterado_[i] || tabela_->campos[i].ehChave) continue;
     if (!atribuicoes.empty()) atribuicoes += ", ";
-    atribuicoes += entreAspas(tabela_.campos[i].nome) + " = ?";
+    atribuicoes += entreAspas(tabela_->campos[i].nome) + " = ?";
     parametros.push_back(&pendente_[i]);
   }
   // With nothing changed there is nothing to write, but a row deleted meanwhile still must not
@@ -153,17 +154,18 @@ void SqliteRecordset::gravarEdicao() {
     if (!lerLinha(chaveEmEdicao_)) throw linhaExcluida();
     return;
   }
-  const std::string sql = "UPDATE " + entreAspas(tabela_.nome) + " SET " + atribuicoes + " WHERE " +
-                          tabela_.colunaRowid + " = ?";
+  const std::string sql = "UPDATE " + entreAspas(tabela_->nome) + " SET " + atribuicoes +
+                          " WHERE " + tabela_->colunaRowid + " = ?";
   conexao_->gravar([&] {
-    Comando atualiza = conexao_->preparar(sql);
+    sqlite3_stmt* atualiza = conexao_->guardado(sql);
+    ReiniciaAoSair reinicia(atualiza);
     int n = 1;
     for (const Value* v : parametros) {
-      const int rc = ligar(atualiza.get(), n++, *v);
+      const int rc = ligar(atualiza, n++, *v);
       if (rc != SQLITE_OK) conexao_->falhar(rc);
     }
-    sqlite3_bind_int64(atualiza.get(), n, chaveEmEdicao_);
-    conexao_->executarAteOFim(atualiza.get());
+    sqlite3_bind_int64(atualiza, n, chaveEmEdicao_);
+    conexao_->executarAteOFim(atualiza);
     if (sqlite3_changes(conexao_->db()) == 0) throw linhaExcluida();
   });
 }
@@ -179,11 +181,12 @@ void SqliteRecordset::Delete() {
   const long posicao = posicao_;
   const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao)];
   const std::string sql =
-      "DELETE FROM " + entreAspas(tabela_.nome) + " WHERE " + tabela_.colunaRowid + " = ?1";
+      "DELETE FROM " + entreAspas(tabela_->nome) + " WHERE " + tabela_->colunaRowid + " = ?1";
   conexao_->gravar([&] {
-    Comando exclui = conexao_->preparar(sql);
-    sqlite3_bind_int64(exclui.get(), 1, chave);
-    conexao_->executarAteOFim(exclui.get());
+    sqlite3_stmt* exclui = conexao_->guardado(sql);
+    ReiniciaAoSair reinicia(exclui);
+    sqlite3_bind_int64(exclui, 1, chave);
+    conexao_->executarAteOFim(exclui);
     if (sqlite3_changes(conexao_->db()) == 0) throw linhaExcluida();
   });
   modo_ = EditMode::None;
