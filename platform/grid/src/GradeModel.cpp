@@ -1,5 +1,7 @@
 #include "GradeModel.h"
 
+#include <QScopedValueRollback>
+
 #include "TextoDaCelula.h"
 #include "grid/DBGrid.h"
 #include "ui/Data.h"
@@ -173,7 +175,11 @@ void GradeModel::afterChange() {
   if (!rs) return;
   if (rs->editMode() == EditMode::None) pendenteDaGrade_ = false;
   const long antes = linhas_;
-  acompanharContagem();
+  {
+    // Rows leaving under the cursor move it; that is the set's doing, not a choice of the user.
+    const QScopedValueRollback<bool> seguindo(grade_->sincronizando_, true);
+    acompanharContagem();
+  }
   esquecerCache();
   if (campos_ > 0) emit dataChanged(index(0, 0), index(static_cast<int>(linhas_), campos_ - 1));
   marcadoresAlterados();
