@@ -79,8 +79,10 @@ std::optional<std::int64_t> inteiroDe(const Value& valor) {
       return valor.toInt();
     case Value::Kind::Currency: {
       const std::int64_t v = valor.toMoeda()->dezMilesimos();
-      const std::int64_t meio = v < 0 ? -Moeda::kEscala / 2 : Moeda::kEscala / 2;
-      return (v + meio) / Moeda::kEscala;
+      const std::int64_t inteiros = v / Moeda::kEscala, resto = v % Moeda::kEscala;
+      if (resto >= Moeda::kEscala / 2) return inteiros + 1;
+      if (resto <= -Moeda::kEscala / 2) return inteiros - 1;
+      return inteiros;
     }
     case Value::Kind::Real:
       numero = valor.toDouble();
