@@ -201,5 +201,23 @@ TEST_F(ProcuraNoBanco, consultaForaDaOrdemDasChavesAchaAMenorPosicao) {
   EXPECT_EQ(rs->AbsolutePosition(), 2) << "a nova linha entra no fim do conjunto";
 }
 
+// Many different query texts in one session: the connection's store of statements fills up
+// and is emptied while searches and reads are under way.
+TEST_F(ProcuraNoBanco, muitasConsultasDiferentesNumaSessao) {
+  inserirClientes({"Ana", "Bia", "Caio"});
+  auto db = abrir();
+  auto clientes = db->OpenRecordset("tblClientes");
+  for (int i = 0; i < 600; ++i) {
+    const std::string outra = "Nome <> 'x" + std::string(static_cast<std::size_t>(i % 7) + 1, 'y') +
+                              std::to_string(i) + "'";
+    auto rs = db->OpenRecordset("SELECT * FROM tblClientes WHERE " + outra);
+    ASSERT_EQ(rs->RecordCount(), 3) << outra;
+    rs->FindFirst(Condition::contains("Nome", "ai"));
+    ASSERT_EQ(rs->Field("Nome"), Value("Caio")) << outra;
+    clientes->FindFirst(Condition::equals("Código", 1 + i % 3));
+    ASSERT_EQ(clientes->AbsolutePosition(), i % 3);
+  }
+}
+
 }  // namespace
 }  // namespace apoio

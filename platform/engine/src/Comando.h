@@ -12,6 +12,9 @@ struct FinalizaComando {
 };
 // A prepared statement, finalized with its owner.
 using Comando = std::unique_ptr<sqlite3_stmt, FinalizaComando>;
+// One kept by the connection: whoever uses it holds it, so dropping it from the connection's
+// store never finalizes it under its user.
+using ComandoGuardado = std::shared_ptr<sqlite3_stmt>;
 
 // Resets a kept statement on leaving a scope, so that it never holds a read transaction open
 // (which would keep other connections' commits out of sight and block checkpoints).

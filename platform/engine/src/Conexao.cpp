@@ -165,12 +165,14 @@ Comando Conexao::preparar(std::string_view sql) const {
   return Comando(s);
 }
 
-sqlite3_stmt* Conexao::guardado(const std::string& sql) {
+ComandoGuardado Conexao::guardado(const std::string& sql) {
   // Texts are few (a handful per table), but a cap keeps a long session from collecting them.
   constexpr std::size_t kMaximoGuardados = 256;
-  if (auto it = guardados_.find(sql); it != guardados_.end()) return it->second.get();
+  if (auto it = guardados_.find(sql); it != guardados_.end()) return it->second;
   if (guardados_.size() >= kMaximoGuardados) guardados_.clear();
-  return guardados_.emplace(sql, preparar(sql)).first->second.get();
+  ComandoGuardado novo(preparar(sql).release(), FinalizaComando{});
+  guardados_.emplace(sql, novo);
+  return novo;
 }
 
 void Conexao::executar(const char* sql) {

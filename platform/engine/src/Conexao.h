@@ -24,11 +24,10 @@ class Conexao {
   bool somenteLeitura() const { return somenteLeitura_; }
 
   Comando preparar(std::string_view sql) const;
-  // A statement kept for the connection's life by its text, for the texts used over and over
-  // (a row by key, an insert, a search). Whoever takes one binds, steps and resets it before
-  // asking for another, so the result sets of a connection can share it; the pointer is not to
-  // be kept.
-  sqlite3_stmt* guardado(const std::string& sql);
+  // A statement kept for the connection by its text, for the texts used over and over (a row
+  // by key, an insert, a search). Whoever takes one binds, steps and resets it within one
+  // operation, so the result sets of a connection can share it.
+  ComandoGuardado guardado(const std::string& sql);
   void executar(const char* sql);
   // Runs a prepared statement to its end; its SQLite error as an EngineError.
   void executarAteOFim(sqlite3_stmt* comando);
@@ -81,7 +80,7 @@ class Conexao {
 
   std::string caminho_;
   sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, Comando> guardados_;
+  std::unordered_map<std::string, ComandoGuardado> guardados_;
   bool somenteLeitura_ = false;
   bool walVerificado_ = false;
   bool transacaoExterna_ = false;

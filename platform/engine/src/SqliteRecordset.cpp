@@ -29,20 +29,20 @@ SqliteRecordset::SqliteRecordset(std::shared_ptr<Conexao> conexao,
 
 void SqliteRecordset::lerChaves() {
   const std::string base = "SELECT " + tabela_->colunaRowid + " FROM " + entreAspas(tabela_->nome);
-  Comando proprio;
-  sqlite3_stmt* s = nullptr;
+  ComandoGuardado chaves;
   try {
     if (condicao_) {
       fonte_ = tirarNumeros(*condicao_);
-      s = comandoComAFonte(base + " WHERE ", "", proprio);
+      chaves = comandoComAFonte(base + " WHERE ", "");
     } else {
-      s = conexao_->guardado(base + " ORDER BY " + tabela_->colunaRowid);
+      chaves = conexao_->guardado(base + " ORDER BY " + tabela_->colunaRowid);
     }
   } catch (const EngineError& e) {
     if ((e.code() & 0xff) != SQLITE_ERROR) throw;
     throw EngineError("A consulta sobre \"" + tabela_->nome + "\" não pôde ser aberta: " + e.what(),
                       EngineError::kUnsupportedSource);
   }
+  sqlite3_stmt* s = chaves.get();
   ReiniciaAoSair reinicia(s);
   if (!condicao_) reservarParaAsChaves();
   int rc;
@@ -60,15 +60,15 @@ void SqliteRecordset::lerChaves() {
 
 // `antes` (source's condition) `depois`, with the condition's numbers bound as ?1, ?2...; the
 // caller's own parameters come after them. Kept for the connection when the numbers could be
-// taken out; otherwise prepared into `proprio` for this one use.
-sqlite3_stmt* SqliteRecordset::comandoComAFonte(const std::string& antes, const std::string& depois,
-                                                Comando& proprio) const {
+// taken out; otherwise prepared for this one use.
+ComandoGuardado SqliteRecordset::comandoComAFonte(const std::string& antes,
+                                                  const std::string& depois) const {
   if (!fonte_.numeros.empty()) {
     try {
-      sqlite3_stmt* s = conexao_->guardado(antes + "(" + fonte_.sql + "\n)" + depois);
-      if (sqlite3_bind_parameter_count(s) >= static_cast<int>(fonte_.numeros.size())) {
+      ComandoGuardado s = conexao_->guardado(antes + "(" + fonte_.sql + "\n)" + depois);
+      if (sqlite3_bind_parameter_count(s.get()) >= static_cast<int>(fonte_.numeros.size())) {
         for (std::size_t i = 0; i < fonte_.numeros.size(); ++i) {
-          sqlite3_bind_int64(s, static_cast<int>(i + 1), fonte_.numeros[i]);
+          sqlite3_bind_int64(s.get(), static_cast<int>(i + 1), fonte_.numeros[i]);
         }
         return s;
       }
@@ -80,8 +80,7 @@ sqlite3_stmt* SqliteRecordset::comandoComAFonte(const std::string& antes, const 
   }
   const std::string sql = antes + "(" + fonte_.sql + "\n)" + depois;
   if (!fonteComNumeros_) return conexao_->guardado(sql);
-  proprio = conexao_->preparar(sql);
-  return proprio.get();
+  return ComandoGuardado(conexao_->preparar(sql).release(), FinalizaComando{});
 }
 
 // Growing the vector by doubling would, for a million clients, hold the old and the new
@@ -130,7 +129,8 @@ int SqliteRecordset::fieldIndex(std::string_view name) const {
 }
 
 std::optional<std::vector<Value>> SqliteRecordset::lerLinha(std::int64_t chave) const {
-  sqlite3_stmt* s = conexao_->guardado(sqlDaLinha_);
+  const ComandoGuardado leitura = conexao_->guardado(sqlDaLinha_);
+  sqlite3_stmt* s = leitura.get();
   ReiniciaAoSair reinicia(s);
   sqlite3_bind_int64(s, 1, chave);
   const int rc = sqlite3_step(s);
@@ -359,10 +359,10 @@ std::optional<long> SqliteRecordset::procurar(const Condition& condicao) const {
   if (c.nunca || chaves_.empty()) return std::nullopt;
   const std::string base = "SELECT " + tabela_->colunaRowid + " FROM " + entreAspas(tabela_->nome);
   const std::string ordem = chavesOrdenadas_ ? " ORDER BY " + tabela_->colunaRowid : "";
-  Comando proprio;
-  sqlite3_stmt* busca =
-      condicao_ ? comandoComAFonte(base + " WHERE ", " AND (" + c.sql + ")" + ordem, proprio)
+  const ComandoGuardado comando =
+      condicao_ ? comandoComAFonte(base + " WHERE ", " AND (" + c.sql + ")" + ordem)
                 : conexao_->guardado(base + " WHERE (" + c.sql + ")" + ordem);
+  sqlite3_stmt* busca = comando.get();
   ReiniciaAoSair reinicia(busca);
   const int primeiro = static_cast<int>(fonte_.numeros.size()) + 1;
   for (std::size_t i = 0; i < c.parametros.size(); ++i) {

@@ -69,8 +69,7 @@ class SqliteRecordset final : public Recordset {
 
   void lerChaves();
   void reservarParaAsChaves();
-  sqlite3_stmt* comandoComAFonte(const std::string& antes, const std::string& depois,
-                                 Comando& proprio) const;
+  ComandoGuardado comandoComAFonte(const std::string& antes, const std::string& depois) const;
   void montarLeitura();
   const Campo& campo(int index) const;
   bool temLinhaAtual() const { return lugar_ == Lugar::Linha; }

@@ -127,7 +127,8 @@ std::int64_t SqliteRecordset::inserirPendente() {
       (colunas.empty() ? " DEFAULT VALUES" : " (" + colunas + ") VALUES (" + valores + ")");
   std::int64_t chave = 0;
   conexao_->gravar([&] {
-    sqlite3_stmt* insere = conexao_->guardado(sql);
+    const ComandoGuardado comando = conexao_->guardado(sql);
+    sqlite3_stmt* insere = comando.get();
     ReiniciaAoSair reinicia(insere);
     for (std::size_t i = 0; i < parametros.size(); ++i) {
       const int rc = ligar(insere, static_cast<int>(i + 1), *parametros[i]);
@@ -157,7 +158,8 @@ void SqliteRecordset::gravarEdicao() {
   const std::string sql = "UPDATE " + entreAspas(tabela_->nome) + " SET " + atribuicoes +
                           " WHERE " + tabela_->colunaRowid + " = ?";
   conexao_->gravar([&] {
-    sqlite3_stmt* atualiza = conexao_->guardado(sql);
+    const ComandoGuardado comando = conexao_->guardado(sql);
+    sqlite3_stmt* atualiza = comando.get();
     ReiniciaAoSair reinicia(atualiza);
     int n = 1;
     for (const Value* v : parametros) {
@@ -183,7 +185,8 @@ void SqliteRecordset::Delete() {
   const std::string sql =
       "DELETE FROM " + entreAspas(tabela_->nome) + " WHERE " + tabela_->colunaRowid + " = ?1";
   conexao_->gravar([&] {
-    sqlite3_stmt* exclui = conexao_->guardado(sql);
+    const ComandoGuardado comando = conexao_->guardado(sql);
+    sqlite3_stmt* exclui = comando.get();
     ReiniciaAoSair reinicia(exclui);
     sqlite3_bind_int64(exclui, 1, chave);
     conexao_->executarAteOFim(exclui);
