@@ -254,6 +254,18 @@ class TesteData : public QObject {
     n->Data1->gravarPendentes();
     QVERIFY(respondedor.perguntas().isEmpty());
     QCOMPARE(n->txtNome->text(), QString());
+
+    // Typed with no row to take it: said so, never dropped in silence.
+    digitar(n->txtNome, QStringLiteral("Ana"));
+    try {
+      n->Data1->UpdateRecord();
+      QFAIL("text typed with no current row was taken as saved");
+    } catch (const engine::EngineError& erro) {
+      QCOMPARE(erro.code(), int(engine::EngineError::kNoCurrentRow));
+      QVERIFY2(QString::fromUtf8(erro.what()).contains(QStringLiteral("\"Nome\"")), erro.what());
+    }
+    QCOMPARE(n->txtNome->text(), QStringLiteral("Ana"));
+    QCOMPARE(apoio::contarLinhas(n->banco, "SELECT COUNT(*) FROM tblClientes"), 0);
   }
 
   void apagadaPorOutroMantemOTexto() {

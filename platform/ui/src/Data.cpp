@@ -203,9 +203,15 @@ void Data::escrever(const QList<QLineEdit*>& caixas) {
     if (!valor) valorRecusado(campo, caixa->text(), tipo);
     valores.emplace_back(indice, std::move(*valor));
   }
+  const bool comeceiAEdicao = recordset_->editMode() == EditMode::None;
+  if (comeceiAEdicao && !recordset_->bookmark())
+    throw engine::EngineError(QStringLiteral("Não há registro atual onde gravar o que foi digitado "
+                                             "em \"%1\".")
+                                  .arg(campoDe(caixas.front()))
+                                  .toStdString(),
+                              engine::EngineError::kNoCurrentRow);
   {
     const QScopedValueRollback<bool> escrevendo(escrevendo_, true);
-    const bool comeceiAEdicao = recordset_->editMode() == EditMode::None;
     if (comeceiAEdicao) recordset_->Edit();
     try {
       for (auto& [indice, valor] : valores) recordset_->SetField(indice, std::move(valor));
