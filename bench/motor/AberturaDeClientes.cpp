@@ -67,9 +67,15 @@ void moveLastMoveFirstNosso(State& state) {
 
 void moveLastMoveFirstSqlite(State& state) {
   bancada::ConexaoDireta c(bancada::banco());
-  bancada::ComandoDireto extremos(c, "SELECT min(rowid), max(rowid) FROM tblClientes");
-  extremos.passo();
-  const std::int64_t primeira = extremos.inteiro(0), ultima = extremos.inteiro(1);
+  std::int64_t primeira = 0, ultima = 0;
+  {
+    // Finalized at once: a statement left on a row would hold its read transaction open and
+    // spare every read below the cost of beginning one, which ours rightly pays.
+    bancada::ComandoDireto extremos(c, "SELECT min(rowid), max(rowid) FROM tblClientes");
+    extremos.passo();
+    primeira = extremos.inteiro(0);
+    ultima = extremos.inteiro(1);
+  }
   bancada::ComandoDireto linha(c, "SELECT * FROM tblClientes WHERE rowid=?");
   for (auto _ : state) {
     for (const std::int64_t chave : {ultima, primeira}) {
