@@ -1,0 +1,169 @@
+// Bad input typed into the instalment grid's cells of a new row, as a user types them (each
+// cell ended with Enter, the row written after its last cell): a text the field does not take
+// is refused with a message naming the field and the row is not written; a good one is
+// written as read, for the client shown and unpaid.
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "Ambiente.h"
+#include "QtMain.h"
+#include "grid/DBGrid.h"
+#include "ui/MsgBox.h"
+
+namespace {
+
+constexpr const char* kClientes = R"sql(
+INSERT INTO tblClientes ("Código", Nome) VALUES (7, 'Ana Souza'), (9, 'Bruno Lima');
+INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) VALUES
+  (7, '2024-12-10', 100.0, 0), (9, '2024-12-01', 80.0, 0);
+)sql";
+
+constexpr int kColunaVencimento = 1;
+constexpr int kColunaValor = 2;
+const QString kRecusado = QStringLiteral("recusado");
+
+void colunas() {
+  QTest::addColumn<QString>("texto");
+  QTest::addColumn<QString>("gravado");  // the field as the store holds it, or kRecusado
+}
+
+void recusado(const char* nome, const QString& texto) { QTest::newRow(nome) << texto << kRecusado; }
+
+void gravado(const char* nome, const QString& texto, const char* campo) {
+  QTest::newRow(nome) << texto << QString::fromUtf8(campo);
+}
+
+// What neither a date nor an amount can be.
+void recusadosPorAmbos(const QString& bom) {
+  recusado("100 mil caracteres", entradas::cemMilCaracteres());
+  recusado("100 mil dígitos", entradas::cemMilDigitos());
+  recusado("caractere de controle", bom + QChar(0x01));
+  recusado("quebra de linha no meio", bom.left(2) + QLatin1Char('\n') + bom.mid(2));
+  recusado("emoji de 4 bytes", bom + QStringLiteral("😀"));
+  recusado("apóstrofo", bom + QLatin1Char('\''));
+  recusado("aspas", QLatin1Char('"') + bom + QLatin1Char('"'));
+  recusado("porcento", bom + QLatin1Char('%'));
+  recusado("sublinhado", bom + QLatin1Char('_'));
+  recusado("asterisco", bom + QLatin1Char('*'));
+  recusado("interrogação", bom + QLatin1Char('?'));
+  recusado("colchete", QLatin1Char('[') + bom);
+  recusado("cerquilha", QLatin1Char('#') + bom + QLatin1Char('#'));
+  recusado("comentário", bom + QStringLiteral("--"));
+  recusado("ponto e vírgula", bom + QLatin1Char(';'));
+  recusado("1 OR 1=1", "1 OR 1=1");
+  recusado("DROP TABLE", "'; DROP TABLE tblClientes; --");
+  recusado("1e400", "1e400");
+  recusado("além de int64", "9223372036854775808");
+  recusado("1.2.3", "1.2.3");
+  recusado("número en-US", "1,234.56");
+}
+
+}  // namespace
+
+class tst_EntradasDaGrade : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<entradas::Ambiente> f;
+  grid::DBGrid* grade = nullptr;
+
+  // Types into a cell of the new-row line and ends it with Enter, as a user does.
+  void digitarNaCelula(int coluna, const QString& texto) {
+    const QModelIndex celula = grade->model()->index(grade->model()->rowCount() - 1, coluna);
+    grade->setFocus();
+    grade->setCurrentIndex(celula);
+    grade->edit(celula);
+    auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+    QVERIFY(editor);
+    entradas::digitar(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+
+  // `sqlDoCampo` reads the field of the row written after the fixture's two.
+  void verificar(const QString& gravado, const std::string& antes, const char* campo,
+                 const char* sqlDoCampo) {
+    const auto& perguntas = f->respostas().perguntas();
+    if (gravado == kRecusado) {
+      QCOMPARE(perguntas.size(), 1);
+      QVERIFY2(perguntas[0].texto.contains(QString::fromUtf8(campo)),
+               qPrintable(perguntas[0].texto.left(200)));
+      QCOMPARE(perguntas[0].botoes, ui::Botoes::OK);
+      QCOMPARE(f->retrato(), antes);
+      return;
+    }
+    QCOMPARE(perguntas.size(), 0);
+    QCOMPARE(apoio::contarLinhas(f->banco(), "SELECT count(*) FROM tblVencimentos"), 3);
+    QCOMPARE(apoio::textoDe(f->banco(),
+                            "SELECT CodCliente || '|' || Pagou FROM tblVencimentos "
+                            "WHERE rowid = 3"),
+             std::string("7|0"));
+    QCOMPARE(QString::fromStdString(apoio::textoDe(f->banco(), sqlDoCampo)), gravado);
+  }
+
+ private slots:
+  void init() {
+    f = std::make_unique<entradas::Ambiente>();
+    apoio::executarSql(f->banco(), kClientes);
+    f->abrir(entradas::Janela::Parcelas);
+    grade = f->controle<grid::DBGrid>("DBGrid1");
+  }
+  void cleanup() {
+    grade = nullptr;
+    f.reset();
+  }
+
+  void Valor_data() {
+    colunas();
+    recusadosPorAmbos(QStringLiteral("10,00"));
+    recusado("data", "15/01/2025");
+    // A blank cell is the field left empty: the row is written with the store's null.
+    gravado("vazio", "", "null");
+    gravado("só espaços", "   ", "null");
+    gravado("número pt-BR", "1.234,56", "1234.5600");
+    gravado("com R$", "R$ 10,00", "10.0000");
+    gravado("espaços em volta", "  10,5  ", "10.5000");
+    gravado("quinta casa arredonda", "0,00005", "0.0001");
+    gravado("-1", "-1", "-1.0000");
+  }
+  void Valor() {
+    QFETCH(QString, texto);
+    QFETCH(QString, gravado);
+    const std::string antes = f->retrato();
+    digitarNaCelula(kColunaVencimento, QStringLiteral("15/01/2025"));
+    digitarNaCelula(kColunaValor, texto);
+    verificar(gravado, antes, "Valor",
+              "SELECT CASE WHEN Valor IS NULL THEN 'null' ELSE printf('%.4f', Valor) END FROM "
+              "tblVencimentos WHERE rowid = 3");
+  }
+
+  void dtVencimento_data() {
+    colunas();
+    recusadosPorAmbos(QStringLiteral("15/01/2025"));
+    recusado("-1", "-1");
+    recusado("número pt-BR", "1.234,56");
+    // A blank cell is the field left empty: the row is written with the store's null.
+    gravado("vazio", "", "null");
+    gravado("só espaços", "   ", "null");
+    recusado("dia que não existe", "31/02/2025");
+    recusado("29 de fevereiro fora de ano bissexto", "29/02/2025");
+    recusado("mês 13", "15/13/2025");
+    recusado("dia zero", "00/01/2025");
+    gravado("dia/mês/ano", "15/01/2025", "2025-01-15");
+    gravado("29 de fevereiro bissexto", "29/02/2024", "2024-02-29");
+    gravado("espaços em volta", "  15/01/2025  ", "2025-01-15");
+  }
+  void dtVencimento() {
+    QFETCH(QString, texto);
+    QFETCH(QString, gravado);
+    const std::string antes = f->retrato();
+    digitarNaCelula(kColunaVencimento, texto);
+    if (gravado != kRecusado) digitarNaCelula(kColunaValor, QStringLiteral("10,00"));
+    verificar(gravado, antes, "dtVencimento",
+              "SELECT ifnull(dtVencimento, 'null') FROM tblVencimentos WHERE rowid = 3");
+  }
+};
+
+ZELMORA_QTEST_MAIN(tst_EntradasDaGrade)
+#include "tst_EntradasDaGrade.moc"
