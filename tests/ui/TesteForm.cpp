@@ -24,6 +24,10 @@ class frmTeste : public ui::Form {
     connect(cmdNovo, &QPushButton::clicked, this, [this] { eventos << QStringLiteral("cmdNovo"); });
   }
 
+  QString códigoAtual() const {
+    return QString::number(Data1->Recordset()->Field("Código").toInt().value_or(0));
+  }
+
   QStringList eventos;
   bool falharNoLoad = false;
   ui::Data* Data1 = new ui::Data(this);
@@ -74,6 +78,22 @@ class TesteForm : public QObject {
     janela.show();
     QCOMPARE(janela.eventos.size(), 4);
     QCOMPARE(janela.eventos.last(), QStringLiteral("Form_Activate"));
+  }
+
+  // As in the instalment windows: Data1's Reposition points Data2 at the current client.
+  void segundoNavegadorAbertoPeloPrimeiroNaoReabre() {
+    frmTeste janela(banco);
+    auto* Data2 = new ui::Data(&janela);
+    Data2->setObjectName(QStringLiteral("Data2"));
+    QObject::connect(janela.Data1, &ui::Data::Reposition, &janela, [&] {
+      Data2->setDatabaseName(QString::fromStdString(banco));
+      Data2->setRecordSource(QStringLiteral("SELECT * FROM tblVencimentos WHERE CodCliente = ") +
+                             janela.códigoAtual());
+      Data2->Refresh();
+    });
+    QSignalSpy data2Reposition(Data2, &ui::Data::Reposition);
+    janela.show();
+    QCOMPARE(data2Reposition.count(), 1);
   }
 
   void loadExplicitoSoUmaVez() {
