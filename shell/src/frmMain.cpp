@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "Module1.h"
 #include "VerificacaoDoBanco.h"
@@ -28,6 +29,14 @@ QAction* entrada(QMenu* menu, const char* nome, const QString& legenda) {
   QAction* acao = menu->addAction(legenda);
   acao->setObjectName(QString::fromLatin1(nome));
   return acao;
+}
+
+// Whatever failed, the user learns which file it was: the engine names it in most of its
+// errors, and the rest get it here.
+std::string textoDaFalhaNaPartida(const std::exception& erro, const std::string& caminho) {
+  const std::string motivo = erro.what();
+  if (motivo.find(caminho) != std::string::npos) return motivo;
+  return "Não foi possível usar o arquivo de dados \"" + caminho + "\": " + motivo;
 }
 
 }  // namespace
@@ -68,10 +77,11 @@ bool frmMain::Load() {
     return true;
   } catch (const std::exception& erro) {
     Module1::liberar();
+    const std::string motivo = textoDaFalhaNaPartida(erro, dados::caminhoDoBanco());
     const QString texto =
-        QString::fromUtf8(erro.what()) + QStringLiteral("\n\nO Zelmora Financeiro será encerrado.");
+        QString::fromStdString(motivo) + QStringLiteral("\n\nO Zelmora Financeiro será encerrado.");
     // Also on stderr: a program that will not start should say why where scripts can read it.
-    std::fprintf(stderr, "zelmora: %s\n", erro.what());
+    std::fprintf(stderr, "zelmora: %s\n", motivo.c_str());
     ui::MsgBox(nullptr, texto, ui::Botoes::OK, ui::Icone::Erro);
     return false;
   }

@@ -175,6 +175,12 @@ class tst_frmMain : public QObject {
       jet.resize(4096, '\0');
       gravar(b, jet);
     }) << QStringList{};
+    // The schema on the first page reads well; the tables' own pages are gone.
+    QTest::newRow("truncado") << Preparo([](const std::string& b) {
+      ferramentas::criarBanco(b);
+      ferramentas::preencherDemo(b, std::chrono::year{2025} / 3 / 10);
+      fs::resize_file(b, 4096);
+    }) << QStringList{};
     QTest::newRow("sem tblClientes")
         << Preparo([](const std::string& b) { bancoFeitoAMao(b, "", kVencimentosAMao); })
         << QStringList{"tblClientes"};
