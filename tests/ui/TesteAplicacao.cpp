@@ -28,10 +28,14 @@ class TesteAplicacao : public QObject {
     QCOMPARE(pedida.family(), fonte.family());
   }
 
-  // A display name would be appended by Qt to every window title on X11.
+  // A display name set on its own would be appended by Qt to every window title on X11
+  // ("Zelmora Financeiro — Zelmora"); left unset, it just follows the application name.
   void nomeDoProgramaSemMexerNosTitulos() {
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Zelmora"));
-    QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
+    QCoreApplication::setApplicationName(QStringLiteral("outro"));
+    const QString exibido = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(QStringLiteral("Zelmora"));
+    QCOMPARE(exibido, QStringLiteral("outro"));
   }
 };
 
