@@ -24,7 +24,10 @@ void mostrarUso(std::FILE* saida) {
       "\n"
       "  --demo   preenche o arquivo com clientes e parcelas de demonstração (vencidas,\n"
       "           vencendo hoje, a vencer e pagas), com datas a partir de hoje\n"
-      "  --ajuda  mostra este texto\n",
+      "  --ajuda  mostra este texto\n"
+      "\n"
+      "Saída: 0 arquivo criado; 1 erro (nenhum arquivo incompleto fica para trás);\n"
+      "2 uso incorreto.\n",
       saida);
 }
 
