@@ -67,6 +67,8 @@ class Recordset {
   virtual void Delete() = 0;
   virtual EditMode editMode() const = 0;
 
+  // A move drops a pending AddNew/Edit row that beforeMove's observers did not save. MoveNext
+  // at EOF and MovePrevious at BOF stay where they are.
   virtual void MoveFirst() = 0;
   virtual void MoveNext() = 0;  // from the last row to EOF
   virtual void MovePrevious() = 0;  // from the first row to BOF
