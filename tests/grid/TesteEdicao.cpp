@@ -390,6 +390,36 @@ class TesteEdicao : public QObject {
     QCOMPARE(apoio::contarLinhas(g->banco, "SELECT count(*) FROM tblVencimentos WHERE Valor = 12"),
              1);
   }
+
+  void janelaSoFechaComALinhaGravada() {
+    g->recusar = true;
+    digitarLinhaNova(QStringLiteral("15/03/2025"), QStringLiteral("8"));
+    QVERIFY(!g->janela->close());
+    QVERIFY(g->janela->isVisible());
+    QCOMPARE(g->parcelas().editMode(), engine::Recordset::EditMode::AddNew);
+    QCOMPARE(g->celula(2, 2), QStringLiteral("R$ 8,00"));  // the open cell was taken in
+    QCOMPARE(g->noArquivo(), kArquivoInicial);
+
+    g->recusar = false;
+    QVERIFY(g->janela->close());
+    QCOMPARE(g->noArquivo(), kArquivoInicial + ";1|2025-03-15|8.0000|0");
+  }
+
+  void janelaNaoFechaComValorRecusado() {
+    digitarLinhaNova(QStringLiteral("15/03/2025"), QStringLiteral("oito"));
+    QVERIFY(!g->janela->close());
+    g->esperarEventos();
+    QCOMPARE(respondedor->perguntas().size(), 1);
+    QVERIFY(respondedor->perguntas()[0].texto.startsWith(
+        QStringLiteral("Valor inválido para o campo Valor: \"oito\".")));
+    QCOMPARE(g->noArquivo(), kArquivoInicial);
+    // Given up with Escape on the cell and on the row, the window closes and writes nothing.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(g->DBGrid1, Qt::Key_Escape);
+    QVERIFY(g->janela->close());
+    QCOMPARE(g->noArquivo(), kArquivoInicial);
+    QCOMPARE(g->beforeUpdates, 0);
+  }
 };
 
 ZELMORA_QTEST_MAIN(TesteEdicao)

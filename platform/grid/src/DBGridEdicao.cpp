@@ -1,4 +1,3 @@
-#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -318,10 +317,35 @@ void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
   QTableView::closeEditor(editor, hint);
 }
 
-void DBGrid::hideEvent(QHideEvent* event) {
-  // A window closing with a typed row still pending writes it, as leaving the grid would.
-  if (!event->spontaneous() && !correcao_ && model_->pendenteDaGrade()) gravarLinha();
-  QTableView::hideEvent(event);
+// The window's close is the last moment its code is still whole to answer BeforeUpdate: a
+// typed row is written then, and a row that cannot be written keeps the window open.
+void DBGrid::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  if (window() == janelaVigiada_ || window() == this) return;
+  if (janelaVigiada_) janelaVigiada_->removeEventFilter(this);
+  janelaVigiada_ = window();
+  janelaVigiada_->installEventFilter(this);
+}
+
+bool DBGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == janelaVigiada_ && event->type() == QEvent::Close && !podeFecharAJanela()) {
+    event->ignore();
+    return true;
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
+bool DBGrid::podeFecharAJanela() {
+  // What is still in an open cell belongs to the row too.
+  if (state() == EditingState) {
+    if (QWidget* editor = indexWidget(currentIndex())) {
+      commitData(editor);
+      closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+  }
+  // A refused value is reported on its own, and the window waits for it to be corrected.
+  if (correcao_) return false;
+  return gravarLinha();
 }
 
 }  // namespace grid

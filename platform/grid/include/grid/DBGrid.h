@@ -58,7 +58,8 @@ class DBGrid : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
-  void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class GradeModel;
@@ -89,11 +90,13 @@ class DBGrid : public QTableView {
   void aoMudarDeLinha();
   void aoMudarOFoco(QWidget* antes, QWidget* agora);
   void corrigirValorRecusado();
+  bool podeFecharAJanela();
   void irParaCelula(int linha, int coluna);
   bool contem(const QWidget* widget) const;
   int proximaColunaVisivel(int coluna) const;
 
   ui::Data* navigator_ = nullptr;
+  QWidget* janelaVigiada_ = nullptr;
   GradeModel* model_ = nullptr;
   std::vector<std::unique_ptr<Column>> columns_;
   std::vector<QString> numberFormats_;
