@@ -265,12 +265,54 @@ def caso_fechar(tela, pasta, programa, criar, saida):
     return 0
 
 
+# Access key in the "&Arquivo" menu, and the caption of the window it opens.
+JANELAS_DO_MENU = [("c", "Cadastro de Clientes"), ("a", "Cadastro de Parcelas"),
+                   ("p", "Pagamentos")]
+
+
+def caso_menu(tela, pasta, programa, criar, saida):
+    """Each menu command, by its access keys, opens its window over the main window; after
+    it is closed the main window takes commands again, and "&Sair" ends with status 0."""
+    if tela.gerenciador is None:
+        print("openbox ausente: sem gerenciador de janelas não há como fechar as janelas")
+        return PULAR
+    processo, principal, _ = iniciar_com_demo(tela, pasta, programa, criar)
+    try:
+        for vez in (1, 2):
+            for tecla, titulo in JANELAS_DO_MENU:
+                tela.teclar(principal, "alt+a")
+                time.sleep(0.4)
+                tela.xdotool("key", "--clearmodifiers", tecla, verificar_saida=True)
+                janela = tela.esperar_janela(titulo, processo)
+                if vez == 1:
+                    time.sleep(0.8)
+                    tela.foto(os.path.join(saida, "%s.png" % titulo.replace(" ", "-")))
+                tela.xdotool("windowactivate", "--sync", janela)
+                tela.xdotool("key", "--clearmodifiers", "alt+F4", verificar_saida=True)
+                limite = time.monotonic() + 10
+                while tela.janelas(titulo) and time.monotonic() < limite:
+                    time.sleep(0.1)
+                verificar(not tela.janelas(titulo), "\"%s\" não fechou" % titulo)
+                verificar(processo.poll() is None, "fechar \"%s\" terminou o programa" % titulo)
+        tela.teclar(principal, "alt+a")
+        time.sleep(0.4)
+        tela.xdotool("key", "--clearmodifiers", "s", verificar_saida=True)
+        status = esperar_fim(processo, 15)
+    finally:
+        if processo.poll() is None:
+            processo.kill()
+            processo.wait()
+    verificar(status == 0, "\"&Sair\" terminou com status %d" % status)
+    print("menu: as três janelas abriram e fecharam duas vezes; \"&Sair\" com status 0")
+    return 0
+
+
 def main():
     partes = argparse.ArgumentParser(description=__doc__)
     partes.add_argument("--zelmora", required=True)
     partes.add_argument("--criar", required=True)
     partes.add_argument("--saida", required=True, help="pasta para fotos e mensagens")
-    partes.add_argument("caso", choices=sorted(CASOS_RUINS) + ["principal", "fechar"])
+    partes.add_argument("caso", choices=sorted(CASOS_RUINS) + ["principal", "fechar", "menu"])
     a = partes.parse_args()
 
     for ferramenta in ("Xvfb", "xdotool", "import"):
@@ -291,6 +333,8 @@ def main():
             return caso_principal(tela, pasta, programa, a.criar, saida) or 0
         if a.caso == "fechar":
             return caso_fechar(tela, pasta, programa, a.criar, saida)
+        if a.caso == "menu":
+            return caso_menu(tela, pasta, programa, a.criar, saida)
         caso_ruim(a.caso, tela, pasta, programa, saida)
         return 0
     except Falha as f:
