@@ -420,6 +420,23 @@ class TesteEdicao : public QObject {
     QCOMPARE(g->noArquivo(), kArquivoInicial);
     QCOMPARE(g->beforeUpdates, 0);
   }
+
+  void campoAMaisNaTabelaViraColuna() {
+    apoio::executarSql(g->banco, "ALTER TABLE tblVencimentos ADD COLUMN Juros REAL;");
+    g->Data2->Refresh();
+    QCOMPARE(g->DBGrid1->columnCount(), 5);
+    QCOMPARE(g->DBGrid1->model()->headerData(4, Qt::Horizontal).toString(),
+             QStringLiteral("Juros"));
+    // A number column shown as currency takes its shown form back.
+    g->DBGrid1->Columns(4).setNumberFormat(QStringLiteral("Currency"));
+    QLineEdit* editor = g->digitar(0, 4, QStringLiteral("R$ 2,50"));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    g->esperarEventos();
+    QCOMPARE(apoio::textoDe(g->banco, "SELECT Juros FROM tblVencimentos WHERE rowid = 1"),
+             std::string("2.5"));
+    QCOMPARE(g->celula(0, 4), QStringLiteral("R$ 2,50"));
+  }
 };
 
 ZELMORA_QTEST_MAIN(TesteEdicao)
