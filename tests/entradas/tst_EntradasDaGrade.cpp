@@ -150,7 +150,11 @@ class tst_EntradasDaGrade : public QObject {
     recusado("29 de fevereiro fora de ano bissexto", "29/02/2025");
     recusado("mês 13", "15/13/2025");
     recusado("dia zero", "00/01/2025");
+    recusado("ano de dois dígitos", "15/01/25");
+    recusado("ano de cinco dígitos", "01/01/99999");
+    recusado("data ISO", "2025-01-15");
     gravado("dia/mês/ano", "15/01/2025", "2025-01-15");
+
     gravado("29 de fevereiro bissexto", "29/02/2024", "2024-02-29");
     gravado("espaços em volta", "  15/01/2025  ", "2025-01-15");
   }

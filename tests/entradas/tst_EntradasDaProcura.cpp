@@ -86,6 +86,8 @@ class tst_EntradasDaProcura : public QObject {
     caso("100 mil caracteres", entradas::cemMilCaracteres(), kNenhum);
     caso("caracteres de controle", QStringLiteral("Ana\tSouza\x01"), kNenhum);
     caso("quebra de linha no meio", QStringLiteral("Ana\nSouza"), kNenhum);
+    caso("caractere nulo no meio", QStringLiteral("Ana") + QChar(0) + QStringLiteral("zzz"),
+         kNenhum);
     caso("emoji de 4 bytes", QStringLiteral("😀"), 12);
     caso("apóstrofo", "'", 2);
     caso("apóstrofo e acento noutra caixa", QStringLiteral("d'ávila"), 2);
@@ -129,6 +131,7 @@ class tst_EntradasDaProcura : public QObject {
     caso("100 mil caracteres", entradas::cemMilCaracteres(), kNenhum);
     caso("caractere de controle depois do código", QStringLiteral("7\x01"), kNenhum);
     caso("quebra de linha no meio", QStringLiteral("1\n2"), kNenhum);
+    caso("caractere nulo depois do código", QStringLiteral("7") + QChar(0), kNenhum);
     caso("emoji de 4 bytes", QStringLiteral("7😀"), kNenhum);
     caso("apóstrofo", "7'", kNenhum);
     caso("aspas", "\"7\"", kNenhum);
