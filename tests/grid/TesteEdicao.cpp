@@ -427,7 +427,7 @@ class TesteEdicao : public QObject {
     QCOMPARE(g->DBGrid1->columnCount(), 5);
     QCOMPARE(g->DBGrid1->model()->headerData(4, Qt::Horizontal).toString(),
              QStringLiteral("Juros"));
-    // A number column shown as currency takes its shown form back.
+    // A plain number column shown as currency takes its shown form back.
     g->DBGrid1->Columns(4).setNumberFormat(QStringLiteral("Currency"));
     QLineEdit* editor = g->digitar(0, 4, QStringLiteral("R$ 2,50"));
     QVERIFY(editor);

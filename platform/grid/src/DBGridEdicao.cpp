@@ -110,11 +110,7 @@ bool DBGrid::escreverCelula(int linha, int coluna, const QString& texto) {
   // The shown text may be rounded ("R$ 33,33" of 33,3333): an editor opened and left as it
   // was must not write the rounding back.
   if (texto == model_->textoDaCelula(linha, coluna)) return false;
-  const engine::FieldKind tipo = rs->fieldKind(coluna);
-  auto valor = ui::valorDoTexto(texto, tipo);
-  // A plain number column shown as "Currency" gets its own text back with "R$" in front.
-  if (!valor && tipo == engine::FieldKind::Real)
-    if (const auto reais = ui::lerMoeda(texto)) valor = engine::Value(reais->emReais());
+  const auto valor = ui::valorDoTexto(texto, rs->fieldKind(coluna));
   if (!valor) {
     correcao_ = Correcao{linha, coluna, texto};
     QTimer::singleShot(0, this, &DBGrid::corrigirValorRecusado);
