@@ -50,7 +50,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   ui::posicionarJanela(this, kEsquerda, kTopo, kLargura, kAltura);
   // The twips give the client area, which on this platform lies under the menu bar; the
   // window grows by the bar so the area keeps its size.
-  resize(width(), height() + menuBar()->sizeHint().height());
+  const int alturaDoMenu = menuBar()->heightForWidth(width());
+  resize(width(), height() + (alturaDoMenu > 0 ? alturaDoMenu : menuBar()->sizeHint().height()));
 }
 
 void frmMain::criarMenu() {

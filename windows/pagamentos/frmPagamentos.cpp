@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "BotaoDeDuasLinhas.h"
 #include "PagamentoDaParcela.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Recordset.h"
+#include "ui/BotaoDeLegendaLonga.h"
 #include "ui/Data.h"
 #include "ui/Formato.h"
 #include "ui/Geometria.h"
@@ -170,7 +170,7 @@ void frmPagamentos::criarDadosDaParcela() {
 }
 
 void frmPagamentos::criarBotaoPagou() {
-  cmdPagou = new pagamentos::BotaoDeDuasLinhas(QStringLiteral("Efetuou Pagamento"), this);
+  cmdPagou = new ui::BotaoDeLegendaLonga(QStringLiteral("Efetuou Pagamento"), this);
   cmdPagou->setObjectName(QStringLiteral("cmdPagou"));
   // Inside a dialog a push button defaults to pressing itself on Enter; no button may.
   cmdPagou->setAutoDefault(false);

@@ -8,7 +8,6 @@
 #include <string>
 #include <variant>
 
-#include "BotaoDeLegendaLonga.h"
 #include "Cronograma.h"
 #include "LeituraDoPlano.h"
 #include "TransacaoDoPlano.h"
@@ -19,6 +18,7 @@
 #include "engine/Database.h"
 #include "engine/Recordset.h"
 #include "grid/DBGrid.h"
+#include "ui/BotaoDeLegendaLonga.h"
 #include "ui/Data.h"
 #include "ui/Geometria.h"
 #include "ui/Guarda.h"
@@ -134,7 +134,7 @@ void frmParcelas::criarControles() {
   Label4 = novoRotulo(this, "Label4", QStringLiteral("No. Prestações:"), kLabel4);
   txtPrestações = novaCaixaDeTexto(this, "txtPrestações", kTxtPrestacoes);
 
-  cmdParcelar = new BotaoDeLegendaLonga(QStringLiteral("Efeturar Parcelamento"), this);
+  cmdParcelar = new ui::BotaoDeLegendaLonga(QStringLiteral("Efeturar Parcelamento"), this);
   cmdParcelar->setObjectName(QStringLiteral("cmdParcelar"));
   cmdParcelar->setAutoDefault(false);
   posicionar(cmdParcelar, kCmdParcelar);

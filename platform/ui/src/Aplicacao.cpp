@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QStyleFactory>
 #include <QTranslator>
 
 #include "ui/Formato.h"
@@ -32,6 +33,9 @@ void instalarTraducaoDoQt(QApplication& app) {
 }  // namespace
 
 void prepararAplicacao(QApplication& app) {
+  // The classic Windows look draws a frame's caption on its border and keeps the sunken text
+  // boxes the layouts were drawn for; Fusion puts the caption above the frame instead.
+  if (QStyle* classico = QStyleFactory::create(QStringLiteral("Windows"))) app.setStyle(classico);
   QLocale::setDefault(localeBrasil());
   instalarTraducaoDoQt(app);
   const QString substituta = fonteSubstituta();

@@ -1,9 +1,9 @@
-#include "BotaoDeLegendaLonga.h"
+#include "ui/BotaoDeLegendaLonga.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-namespace janelas {
+namespace ui {
 
 BotaoDeLegendaLonga::BotaoDeLegendaLonga(const QString& legenda, QWidget* parent)
     : QPushButton(legenda, parent) {}
@@ -24,4 +24,4 @@ void BotaoDeLegendaLonga::paintEvent(QPaintEvent*) {
   pintor.drawItemText(area, alinhamento, opcao.palette, isEnabled(), legenda, QPalette::ButtonText);
 }
 
-}  // namespace janelas
+}  // namespace ui
