@@ -11,12 +11,16 @@ with the sqlite3 command: the client, the plan's due dates and amounts, exactly 
 
 The program's clock is the real one, so the expected due dates are worked out here from today.
 
+With "pasta-atual" it checks instead that a good file in the current folder is never used
+when the program's own folder has none.
+
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 """
 
 import argparse
 import calendar
 import datetime
+import hashlib
 import os
 import select
 import shutil
@@ -308,6 +312,8 @@ def sessao(tela, pasta, programa, criar, saida):
     banco = os.path.join(pasta, "zelmora.mdb")
     r = subprocess.run([criar, "--demo", banco], capture_output=True, text=True, timeout=60)
     verificar(r.returncode == 0, "zelmora-criar --demo falhou: %s" % r.stderr.strip())
+    verificar(os.stat(banco).st_mode & 0o777 == 0o600,
+              "zelmora-criar fez o arquivo com o modo %o, não 600" % (os.stat(banco).st_mode & 0o777))
     clientes_antes = int(sqlite(banco, "SELECT count(*) FROM tblClientes;")[0])
     parcelas_antes = int(sqlite(banco, "SELECT count(*) FROM tblVencimentos;")[0])
 
@@ -351,11 +357,62 @@ def sessao(tela, pasta, programa, criar, saida):
           % (codigo, NOME_DO_CLIENTE, "; ".join(linhas), saida))
 
 
+def impressao(caminho):
+    with open(caminho, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest(), os.stat(caminho).st_mode
+
+
+def so_na_pasta_do_programa(tela, pasta, programa, criar, saida):
+    """A good file in the current folder and none beside the program: the program must not
+    fall back on the current folder. It says which file is missing, ends with a non-zero
+    status, and leaves the file in the current folder exactly as it was."""
+    atual = tempfile.mkdtemp(prefix="zelmora-teclado-atual-")
+    try:
+        alheio = os.path.join(atual, "zelmora.mdb")
+        r = subprocess.run([criar, "--demo", alheio], capture_output=True, text=True, timeout=60)
+        verificar(r.returncode == 0, "zelmora-criar --demo falhou: %s" % r.stderr.strip())
+        antes = impressao(alheio)
+        erros = open(os.path.join(saida, "pasta-atual.stderr.txt"), "w+")
+        processo = subprocess.Popen([programa], cwd=atual, env=tela.env,
+                                    stdout=subprocess.DEVNULL, stderr=erros)
+        try:
+            tela.esperar_janela(TITULO_MENSAGENS, processo)
+            tela.esperar_ativa(TITULO_MENSAGENS)
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                "^%s$" % TITULO_PRINCIPAL], env=tela.env, capture_output=True,
+                               text=True, timeout=10)
+            verificar(not r.stdout.split(), "a janela principal abriu com o arquivo da pasta atual")
+            tela.foto(os.path.join(saida, "pasta-atual.png"))
+            tela.teclas("Return")
+            status = processo.wait(timeout=ESPERA_FIM)
+        except subprocess.TimeoutExpired:
+            raise Falha("o programa não terminou em %d s depois da mensagem" % ESPERA_FIM)
+        finally:
+            if processo.poll() is None:
+                processo.kill()
+                processo.wait()
+            erros.seek(0)
+            mensagem = erros.read().strip()
+            erros.close()
+        verificar(status != 0, "o programa terminou com status 0 sem o seu arquivo")
+        proprio = os.path.join(pasta, "zelmora.mdb")
+        verificar(proprio in mensagem, "a mensagem não nomeia %s: %r" % (proprio, mensagem))
+        verificar(impressao(alheio) == antes, "o arquivo da pasta atual mudou")
+        verificar(sorted(os.listdir(atual)) == ["zelmora.mdb"],
+                  "a pasta atual ganhou arquivos: %r" % sorted(os.listdir(atual)))
+        verificar(sorted(os.listdir(pasta)) == ["zelmora"],
+                  "a pasta do programa ganhou arquivos: %r" % sorted(os.listdir(pasta)))
+        print("pasta atual ignorada: status %d; mensagem: %s" % (status, mensagem))
+    finally:
+        shutil.rmtree(atual, ignore_errors=True)
+
+
 def main():
     partes = argparse.ArgumentParser(description=__doc__)
     partes.add_argument("--zelmora", required=True)
     partes.add_argument("--criar", required=True)
     partes.add_argument("--saida", required=True, help="pasta para as fotos das janelas")
+    partes.add_argument("caso", nargs="?", default="sessao", choices=["sessao", "pasta-atual"])
     a = partes.parse_args()
 
     faltam = [f for f in FERRAMENTAS if not shutil.which(f)]
@@ -368,11 +425,14 @@ def main():
     pasta = tempfile.mkdtemp(prefix="zelmora-teclado-")
     programa = os.path.join(pasta, "zelmora")
     shutil.copy2(a.zelmora, programa)
-    registro = open(os.path.join(a.saida, "xvfb.log"), "w")
+    registro = open(os.path.join(a.saida, "xvfb-%s.log" % a.caso), "w")
     tela = None
     try:
         tela = Tela(registro)
-        sessao(tela, pasta, programa, a.criar, a.saida)
+        if a.caso == "pasta-atual":
+            so_na_pasta_do_programa(tela, pasta, programa, a.criar, a.saida)
+        else:
+            sessao(tela, pasta, programa, a.criar, a.saida)
         return 0
     except Falha as f:
         print("FALHOU: %s" % f)
