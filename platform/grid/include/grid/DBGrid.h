@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QTableView>
 #include <memory>
@@ -96,7 +97,7 @@ class DBGrid : public QTableView {
   int proximaColunaVisivel(int coluna) const;
 
   ui::Data* navigator_ = nullptr;
-  QWidget* janelaVigiada_ = nullptr;
+  QPointer<QWidget> janelaVigiada_;
   GradeModel* model_ = nullptr;
   std::vector<std::unique_ptr<Column>> columns_;
   std::vector<QString> numberFormats_;
