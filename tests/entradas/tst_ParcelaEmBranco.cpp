@@ -1,0 +1,82 @@
+// The grid writes an instalment whose due date or amount was left blank (the store's null).
+// Such a row must not break the windows that read it later: the payment window shows it and
+// pays it, the register works the client's status out from the other rows.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "Ambiente.h"
+#include "QtMain.h"
+#include "ui/Data.h"
+
+class tst_ParcelaEmBranco : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pagamento_data() {
+    QTest::addColumn<QString>("insercao");
+    QTest::addColumn<QString>("valorMostrado");
+    QTest::addColumn<QString>("vencimentoMostrado");
+    QTest::newRow("sem vencimento") << "(7, NULL, 10.0, 0)"
+                                    << "R$ 10,00"
+                                    << "";
+    QTest::newRow("sem valor") << "(7, '2024-12-10', NULL, 0)"
+                               << ""
+                               << "10/12/2024";
+    QTest::newRow("sem nada") << "(7, NULL, NULL, 0)"
+                              << ""
+                              << "";
+  }
+  void pagamento() {
+    QFETCH(QString, insercao);
+    QFETCH(QString, valorMostrado);
+    QFETCH(QString, vencimentoMostrado);
+    entradas::Ambiente f;
+    apoio::executarSql(f.banco(),
+                       "INSERT INTO tblClientes (\"Código\", Nome) VALUES (7, 'Ana Souza');"
+                       "INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) "
+                       "VALUES " +
+                           insercao.toStdString() + ";");
+    f.abrir(entradas::Janela::Pagamentos);
+
+    QCOMPARE(f.controle<QLabel>("lblValor")->text(), valorMostrado);
+    QCOMPARE(f.controle<QLabel>("lblVencimento")->text(), vencimentoMostrado);
+    QVERIFY(f.controle<QLabel>("lblVencida")->isHidden());
+    QVERIFY(f.controle<QPushButton>("cmdPagou")->isEnabled());
+    f.respostas().responder(ui::Resposta::OK);
+    f.clicar("cmdPagou");
+    QCOMPARE(f.respostas().perguntas().size(), 1);
+    QCOMPARE(apoio::contarLinhas(f.banco(), "SELECT Pagou FROM tblVencimentos"), 1);
+    QCOMPARE(f.controle<ui::Data>("Data2")->Caption(),
+             QStringLiteral("Parcela 0 de 0 restante(s)..."));
+  }
+
+  void situacao_data() {
+    QTest::addColumn<QString>("insercoes");
+    QTest::addColumn<QString>("situacao");
+    QTest::newRow("só uma sem vencimento") << "(7, NULL, 10.0, 0)"
+                                           << "Normal";
+    QTest::newRow("uma sem vencimento e uma vencida")
+        << "(7, NULL, 10.0, 0), (7, '2024-11-01', 10.0, 0)"
+        << "Devedor";
+    QTest::newRow("vencida sem valor") << "(7, '2024-11-01', NULL, 0)"
+                                       << "Devedor";
+  }
+  void situacao() {
+    QFETCH(QString, insercoes);
+    QFETCH(QString, situacao);
+    entradas::Ambiente f;
+    apoio::executarSql(f.banco(),
+                       "INSERT INTO tblClientes (\"Código\", Nome) VALUES (7, 'Ana Souza');"
+                       "INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) "
+                       "VALUES " +
+                           insercoes.toStdString() + ";");
+    f.abrir(entradas::Janela::Clientes);
+    QCOMPARE(f.controle<QComboBox>("cboSituação")->currentText(), situacao);
+    QCOMPARE(f.respostas().perguntas().size(), 0);
+  }
+};
+
+ZELMORA_QTEST_MAIN(tst_ParcelaEmBranco)
+#include "tst_ParcelaEmBranco.moc"
