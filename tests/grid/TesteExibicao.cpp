@@ -181,6 +181,36 @@ class TesteExibicao : public QObject {
     QVERIFY(g->DBGrid1->columnWidth(2) >
             g->DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("R$ 1.234.567,89")));
   }
+
+  void exclusaoPorCodigo_data() {
+    QTest::addColumn<int>("posicao");
+    QTest::addColumn<QString>("restante");
+    QTest::newRow("a primeira") << 0 << "10/01/2025";
+    QTest::newRow("a última") << 1 << "10/12/2024";
+  }
+  void exclusaoPorCodigo() {
+    QFETCH(int, posicao);
+    QFETCH(QString, restante);
+    g->parcelas().setAbsolutePosition(posicao);
+    g->parcelas().Delete();
+    g->esperarEventos();
+    QCOMPARE(g->linhas(), 2);
+    QCOMPARE(g->celula(0, 1), restante);
+    QCOMPARE(g->marcador(1), QStringLiteral("*"));
+    // The set has no current row until the code moves on; the grid leaves that to the code.
+    QCOMPARE(g->parcelas().AbsolutePosition(), -1L);
+    g->parcelas().MoveFirst();
+    QCOMPARE(g->DBGrid1->currentIndex().row(), 0);
+    QCOMPARE(g->marcador(0), QStringLiteral("▶"));
+  }
+
+  void navegadorDestruidoAntesDaGrade() {
+    delete g->Data2;
+    g->Data2 = nullptr;
+    g->DBGrid1->viewport()->repaint();
+    QCOMPARE(g->linhas(), 0);
+    QCOMPARE(g->DBGrid1->Columns(1).Value(), engine::Value());
+  }
 };
 
 ZELMORA_QTEST_MAIN(TesteExibicao)
