@@ -2,7 +2,9 @@
 # bench/executar.sh [PASTA_DE_BUILD]
 # The full set: builds the benchmarks (Release), generates the large files under
 # PASTA_DE_BUILD/bench-data when missing, runs every benchmark on the largest file and the
-# growth items on each size, saves the JSON and prints the tables of BENCHMARKS.md.
+# growth items on each size, saves the JSON and prints the tables of BENCHMARKS.md. Repetitions
+# of different benchmarks are interleaved at random, so a burst of load on the machine (the
+# writes wait on fsync) falls on ours and the baseline alike.
 #   ZELMORA_BENCH_TAMANHOS   client counts, smallest to largest (10000 100000 1000000)
 #   ZELMORA_BENCH_PARCELAS   instalments per client (5)
 #   ZELMORA_BENCH_REPETICOES repetitions whose median is reported (5)
@@ -46,6 +48,7 @@ for n in "${tamanhos[@]}"; do
     echo "== bancada_$bancada, $n clientes" >&2
     "$bin/bancada_$bancada" --banco="$arquivo" --benchmark_filter="$filtro" \
       --benchmark_repetitions="$repeticoes" --benchmark_report_aggregates_only=true \
+      --benchmark_enable_random_interleaving=true \
       --benchmark_out="$resultados/$bancada-$n.json" --benchmark_out_format=json >&2
   done
 done
