@@ -150,6 +150,10 @@ class TesteExibicao : public QObject {
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_Tab);
     QVERIFY(g->txtOutro->hasFocus());
+    // Leaving the grid wrote the changed row.
+    QCOMPARE(apoio::textoDe(g->banco, "SELECT dtVencimento FROM tblVencimentos WHERE rowid = 1"),
+             std::string("2024-12-11"));
+    QCOMPARE(g->beforeUpdates, 1);
   }
 
   void setasAndamEntreCelulas() {
