@@ -106,6 +106,20 @@ TEST_F(OutraCopia, gravacaoRecusadaNaoDeixaNadaPelaMetade) {
   EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE Pagou=1"), 1);
 }
 
+// Each table's layout is read once per connection, but a column another program added must
+// show up when the same Database opens the table again.
+TEST_F(OutraCopia, campoNovoApareceAoReabrir) {
+  auto db = abrir();
+  EXPECT_EQ(db->OpenRecordset("SELECT * FROM tblClientes WHERE \"Código\"=1")->fieldCount(), 7);
+  executarSql(caminho,
+              "ALTER TABLE tblClientes ADD COLUMN Email TEXT;"
+              "UPDATE tblClientes SET Email='ana@exemplo.com' WHERE \"Código\"=1");
+  auto rs = db->OpenRecordset("SELECT * FROM tblClientes WHERE \"Código\"=1");
+  ASSERT_EQ(rs->fieldCount(), 8);
+  EXPECT_EQ(rs->Field("Email"), Value("ana@exemplo.com"));
+  EXPECT_EQ(db->OpenRecordset("tblClientes")->fieldIndex("email"), 7);
+}
+
 class Transacao : public OutraCopia {};
 
 TEST_F(Transacao, confirmarGravaTudoDesfazerNada) {

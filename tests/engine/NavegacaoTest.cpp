@@ -79,15 +79,37 @@ TEST_F(Navegacao, posicaoEMarcadoresLevamALinha) {
 }
 
 TEST_F(Navegacao, peekRowNaoMoveEMostraNulosDeLinhaSumida) {
+  executarSql(caminho, "DELETE FROM tblClientes WHERE Nome='Caio'");
   EXPECT_EQ(rs->peekRow(1)[1], Value("Bia"));
   EXPECT_EQ(rs->peekRow(1)[0], Value(2));
   EXPECT_EQ(onde(*rs), "pos=0 bof=0 eof=0 nome=Ana");
-  executarSql(caminho, "DELETE FROM tblClientes WHERE Nome='Caio'");
   const std::vector<Value> sumida = rs->peekRow(2);
   ASSERT_EQ(sumida.size(), 7u);
   EXPECT_TRUE(sumida[1].isNull());
   EXPECT_EQ(rs->peekRow(3), std::vector<Value>(7));
   EXPECT_EQ(rs->peekRow(-1), std::vector<Value>(7));
+}
+
+// Rows a grid has painted are kept, but another program's commit sends them to be read again.
+TEST(PeekRowGrande, leEmBlocosEVeOQueOutroProgramaGravou) {
+  PastaTemporaria pasta;
+  const std::string caminho = criarBancoVazio(pasta);
+  executarSql(caminho,
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+              "INSERT INTO tblClientes (Nome) SELECT 'Cliente ' || i FROM n");
+  auto db = engine::OpenDatabase(caminho);
+  auto rs = db->OpenRecordset("tblClientes");
+  for (long p = 0; p < rs->RecordCount(); ++p) {
+    ASSERT_EQ(rs->peekRow(p)[1], Value("Cliente " + std::to_string(p + 1)));
+  }
+  for (long p = rs->RecordCount() - 1; p >= 0; p -= 7) {
+    ASSERT_EQ(rs->peekRow(p)[0], Value(p + 1));
+  }
+  EXPECT_EQ(rs->peekRow(499)[1], Value("Cliente 500"));
+  executarSql(caminho, "UPDATE tblClientes SET Nome = 'Renomeado' WHERE \"Código\" IN (1, 500)");
+  rs->peekRow(250);  // a row not kept: the next read notices the commit
+  EXPECT_EQ(rs->peekRow(499)[1], Value("Renomeado"));
+  EXPECT_EQ(rs->peekRow(0)[1], Value("Renomeado"));
 }
 
 TEST_F(Navegacao, vaziaEstaEmBofEEofAoMesmoTempo) {

@@ -209,6 +209,36 @@ void Conexao::antesDeEscrever() {
   walVerificado_ = true;
 }
 
+Conexao::LeituraJunta::LeituraJunta(Conexao& c) : c_(c) {
+  if (!sqlite3_get_autocommit(c_.db_)) return;
+  const ComandoGuardado comeca = c_.guardado("BEGIN");
+  aberta_ = sqlite3_step(comeca.get()) == SQLITE_DONE;
+  sqlite3_reset(comeca.get());
+}
+
+Conexao::LeituraJunta::~LeituraJunta() {
+  if (!aberta_ || sqlite3_get_autocommit(c_.db_)) return;
+  // Nothing was written: ending the read cannot lose anything, whatever it returns.
+  try {
+    const ComandoGuardado confirma = c_.guardado("COMMIT");
+    sqlite3_step(confirma.get());
+    sqlite3_reset(confirma.get());
+  } catch (...) {
+    sqlite3_exec(c_.db_, "COMMIT", nullptr, nullptr, nullptr);
+  }
+}
+
+std::int64_t Conexao::numeroDe(const char* pragma) {
+  const ComandoGuardado versao = guardado(pragma);
+  ReiniciaAoSair reinicia(versao.get());
+  const int rc = sqlite3_step(versao.get());
+  if (rc != SQLITE_ROW) falhar(rc);
+  return sqlite3_column_int64(versao.get(), 0);
+}
+
+std::int64_t Conexao::versaoDosDados() { return numeroDe("PRAGMA data_version"); }
+std::int64_t Conexao::versaoDoEsquema() { return numeroDe("PRAGMA schema_version"); }
+
 bool Conexao::emTransacao() const { return transacaoExterna_; }
 
 void Conexao::comecarTransacao() {

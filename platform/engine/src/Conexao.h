@@ -37,6 +37,26 @@ class Conexao {
   // the first write, never at opening, so that a file we fail to use is left untouched.
   void antesDeEscrever();
 
+  // Several reads in one read transaction: each statement on its own would begin and end one,
+  // and that (the shared-memory lock, the check for other writers) costs more than reading a
+  // row. Inside an outer transaction it does nothing.
+  class LeituraJunta {
+   public:
+    explicit LeituraJunta(Conexao& c);
+    ~LeituraJunta();
+    LeituraJunta(const LeituraJunta&) = delete;
+    LeituraJunta& operator=(const LeituraJunta&) = delete;
+
+   private:
+    Conexao& c_;
+    bool aberta_ = false;
+  };
+
+  // Changes whenever another connection has committed since (PRAGMA data_version).
+  std::int64_t versaoDosDados();
+  // Changes with every change to the tables' layout, by anyone (PRAGMA schema_version).
+  std::int64_t versaoDoEsquema();
+
   // The outer transaction of BeginTrans/CommitTrans/Rollback.
   void comecarTransacao();
   void confirmarTransacao();
@@ -63,6 +83,7 @@ class Conexao {
   }
 
  private:
+  std::int64_t numeroDe(const char* pragma);
   void abrir();
   void abrirComo(int flags, const std::string& nome);
   void validar();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,8 @@ struct Campo {
 struct Tabela {
   std::string nome;  // as the schema spells it
   std::vector<Campo> campos;
-  std::string colunaRowid;  // rowid, _rowid_ or oid: whichever no field hides
+  std::string colunaRowid;            // rowid, _rowid_ or oid: whichever no field hides
+  std::int64_t versaoDoEsquema = -1;  // PRAGMA schema_version when it was read
 };
 
 // The kind of a field from its declared type, by the same substrings SQLite's affinity rules

@@ -28,18 +28,29 @@ SqliteDatabase::~SqliteDatabase() {
 
 std::unique_ptr<Recordset> SqliteDatabase::OpenRecordset(std::string_view source) {
   Fonte fonte = lerFonte(source);
+  // The layout check, the keys and the first row in one read transaction: each on its own
+  // would pay for beginning and ending one.
+  Conexao::LeituraJunta junta(*conexao_);
   return std::make_unique<SqliteRecordset>(conexao_, tabela(fonte.tabela),
                                            std::move(fonte.condicao));
 }
 
+// The program never changes a table's layout, and the client register opens the same query for
+// every client it shows: the layout is read again only when the file says it changed.
 std::shared_ptr<const Tabela> SqliteDatabase::tabela(const std::string& nome) {
   std::string chave = nome;
   for (char& c : chave) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  if (auto it = tabelas_.find(chave); it != tabelas_.end()) return it->second;
-  auto lida = std::make_shared<const Tabela>(lerTabela(*conexao_, nome));
-  return tabelas_.emplace(std::move(chave), std::move(lida)).first->second;
+  const std::int64_t versao = conexao_->versaoDoEsquema();
+  if (auto it = tabelas_.find(chave); it != tabelas_.end()) {
+    if (it->second->versaoDoEsquema == versao) return it->second;
+    tabelas_.erase(it);
+  }
+  Tabela lida = lerTabela(*conexao_, nome);
+  lida.versaoDoEsquema = versao;
+  auto guardada = std::make_shared<const Tabela>(std::move(lida));
+  return tabelas_.emplace(std::move(chave), std::move(guardada)).first->second;
 }
 
 void SqliteDatabase::BeginTrans() { conexao_->comecarTransacao(); }

@@ -27,8 +27,6 @@ class SqliteDatabase final : public Database {
   std::shared_ptr<const Tabela> tabela(const std::string& nome);
 
   std::shared_ptr<Conexao> conexao_;
-  // The program never changes the tables' layout, and the client register opens the same
-  // query for every client it shows: the schema is read once per table and connection.
   std::map<std::string, std::shared_ptr<const Tabela>> tabelas_;
 };
 

@@ -338,10 +338,34 @@ std::vector<Value> SqliteRecordset::peekRow(long position) const {
   for (const auto& [k, linha] : espiadas_) {
     if (k == chave) return linha ? *linha : std::vector<Value>(tabela_->campos.size());
   }
-  auto linha = lerLinha(chave);
-  if (espiadas_.size() >= kLinhasEspiadas) espiadas_.erase(espiadas_.begin());
-  espiadas_.emplace_back(chave, linha);
-  return linha ? std::move(*linha) : std::vector<Value>(tabela_->campos.size());
+  espiarEmBloco(position);
+  for (const auto& [k, linha] : espiadas_) {
+    if (k == chave) return linha ? *linha : std::vector<Value>(tabela_->campos.size());
+  }
+  return std::vector<Value>(tabela_->campos.size());
+}
+
+// A grid paints a screenful of rows, and scrolls on down: the rows around the one asked for
+// are read with it, in one read transaction.
+void SqliteRecordset::espiarEmBloco(long posicao) const {
+  constexpr long kAntes = 8, kDepois = 24;
+  static_assert(kAntes + kDepois < static_cast<long>(kLinhasEspiadas));
+  const long inicio = std::max(0L, posicao - kAntes);
+  const long fim = std::min(RecordCount(), posicao + kDepois);
+  Conexao::LeituraJunta junta(*conexao_);
+  // Rows kept from before another program's commit may be out of date: they go, and are
+  // read again as they are painted.
+  const std::int64_t versao = conexao_->versaoDosDados();
+  if (versao != versaoEspiada_) espiadas_.clear();
+  versaoEspiada_ = versao;
+  for (long p = inicio; p < fim; ++p) {
+    const std::int64_t chave = chaves_[static_cast<std::size_t>(p)];
+    const bool jaLida = std::any_of(espiadas_.begin(), espiadas_.end(),
+                                    [chave](const auto& e) { return e.first == chave; });
+    if (jaLida) continue;
+    if (espiadas_.size() >= kLinhasEspiadas) espiadas_.erase(espiadas_.begin());
+    espiadas_.emplace_back(chave, lerLinha(chave));
+  }
 }
 
 void SqliteRecordset::FindFirst(const Condition& condition) {

@@ -77,6 +77,7 @@ class SqliteRecordset final : public Recordset {
   std::optional<std::vector<Value>> lerLinha(std::int64_t chave) const;
   const std::vector<Value>* linhaAtual() const;
   void guardarLinhaAtual(std::int64_t chave) const;
+  void espiarEmBloco(long posicao) const;
   void esquecerLeituras() const;
 
   // Every move: observers told before, a pending row dropped, observers told after.
@@ -114,6 +115,7 @@ class SqliteRecordset final : public Recordset {
   mutable std::optional<std::int64_t> chaveLida_;
   mutable std::optional<std::vector<Value>> linhaLida_;
   mutable std::vector<std::pair<std::int64_t, std::optional<std::vector<Value>>>> espiadas_;
+  mutable std::int64_t versaoEspiada_ = -1;  // the file's data version when they were read
 
   EditMode modo_ = EditMode::None;
   std::vector<Value> pendente_;
