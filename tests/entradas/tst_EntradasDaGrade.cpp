@@ -167,6 +167,55 @@ class tst_EntradasDaGrade : public QObject {
     verificar(gravado, antes, "dtVencimento",
               "SELECT ifnull(dtVencimento, 'null') FROM tblVencimentos WHERE rowid = 3");
   }
+
+  // After the message the refused text is back in its cell; the user mends it there and the
+  // row is written with both cells, or drops the row with Escape and nothing is written.
+  void recusadoCorrigidoNaCelula_data() {
+    QTest::addColumn<int>("coluna");
+    QTest::addColumn<QString>("errado");
+    QTest::addColumn<bool>("desistir");
+    QTest::newRow("valor corrigido") << kColunaValor << "dez reais" << false;
+    QTest::newRow("vencimento corrigido") << kColunaVencimento << "31/02/2025" << false;
+    QTest::newRow("valor largado com Escape") << kColunaValor << "dez reais" << true;
+    QTest::newRow("vencimento largado com Escape") << kColunaVencimento << "31/02/2025" << true;
+  }
+  void recusadoCorrigidoNaCelula() {
+    QFETCH(int, coluna);
+    QFETCH(QString, errado);
+    QFETCH(bool, desistir);
+    const std::string antes = f->retrato();
+    if (coluna == kColunaValor) digitarNaCelula(kColunaVencimento, QStringLiteral("15/01/2025"));
+    digitarNaCelula(coluna, errado);
+    QCOMPARE(f->respostas().perguntas().size(), 1);
+
+    const QModelIndex celula = grade->model()->index(grade->model()->rowCount() - 1, coluna);
+    auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+    QVERIFY2(editor, "the refused text is not back in its cell");
+    QCOMPARE(editor->text(), errado);
+    if (desistir) {
+      QTest::keyClick(editor, Qt::Key_Escape);
+      QCoreApplication::processEvents();
+      QTest::keyClick(grade, Qt::Key_Escape);
+      QCoreApplication::processEvents();
+      f->janela().close();
+      QCoreApplication::processEvents();
+      QCOMPARE(f->retrato(), antes);
+      return;
+    }
+    const bool data = coluna == kColunaVencimento;
+    entradas::digitar(editor, data ? QStringLiteral("15/01/2025") : QStringLiteral("10,00"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (data) digitarNaCelula(kColunaValor, QStringLiteral("10,00"));
+    QCOMPARE(f->respostas().perguntas().size(), 1);
+    QCOMPARE(apoio::textoDe(f->banco(),
+                            "SELECT CodCliente || '|' || dtVencimento || '|' || "
+                            "printf('%.4f', Valor) || '|' || Pagou FROM tblVencimentos "
+                            "WHERE rowid = 3"),
+             std::string("7|2025-01-15|10.0000|0"));
+    QCOMPARE(apoio::contarLinhas(f->banco(), "SELECT count(*) FROM tblVencimentos"), 3);
+  }
 };
 
 ZELMORA_QTEST_MAIN(tst_EntradasDaGrade)
