@@ -70,7 +70,7 @@ class Recordset {
   // A move drops a pending AddNew/Edit row that beforeMove's observers did not save. MoveNext
   // at EOF and MovePrevious at BOF stay where they are.
   virtual void MoveFirst() = 0;
-  virtual void MoveNext() = 0;  // from the last row to EOF
+  virtual void MoveNext() = 0;      // from the last row to EOF
   virtual void MovePrevious() = 0;  // from the first row to BOF
   virtual void MoveLast() = 0;
   virtual bool isEOF() const = 0;  // past the last row; also true on an empty set
@@ -83,7 +83,7 @@ class Recordset {
 
   virtual long AbsolutePosition() const = 0;  // 0-based; -1 with no current row or during AddNew
   virtual void setAbsolutePosition(long position) = 0;  // makes that row current; afterMove
-  virtual long RecordCount() const = 0;       // exact at all times
+  virtual long RecordCount() const = 0;                 // exact at all times
 
   virtual std::optional<Bookmark> bookmark() const = 0;  // of the current row
   virtual void setBookmark(Bookmark b) = 0;              // makes that row current; afterMove
