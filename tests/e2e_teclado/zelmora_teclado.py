@@ -40,7 +40,10 @@ TITULO_CONFIRMACAO = "Pagamento"
 TITULO_MENSAGENS = "Zelmora"
 
 # A name no demo client has, so that the search can only find the one typed here.
-NOME_DO_CLIENTE = "Quitanda Teclado Xavier"
+NOME_DO_CLIENTE = "Quitanda Teclado São Xavier"
+# Typed into the search boxes: part of the name, in other case, accented capital included.
+PROCURA_NAS_PARCELAS = "TECLADO SÃO"
+PROCURA_NOS_PAGAMENTOS = "teclado são x"
 VALOR_TOTAL = "1.500,00"  # typed the Brazilian way: 1500 reais
 PRESTACOES = 3
 VALOR_DA_PARCELA = 500.0
@@ -222,9 +225,10 @@ def fechar_com_alt_f4(tela, titulo):
     tela.esperar_sumir(titulo)
 
 
-def procurar_pelo_nome(tela, processo):
-    """From txtNomeProc: the name typed, "&Procurar" by its access key (the focus stays)."""
-    tela.digitar(NOME_DO_CLIENTE)
+def procurar_pelo_nome(tela, processo, parte):
+    """From txtNomeProc: part of the name typed, "&Procurar" by its access key (the focus
+    stays there)."""
+    tela.digitar(parte)
     tela.teclas("alt+p")
     tela.sem_mensagem(TITULO_MENSAGENS, processo)
 
@@ -245,7 +249,7 @@ def gerar_plano(tela, processo, foto):
     abrir_pelo_menu(tela, processo, "a", TITULO_PARCELAS)  # "Zelmora de P&arcelas"
     # The focus opens on cmdProcurar (cboOP, first in the order, is disabled); then txtNomeProc.
     tela.teclas("Tab")
-    procurar_pelo_nome(tela, processo)
+    procurar_pelo_nome(tela, processo, PROCURA_NAS_PARCELAS)
     # txtCodProc, DBGrid1 (which passes Tab on), txtValorTotal.
     tela.teclas("Tab", "Tab", "Tab")
     tela.digitar(VALOR_TOTAL)
@@ -261,7 +265,7 @@ def pagar_primeira(tela, processo, foto, foto_pergunta):
     # The focus opens on "Efetuou Pagamento"; over the disabled cboOP to cmdProcurar, then
     # txtNomeProc; after the search back the same way.
     tela.teclas("Tab", "Tab")
-    procurar_pelo_nome(tela, processo)
+    procurar_pelo_nome(tela, processo, PROCURA_NOS_PAGAMENTOS)
     tela.teclas("shift+Tab", "shift+Tab", "space")
     tela.esperar_janela(TITULO_CONFIRMACAO, processo)
     tela.esperar_ativa(TITULO_CONFIRMACAO)
