@@ -304,9 +304,11 @@ class JanelaDeParcelasTeste : public QObject {
     QVERIFY(f->respostas().perguntas().first().texto.contains(QStringLiteral("cliente")));
     QCOMPARE(f->parcelasGravadas(), QStringList{});
 
-    // Closing tries the pending row once more; the user hears why it is not kept.
+    // Closing tries the pending row once more; the user hears why it is not kept, and the
+    // window stays open with the row still there to be corrected or dropped.
     janela.close();
-    QCOMPARE(f->respostas().perguntas().size(), 2);
+    QTRY_COMPARE(f->respostas().perguntas().size(), 2);
+    QVERIFY(janela.isVisible());
     QVERIFY(f->respostas().perguntas().last().texto.contains(QStringLiteral("cliente")));
     QCOMPARE(f->parcelasGravadas(), QStringList{});
   }
