@@ -39,6 +39,7 @@ for n in "${tamanhos[@]}"; do
 done
 
 maior=${tamanhos[-1]}
+falhas=()
 for n in "${tamanhos[@]}"; do
   arquivo=$dados/$n/zelmora.mdb
   for bancada in "${bancadas[@]}"; do
@@ -46,12 +47,19 @@ for n in "${tamanhos[@]}"; do
     [[ $n == "$maior" ]] && filtro='.'
     [[ $bancada == memoria && $n != "$maior" ]] && continue
     echo "== bancada_$bancada, $n clientes" >&2
+    # A program that fails leaves its JSON out of the tables; the others still run.
     "$bin/bancada_$bancada" --banco="$arquivo" --benchmark_filter="$filtro" \
       --benchmark_repetitions="$repeticoes" --benchmark_report_aggregates_only=true \
       --benchmark_enable_random_interleaving=true \
-      --benchmark_out="$resultados/$bancada-$n.json" --benchmark_out_format=json >&2
+      --benchmark_out="$resultados/$bancada-$n.json" --benchmark_out_format=json >&2 ||
+      { echo "FALHOU: bancada_$bancada com $n clientes" >&2; falhas+=("$bancada-$n"); \
+        rm -f "$resultados/$bancada-$n.json"; }
   done
 done
 
 python3 "$raiz/bench/relatorio.py" "$resultados"/*.json | tee "$resultados/relatorio.md"
 echo "JSON e relatório em $resultados" >&2
+if ((${#falhas[@]})); then
+  echo "falharam: ${falhas[*]}" >&2
+  exit 1
+fi

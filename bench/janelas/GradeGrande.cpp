@@ -87,8 +87,10 @@ void abrirGradeNosso(State& state) {
 }
 
 void rolarGradeNosso(State& state) {
+  // Added before the window opens, so that its client navigator has the new client's key.
+  const std::int64_t cliente = clienteDasDezMil();
   const auto janela = janelaAberta();
-  procurar(*janela, clienteDasDezMil());
+  procurar(*janela, cliente);
   QScrollBar* barra = janela->DBGrid1->verticalScrollBar();
   long paginas = 0;
   for (auto _ : state) {
