@@ -39,11 +39,13 @@ TITULO_PAGAMENTOS = "Pagamentos"
 TITULO_CONFIRMACAO = "Pagamento"
 TITULO_MENSAGENS = "Zelmora"
 
-# A name no demo client has, so that the search can only find the one typed here.
-NOME_DO_CLIENTE = "Quitanda Teclado São Xavier"
-# Typed into the search boxes: part of the name, in other case, accented capital included.
-PROCURA_NAS_PARCELAS = "TECLADO SÃO"
-PROCURA_NOS_PAGAMENTOS = "teclado são x"
+# A name no demo client has, so that the search can only find the one typed here. Plain
+# ASCII: xdotool types other letters by remapping a spare keycode for a moment, and under load
+# the program may read the key after the map changed back (accents are tested offscreen).
+NOME_DO_CLIENTE = "Quitanda Teclado Sao Xavier"
+# Typed into the search boxes: part of the name, in other case.
+PROCURA_NAS_PARCELAS = "TECLADO SAO"
+PROCURA_NOS_PAGAMENTOS = "teclado sao x"
 VALOR_TOTAL = "1.500,00"  # typed the Brazilian way: 1500 reais
 PRESTACOES = 3
 VALOR_DA_PARCELA = 500.0
@@ -337,6 +339,8 @@ def sessao(tela, pasta, programa, criar, saida):
         status = sair(tela, processo)
     except Falha:
         tela.foto(os.path.join(saida, "falha.png"))
+        print("clientes novos no arquivo: %r" % sqlite(
+            banco, "SELECT \"Código\", Nome FROM tblClientes ORDER BY \"Código\" DESC LIMIT 2;"))
         raise
     finally:
         if processo.poll() is None:
