@@ -96,6 +96,53 @@ class tst_EntradasDoCliente : public QObject {
   }
 
  private slots:
+  // Text typed into the client shown, or into a new client, is not lost when the user then
+  // searches for another client: found or not, what was typed is in the store or still in
+  // its box.
+  void procurarDepoisDeDigitar_data() {
+    QTest::addColumn<bool>("novo");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("codigoMostrado");
+    QTest::newRow("cliente mudado, outro achado") << false << "2"
+                                                  << "2";
+    QTest::newRow("cliente mudado, nenhum achado") << false << "99"
+                                                   << "1";
+    QTest::newRow("cliente novo, outro achado") << true << "2"
+                                                << "2";
+    QTest::newRow("cliente novo, nenhum achado") << true << "99"
+                                                 << "";
+  }
+  void procurarDepoisDeDigitar() {
+    QFETCH(bool, novo);
+    QFETCH(QString, codigo);
+    QFETCH(QString, codigoMostrado);
+    entradas::Ambiente f;
+    apoio::executarSql(f.banco(), kClientes);
+    f.abrir(entradas::Janela::Clientes);
+    if (novo) f.clicar("cmdNovo");
+    entradas::digitar(f.controle<QLineEdit>("txtCidade"), QStringLiteral("Caruaru"));
+    entradas::digitar(f.controle<QLineEdit>("txtCodProc"), codigo);
+    f.clicar("cmdProcurar");
+    const bool achou = codigo == QStringLiteral("2");
+    QCOMPARE(f.respostas().perguntas().size(), achou ? 0 : 1);
+    QCOMPARE(f.controle<QLabel>("lblCódigo")->text(), codigoMostrado);
+    const std::string onde = novo ? "\"Código\" = 4" : "\"Código\" = 1";
+    const auto gravados = apoio::contarLinhas(
+        f.banco(), "SELECT count(*) FROM tblClientes WHERE Cidade = 'Caruaru' AND " + onde);
+    if (achou) {
+      QCOMPARE(gravados, 1);
+    } else {
+      // Still on the client typed into: the text waits in its box for the next save.
+      QCOMPARE(f.controle<QLineEdit>("txtCidade")->text(), QStringLiteral("Caruaru"));
+      f.janela().close();
+      QCoreApplication::processEvents();
+      QCOMPARE(
+          apoio::contarLinhas(
+              f.banco(), "SELECT count(*) FROM tblClientes WHERE Cidade = 'Caruaru' AND " + onde),
+          1);
+    }
+  }
+
   void txtNome_data() { casos(); }
   void txtNome() { gravarNovoCliente("txtNome", "Nome"); }
   // moc takes ASCII names only: this is the table of txtEndereço.
