@@ -3,6 +3,7 @@
 // is refused with a message naming the field and the row is not written; a good one is
 // written as read, for the client shown and unpaid.
 #include <QAbstractItemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -166,6 +167,40 @@ class tst_EntradasDaGrade : public QObject {
     if (gravado != kRecusado) digitarNaCelula(kColunaValor, QStringLiteral("10,00"));
     verificar(gravado, antes, "dtVencimento",
               "SELECT ifnull(dtVencimento, 'null') FROM tblVencimentos WHERE rowid = 3");
+  }
+
+  // A row typed into the grid and not yet written when the user searches for another client
+  // is written for the client it was typed for, or kept in the grid; never lost, never moved.
+  void linhaPendenteAoProcurarOutroCliente_data() {
+    QTest::addColumn<bool>("editorAberto");
+    QTest::newRow("valor ainda na célula") << true;
+    QTest::newRow("valor confirmado com Tab") << false;
+  }
+  void linhaPendenteAoProcurarOutroCliente() {
+    QFETCH(bool, editorAberto);
+    digitarNaCelula(kColunaVencimento, QStringLiteral("15/01/2025"));
+    const QModelIndex celula = grade->model()->index(grade->model()->rowCount() - 1, kColunaValor);
+    grade->setCurrentIndex(celula);
+    grade->edit(celula);
+    auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+    QVERIFY(editor);
+    entradas::digitar(editor, QStringLiteral("10,00"));
+    if (!editorAberto) {
+      QTest::keyClick(editor, Qt::Key_Tab);
+      QCoreApplication::processEvents();
+    }
+    entradas::digitar(f->controle<QLineEdit>("txtCodProc"), QStringLiteral("9"));
+    f->clicar("cmdProcurar");
+    QCoreApplication::processEvents();
+    QCOMPARE(f->controle<QLabel>("lblCódigo")->text(), QStringLiteral("9"));
+    f->janela().close();
+    QCoreApplication::processEvents();
+    QCOMPARE(QString::fromStdString(
+                 apoio::textoDe(f->banco(),
+                                "SELECT group_concat(CodCliente || '|' || dtVencimento || '|' || "
+                                "printf('%.4f', Valor) || '|' || Pagou, ';') FROM tblVencimentos "
+                                "WHERE rowid > 2")),
+             QStringLiteral("7|2025-01-15|10.0000|0"));
   }
 
   // After the message the refused text is back in its cell; the user mends it there and the
