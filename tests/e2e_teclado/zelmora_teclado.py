@@ -11,7 +11,8 @@ with the sqlite3 command: the client, the plan's due dates and amounts, exactly 
 
 The program's clock is the real one, so the expected due dates are worked out here from today.
 
-With "pasta-atual" it checks instead that a good file in the current folder is never used
+With "morte" the program is killed with SIGKILL as soon as the payment shows as done, instead
+of leaving with "&Sair", and the file must hold the same. With "pasta-atual" it checks instead that a good file in the current folder is never used
 when the program's own folder has none.
 
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
@@ -24,6 +25,7 @@ import hashlib
 import os
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -262,7 +264,7 @@ def gerar_plano(tela, processo, foto):
     fechar_com_alt_f4(tela, TITULO_PARCELAS)
 
 
-def pagar_primeira(tela, processo, foto, foto_pergunta):
+def pagar_primeira(tela, processo, foto, foto_pergunta, depois_de_pagar=None):
     abrir_pelo_menu(tela, processo, "p", TITULO_PAGAMENTOS)  # "Zelmora de &Pagamentos"
     # The focus opens on "Efetuou Pagamento"; over the disabled cboOP to cmdProcurar, then
     # txtNomeProc; after the search back the same way.
@@ -276,6 +278,9 @@ def pagar_primeira(tela, processo, foto, foto_pergunta):
     tela.esperar_sumir(TITULO_CONFIRMACAO)
     tela.esperar_ativa(TITULO_PAGAMENTOS)
     tela.foto(foto)
+    if depois_de_pagar:
+        depois_de_pagar()
+        return
     fechar_com_alt_f4(tela, TITULO_PAGAMENTOS)
 
 
@@ -314,7 +319,16 @@ def verificar_arquivo(banco, dias):
     return codigo, linhas
 
 
-def sessao(tela, pasta, programa, criar, saida):
+def matar(processo):
+    """The power goes: no window closed, no handler run, nothing flushed on the way out."""
+    processo.send_signal(signal.SIGKILL)
+    processo.wait(timeout=ESPERA_FIM)
+
+
+def sessao(tela, pasta, programa, criar, saida, morte=False):
+    """The whole session; with `morte` the program is killed right after the payment shows
+    as done, and the file must hold everything all the same."""
+    prefixo = "morte-" if morte else ""
     banco = os.path.join(pasta, "zelmora.mdb")
     r = subprocess.run([criar, "--demo", banco], capture_output=True, text=True, timeout=60)
     verificar(r.returncode == 0, "zelmora-criar --demo falhou: %s" % r.stderr.strip())
@@ -323,22 +337,25 @@ def sessao(tela, pasta, programa, criar, saida):
     clientes_antes = int(sqlite(banco, "SELECT count(*) FROM tblClientes;")[0])
     parcelas_antes = int(sqlite(banco, "SELECT count(*) FROM tblVencimentos;")[0])
 
+    def foto(nome):
+        return os.path.join(saida, prefixo + nome)
+
     dia_inicio = datetime.date.today()
-    erros = open(os.path.join(saida, "zelmora.stderr.txt"), "w+")
+    erros = open(os.path.join(saida, prefixo + "zelmora.stderr.txt"), "w+")
     # Started from "/": the program must find its file beside itself, not in the current folder.
     processo = subprocess.Popen([programa], cwd="/", env=tela.env,
                                 stdout=subprocess.DEVNULL, stderr=erros)
     try:
         tela.esperar_janela(TITULO_PRINCIPAL, processo)
         tela.esperar_ativa(TITULO_PRINCIPAL)
-        tela.foto(os.path.join(saida, "1-principal.png"))
-        cadastrar_cliente(tela, processo, os.path.join(saida, "2-clientes.png"))
-        gerar_plano(tela, processo, os.path.join(saida, "3-parcelas.png"))
-        pagar_primeira(tela, processo, os.path.join(saida, "5-pagamentos.png"),
-                       os.path.join(saida, "4-confirmacao.png"))
-        status = sair(tela, processo)
+        tela.foto(foto("1-principal.png"))
+        cadastrar_cliente(tela, processo, foto("2-clientes.png"))
+        gerar_plano(tela, processo, foto("3-parcelas.png"))
+        pagar_primeira(tela, processo, foto("5-pagamentos.png"), foto("4-confirmacao.png"),
+                       (lambda: matar(processo)) if morte else None)
+        status = -signal.SIGKILL if morte else sair(tela, processo)
     except Falha:
-        tela.foto(os.path.join(saida, "falha.png"))
+        tela.foto(os.path.join(saida, prefixo + "falha.png"))
         print("clientes novos no arquivo: %r" % sqlite(
             banco, "SELECT \"Código\", Nome FROM tblClientes ORDER BY \"Código\" DESC LIMIT 2;"))
         raise
@@ -351,7 +368,11 @@ def sessao(tela, pasta, programa, criar, saida):
         erros.close()
     dia_fim = datetime.date.today()
 
-    verificar(status == 0, "\"&Sair\" terminou com status %d: %s" % (status, mensagens))
+    if morte:
+        verificar(processo.returncode == -signal.SIGKILL, "o programa terminou com status %d "
+                  "antes de ser morto" % processo.returncode)
+    else:
+        verificar(status == 0, "\"&Sair\" terminou com status %d: %s" % (status, mensagens))
     codigo, linhas = verificar_arquivo(banco, sorted({dia_inicio, dia_fim}))
     clientes = int(sqlite(banco, "SELECT count(*) FROM tblClientes;")[0])
     parcelas = int(sqlite(banco, "SELECT count(*) FROM tblVencimentos;")[0])
@@ -361,8 +382,9 @@ def sessao(tela, pasta, programa, criar, saida):
               % (parcelas_antes, parcelas))
     modo = os.stat(banco).st_mode & 0o777
     verificar(modo == 0o600, "o arquivo tem o modo %o; o programa não deve alargá-lo" % modo)
-    print("cliente %s \"%s\"; parcelas: %s; fotos em %s"
-          % (codigo, NOME_DO_CLIENTE, "; ".join(linhas), saida))
+    print("%scliente %s \"%s\"; parcelas: %s; fotos em %s"
+          % ("morto com SIGKILL depois do pagamento; " if morte else "", codigo, NOME_DO_CLIENTE,
+             "; ".join(linhas), saida))
 
 
 def impressao(caminho):
@@ -420,7 +442,7 @@ def main():
     partes.add_argument("--zelmora", required=True)
     partes.add_argument("--criar", required=True)
     partes.add_argument("--saida", required=True, help="pasta para as fotos das janelas")
-    partes.add_argument("caso", nargs="?", default="sessao", choices=["sessao", "pasta-atual"])
+    partes.add_argument("caso", nargs="?", default="sessao", choices=["sessao", "morte", "pasta-atual"])
     a = partes.parse_args()
 
     faltam = [f for f in FERRAMENTAS if not shutil.which(f)]
@@ -440,7 +462,7 @@ def main():
         if a.caso == "pasta-atual":
             so_na_pasta_do_programa(tela, pasta, programa, a.criar, a.saida)
         else:
-            sessao(tela, pasta, programa, a.criar, a.saida)
+            sessao(tela, pasta, programa, a.criar, a.saida, morte=a.caso == "morte")
         return 0
     except Falha as f:
         print("FALHOU: %s" % f)
