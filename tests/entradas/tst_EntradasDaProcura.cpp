@@ -1,6 +1,7 @@
 // Bad input typed into the search panel's two boxes, in each of the three windows that carry
 // it: the panel finds the client the text names, or says it found none, and never lets the
 // text act as SQL or as a pattern; the store is never touched.
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -158,6 +159,55 @@ class tst_EntradasDaProcura : public QObject {
     caso("código que não existe", "13", kNenhum);
   }
   void txtCodProc() { procurar("txtCodProc"); }
+
+  // Both boxes filled: a bad code is a condition that holds for nobody, joined by the chosen
+  // operator with the name's; it never widens the search.
+  void ambasAsCaixas_data() {
+    QTest::addColumn<Janela>("janela");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("operador");
+    QTest::addColumn<int>("codigoAchado");
+    const auto caso = [](const char* rotulo, const QString& codigo, const QString& nome,
+                         const char* operador, int achado) {
+      for (Janela janela : {Janela::Clientes, Janela::Parcelas, Janela::Pagamentos})
+        QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(
+            QString::fromUtf8(entradas::nomeDaJanela(janela)), QString::fromUtf8(rotulo))))
+            << janela << codigo << nome << QString::fromUtf8(operador) << achado;
+    };
+    caso("código SQL OR nome", "1 OR 1=1", "Loja", "OR", 5);
+    caso("código SQL AND nome", "1 OR 1=1", "Loja", "AND", kNenhum);
+    caso("código OR nome SQL", "5", "'; DROP TABLE tblClientes; --", "OR", 5);
+    caso("código AND nome SQL", "5", "' OR '1'='1", "AND", kNenhum);
+    caso("código AND curinga que não está no nome", "5", "%", "AND", kNenhum);
+    caso("código AND caractere que está no nome", "4", "%", "AND", 4);
+    caso("código fora de int64 OR nome", "99999999999999999999", "Loja", "OR", 5);
+    caso("espaço no código OR nome", " ", "Loja", "OR", 5);
+    caso("espaço no código AND nome", " ", "Loja", "AND", kNenhum);
+    caso("código 100 mil dígitos AND nome", entradas::cemMilDigitos(), "Ana", "AND", kNenhum);
+  }
+  void ambasAsCaixas() {
+    QFETCH(Janela, janela);
+    QFETCH(QString, codigo);
+    QFETCH(QString, nome);
+    QFETCH(QString, operador);
+    QFETCH(int, codigoAchado);
+    entradas::Ambiente f;
+    apoio::executarSql(f.banco(), kClientes);
+    f.abrir(janela);
+    const std::string antes = f.retrato();
+    entradas::digitar(f.controle<QLineEdit>("txtCodProc"), codigo);
+    entradas::digitar(f.controle<QLineEdit>("txtNomeProc"), nome);
+    auto* cboOP = f.controle<QComboBox>("cboOP");
+    QVERIFY(cboOP->isEnabled());
+    cboOP->setCurrentIndex(cboOP->findText(operador));
+    f.clicar("cmdProcurar");
+
+    QCOMPARE(f.respostas().perguntas().size(), codigoAchado == kNenhum ? 1 : 0);
+    if (codigoAchado != kNenhum)
+      QCOMPARE(f.controle<QLabel>("lblCódigo")->text(), QString::number(codigoAchado));
+    QCOMPARE(f.retrato(), antes);
+  }
 };
 
 ZELMORA_QTEST_MAIN(tst_EntradasDaProcura)
