@@ -112,9 +112,12 @@ def tabela_por_operacao(medidas):
             elif tipo == "bytes":
                 por_cliente = contadores.get("bytes_por_cliente")
                 if por_cliente is not None:
+                    pico = contadores.get("pico_kB", 0) / 1024
+                    pico_10 = contadores.get("pico_10_clientes_kB", 0) / 1024
                     cumprida = ("sim" if por_cliente <= limite else "**não**") + \
-                        f" ({por_cliente:.1f} bytes/cliente; pico {contadores.get('pico_kB', 0) / 1024:.1f} MiB " \
-                        f"contra {contadores.get('pico_10_clientes_kB', 0) / 1024:.1f} MiB)"
+                        f" ({virgula(por_cliente)} bytes/cliente; pico {virgula(pico)} MiB " \
+                        f"contra {virgula(pico_10)} MiB com 10 clientes)"
+                ns = None  # the child processes' run time means nothing here
             linhas.append(f"| {nome} | {tempo(ns)} | {tempo(base)} | "
                           f"{'—' if razao is None else f'{razao:.2f}'.replace('.', ',')} | {meta} | {cumprida} |")
     return "\n".join(linhas)
