@@ -5,9 +5,11 @@ A copy of the real `zelmora` binary goes into a fresh folder beside a demo "zelm
 by `zelmora-criar --demo`. On an Xvfb display of its own, with openbox as the window manager
 (Alt+F4 closes a window), the script: opens the client register through the menu's access
 keys, adds a client, closes the register; opens the instalment plans, finds the client with
-the search panel and generates a plan; opens the payments, finds the client and pays the first
+the search panel, generates a plan and types one more instalment into the grid's new-row
+line; opens the payments, finds the client and pays the first
 instalment, confirming the question with Return; leaves with "&Sair". Then it reads the file
-with the sqlite3 command: the client, the plan's due dates and amounts, exactly one paid.
+with the sqlite3 command: the client, the plan's due dates and amounts, the typed row, exactly
+one paid.
 
 The program's clock is the real one, so the expected due dates are worked out here from today.
 
@@ -51,6 +53,10 @@ PROCURA_NOS_PAGAMENTOS = "teclado sao x"
 VALOR_TOTAL = "1.500,00"  # typed the Brazilian way: 1500 reais
 PRESTACOES = 3
 VALOR_DA_PARCELA = 500.0
+
+# A row typed into the grid's new-row line after the plan: due date and amount as typed.
+LINHA_DA_GRADE = ("15/01/2030", "10,00")
+LINHA_DA_GRADE_GRAVADA = ["2030-01-15", "10.0000", "0"]
 
 ESPERA_JANELA = 20  # seconds for a window to appear
 ESPERA_FIM = 15  # seconds for the program to end
@@ -260,6 +266,16 @@ def gerar_plano(tela, processo, foto):
     tela.teclas("Tab")
     tela.digitar(str(PRESTACOES))
     tela.teclas("Tab", "space")  # "Efeturar Parcelamento" has no access key
+    # Back over txtPrestações and txtValorTotal into the grid; down past the plan's rows to the
+    # new-row line, to its first visible cell. Typing opens the cell; Enter goes on to the
+    # amount, and Enter after the last cell writes the row.
+    tela.teclas("shift+Tab", "shift+Tab", "shift+Tab")
+    tela.teclas(*(["Down"] * (PRESTACOES + 2)), "Home")
+    tela.digitar(LINHA_DA_GRADE[0])
+    tela.teclas("Return")
+    tela.digitar(LINHA_DA_GRADE[1])
+    tela.teclas("Return")
+    tela.sem_mensagem(TITULO_MENSAGENS, processo)
     tela.foto(foto)
     fechar_com_alt_f4(tela, TITULO_PARCELAS)
 
@@ -303,6 +319,12 @@ def verificar_arquivo(banco, dias):
     codigo = codigos[0]
     linhas = sqlite(banco, "SELECT dtVencimento, printf('%%.4f', Valor), Pagou FROM "
                     "tblVencimentos WHERE CodCliente = %s ORDER BY rowid;" % codigo)
+    verificar(len(linhas) == PRESTACOES + 1, "esperadas %d parcelas do cliente, há %d: %r"
+              % (PRESTACOES + 1, len(linhas), linhas))
+    verificar(linhas[-1].split("|") == LINHA_DA_GRADE_GRAVADA,
+              "a linha digitada na grade ficou %r; esperada %r"
+              % (linhas[-1], "|".join(LINHA_DA_GRADE_GRAVADA)))
+    linhas_da_grade, linhas = linhas[-1:], linhas[:-1]
     vencimentos = [linha.split("|")[0] for linha in linhas]
     aceitos = [[d.isoformat() for d in vencimentos_esperados(dia, PRESTACOES)] for dia in dias]
     verificar(vencimentos in aceitos,
@@ -316,7 +338,7 @@ def verificar_arquivo(banco, dias):
               "pagamentos %r: esperada só a primeira parcela paga" % pagas)
     integridade = sqlite(banco, "PRAGMA integrity_check;")
     verificar(integridade == ["ok"], "integrity_check: %r" % integridade)
-    return codigo, linhas
+    return codigo, linhas + linhas_da_grade
 
 
 def matar(processo):
@@ -378,7 +400,7 @@ def sessao(tela, pasta, programa, criar, saida, morte=False):
     parcelas = int(sqlite(banco, "SELECT count(*) FROM tblVencimentos;")[0])
     verificar(clientes == clientes_antes + 1, "clientes: %d antes, %d depois"
               % (clientes_antes, clientes))
-    verificar(parcelas == parcelas_antes + PRESTACOES, "parcelas: %d antes, %d depois"
+    verificar(parcelas == parcelas_antes + PRESTACOES + 1, "parcelas: %d antes, %d depois"
               % (parcelas_antes, parcelas))
     modo = os.stat(banco).st_mode & 0o777
     verificar(modo == 0o600, "o arquivo tem o modo %o; o programa não deve alargá-lo" % modo)
