@@ -3,7 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -69,11 +70,15 @@ void iniciar(int* argc, char** argv) {
     }
   }
   *argc = restantes;
-  if (estado().banco.empty()) estado().banco = bancoPequeno(2'000);
-  if (!fs::exists(estado().banco)) throw std::runtime_error("não existe: " + estado().banco);
-
-  estado().clientes = contar(estado().banco, "SELECT count(*) FROM tblClientes");
-  estado().parcelas = contar(estado().banco, "SELECT count(*) FROM tblVencimentos");
+  try {
+    if (estado().banco.empty()) estado().banco = bancoPequeno(2'000);
+    if (!fs::is_regular_file(estado().banco)) throw std::runtime_error("arquivo não encontrado");
+    estado().clientes = contar(estado().banco, "SELECT count(*) FROM tblClientes");
+    estado().parcelas = contar(estado().banco, "SELECT count(*) FROM tblVencimentos");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: --banco=%s: %s\n", argv[0], estado().banco.c_str(), e.what());
+    std::exit(2);
+  }
   benchmark::AddCustomContext("zelmora_banco", estado().banco);
   benchmark::AddCustomContext("zelmora_clientes", std::to_string(estado().clientes));
   benchmark::AddCustomContext("zelmora_parcelas", std::to_string(estado().parcelas));
