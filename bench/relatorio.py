@@ -9,10 +9,11 @@ from collections import defaultdict
 
 BASES = {"sqlite", "instr_lower"}
 
-# group: (target text, kind, limit); kinds: ratio (ours/base <= limit), flat (ours at the
-# largest size within limit x ours at the smallest), janela (ours <= 2 base + a constant that
-# does not grow), bytes (counter bytes_por_cliente <= limit), none.
+# group: (target text, kind, limit); kinds: rate (items_per_second >= limit), ratio (ours/base
+# <= limit), flat (ours at the largest size within limit x ours at the smallest), janela (ours
+# <= 2 base + a constant that does not grow), bytes (counter bytes_por_cliente <= limit), none.
 METAS = {
+    "0_gerar": ("centenas de milhares de linhas/s", "rate", 2e5),
     "1_abrir_tblClientes": ("≤ 1,5× sqlite", "ratio", 1.5),
     "2_RecordCount": ("constante", "flat", 2.0),
     "2_AbsolutePosition": ("constante", "flat", 2.0),
@@ -72,7 +73,8 @@ def ler(caminhos):
             grupo, variante, args = chave(b.get("run_name", b["name"]))
             ns = b["real_time"] * UNIDADES[b.get("time_unit", "ns")]
             contadores = {k: v for k, v in b.items() if k in ("bytes_por_cliente", "pico_kB",
-                                                                "pico_10_clientes_kB")}
+                                                                "pico_10_clientes_kB",
+                                                                "items_per_second")}
             medidas[clientes][(grupo, args)][variante] = (ns, contadores)
     return medidas
 
@@ -109,6 +111,10 @@ def tabela_por_operacao(medidas):
                     ok = constante <= max(1.5 * constante_p, constante_p + 2e6)
                     cumprida = ("sim" if ok else "**não**") + \
                         f" (resto {tempo(max(constante, 0))}; com {milhar(menor)}: {tempo(max(constante_p, 0))})"
+            elif tipo == "rate" and "items_per_second" in contadores:
+                taxa = contadores["items_per_second"]
+                cumprida = ("sim" if taxa >= limite else "**não**") + \
+                    f" ({milhar(round(taxa))} linhas/s)"
             elif tipo == "bytes":
                 por_cliente = contadores.get("bytes_por_cliente")
                 if por_cliente is not None:

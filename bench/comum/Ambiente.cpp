@@ -32,6 +32,7 @@ class PastaProvisoria {
     fs::remove_all(caminho_, ignorado);
   }
   std::string banco() const { return dados::caminhoDoBanco(caminho_.string()); }
+  std::string caminho() const { return caminho_.string(); }
 
  private:
   fs::path caminho_;
@@ -103,6 +104,13 @@ std::string bancoPequeno(std::int64_t quantos) {
   auto pasta = std::make_unique<PastaProvisoria>();
   const std::string caminho = pasta->banco();
   ferramentas::gerarBancoGrande(caminho, quantos, 5);
+  estado().pastas.push_back(std::move(pasta));
+  return caminho;
+}
+
+std::string pastaProvisoria() {
+  auto pasta = std::make_unique<PastaProvisoria>();
+  std::string caminho = pasta->caminho();
   estado().pastas.push_back(std::move(pasta));
   return caminho;
 }

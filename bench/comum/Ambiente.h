@@ -22,6 +22,9 @@ const std::string& copiaDeTrabalho();
 // A new file of `quantos` clients (5 instalments each) in a temporary folder removed at exit.
 std::string bancoPequeno(std::int64_t quantos);
 
+// A new empty folder, removed at exit.
+std::string pastaProvisoria();
+
 // The folder of a zelmora.mdb, for dados::fixarPastaDoPrograma.
 std::string pastaDe(const std::string& caminho);
 
