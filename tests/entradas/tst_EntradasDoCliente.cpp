@@ -71,9 +71,9 @@ class tst_EntradasDoCliente : public QObject {
     QLineEdit* alvo = f.controle<QLineEdit>(caixa);
     entradas::digitar(alvo, texto);
     entradas::digitar(f.controle<QLineEdit>(outra), textoDaOutra);
-    // The box itself holds at most its maximum length; what it holds is what the user sees.
+    // A bound box takes text of any length, so all of a long paste reaches the store.
     const QString naCaixa = alvo->text();
-    QCOMPARE(naCaixa, texto.left(alvo->maxLength()));
+    QCOMPARE(naCaixa, texto);
     f.clicar("cmdAtualizar");
 
     QCOMPARE(f.respostas().perguntas().size(), 0);
