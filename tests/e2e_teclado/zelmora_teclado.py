@@ -4,7 +4,7 @@
 A copy of the real `zelmora` binary goes into a fresh folder beside a demo "zelmora.mdb" made
 by `zelmora-criar --demo`. On an Xvfb display of its own, with openbox as the window manager
 (Alt+F4 closes a window), the script: opens the client register through the menu's access
-keys, adds a client, closes the register; opens the instalment plans, finds the client with
+keys, adds a client, answers the delete question with Escape, closes the register; opens the instalment plans, finds the client with
 the search panel, generates a plan and types one more instalment into the grid's new-row
 line; opens the payments, finds the client and pays the first
 instalment, confirming the question with Return; leaves with "&Sair". Then it reads the file
@@ -41,6 +41,7 @@ TITULO_CLIENTES = "Cadastro de Clientes"
 TITULO_PARCELAS = "Cadastro de Parcelas"
 TITULO_PAGAMENTOS = "Pagamentos"
 TITULO_CONFIRMACAO = "Pagamento"
+TITULO_EXCLUSAO = "Exclusão"
 TITULO_MENSAGENS = "Zelmora"
 
 # A name no demo client has, so that the search can only find the one typed here. Plain
@@ -243,7 +244,7 @@ def procurar_pelo_nome(tela, processo, parte):
     tela.sem_mensagem(TITULO_MENSAGENS, processo)
 
 
-def cadastrar_cliente(tela, processo, foto):
+def cadastrar_cliente(tela, processo, foto, foto_exclusao):
     abrir_pelo_menu(tela, processo, "c", TITULO_CLIENTES)  # "Cadastro de &Clientes"
     # The register opens with the focus in txtCodProc; an access key clicks its button without
     # taking the focus. txtNomeProc, cmdProcurar, cboSituação, then txtNome.
@@ -252,6 +253,14 @@ def cadastrar_cliente(tela, processo, foto):
     tela.digitar(NOME_DO_CLIENTE)
     tela.teclas("alt+a")  # "&Atualizar"
     tela.foto(foto)
+    # "&Excluir" asks first; Escape gives the last button, "Não", and the client stays.
+    tela.teclas("alt+e")
+    tela.esperar_janela(TITULO_EXCLUSAO, processo)
+    tela.esperar_ativa(TITULO_EXCLUSAO)
+    tela.foto(foto_exclusao)
+    tela.teclas("Escape")
+    tela.esperar_sumir(TITULO_EXCLUSAO)
+    tela.esperar_ativa(TITULO_CLIENTES)
     fechar_com_alt_f4(tela, TITULO_CLIENTES)
 
 
@@ -371,7 +380,7 @@ def sessao(tela, pasta, programa, criar, saida, morte=False):
         tela.esperar_janela(TITULO_PRINCIPAL, processo)
         tela.esperar_ativa(TITULO_PRINCIPAL)
         tela.foto(foto("1-principal.png"))
-        cadastrar_cliente(tela, processo, foto("2-clientes.png"))
+        cadastrar_cliente(tela, processo, foto("2-clientes.png"), foto("2-exclusao.png"))
         gerar_plano(tela, processo, foto("3-parcelas.png"))
         pagar_primeira(tela, processo, foto("5-pagamentos.png"), foto("4-confirmacao.png"),
                        (lambda: matar(processo)) if morte else None)
