@@ -160,6 +160,29 @@ class tst_EntradasDaProcura : public QObject {
   }
   void txtCodProc() { procurar("txtCodProc"); }
 
+  // A name found is shown as the characters it holds: markup in it is never drawn.
+  void nomeComMarcacaoApareceComoTexto_data() {
+    QTest::addColumn<Janela>("janela");
+    QTest::newRow("frmParcelas") << Janela::Parcelas;
+    QTest::newRow("frmPagamentos") << Janela::Pagamentos;
+  }
+  void nomeComMarcacaoApareceComoTexto() {
+    QFETCH(Janela, janela);
+    entradas::Ambiente f;
+    apoio::executarSql(f.banco(), kClientes);
+    const QString nome = QStringLiteral("<b>Negrito</b> <img src=\"x.png\"> &amp;");
+    apoio::executarSql(f.banco(), "INSERT INTO tblClientes (\"Código\", Nome) VALUES (20, '" +
+                                      nome.toStdString() + "');");
+    f.abrir(janela);
+    entradas::digitar(f.controle<QLineEdit>("txtNomeProc"), QStringLiteral("<b>Neg"));
+    f.clicar("cmdProcurar");
+    QCOMPARE(f.respostas().perguntas().size(), 0);
+    QCOMPARE(f.controle<QLabel>("lblCódigo")->text(), QStringLiteral("20"));
+    auto* lbNome = f.controle<QLabel>("lbNome");
+    QCOMPARE(lbNome->text(), nome);
+    QCOMPARE(lbNome->textFormat(), Qt::PlainText);
+  }
+
   // Both boxes filled: a bad code is a condition that holds for nobody, joined by the chosen
   // operator with the name's; it never widens the search.
   void ambasAsCaixas_data() {
