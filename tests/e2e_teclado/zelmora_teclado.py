@@ -424,9 +424,10 @@ def impressao(caminho):
 
 
 def so_na_pasta_do_programa(tela, pasta, programa, criar, saida):
-    """A good file in the current folder and none beside the program: the program must not
-    fall back on the current folder. It says which file is missing, ends with a non-zero
-    status, and leaves the file in the current folder exactly as it was."""
+    """A good file in the current folder, named on the command line too, and none beside the
+    program: the program reads no command line and never falls back on the current folder. It
+    says which file is missing, ends with a non-zero status, and leaves the other file exactly
+    as it was."""
     atual = tempfile.mkdtemp(prefix="zelmora-teclado-atual-")
     try:
         alheio = os.path.join(atual, "zelmora.mdb")
@@ -434,7 +435,7 @@ def so_na_pasta_do_programa(tela, pasta, programa, criar, saida):
         verificar(r.returncode == 0, "zelmora-criar --demo falhou: %s" % r.stderr.strip())
         antes = impressao(alheio)
         erros = open(os.path.join(saida, "pasta-atual.stderr.txt"), "w+")
-        processo = subprocess.Popen([programa], cwd=atual, env=tela.env,
+        processo = subprocess.Popen([programa, alheio], cwd=atual, env=tela.env,
                                     stdout=subprocess.DEVNULL, stderr=erros)
         try:
             tela.esperar_janela(TITULO_MENSAGENS, processo)
