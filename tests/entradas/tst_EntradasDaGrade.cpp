@@ -169,6 +169,56 @@ class tst_EntradasDaGrade : public QObject {
               "SELECT ifnull(dtVencimento, 'null') FROM tblVencimentos WHERE rowid = 3");
   }
 
+  // A cell of an instalment already saved: a refused text leaves the row as it was; a good
+  // one changes that field only, and the row stays the client's and unpaid.
+  void linhaGravada_data() {
+    QTest::addColumn<int>("coluna");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("linha");  // the row afterwards, or kRecusado
+    QTest::newRow("valor com letras") << kColunaValor << "dez" << kRecusado;
+    QTest::newRow("valor SQL") << kColunaValor << "0; DELETE FROM tblVencimentos" << kRecusado;
+    QTest::newRow("valor en-US") << kColunaValor << "1,234.56" << kRecusado;
+    QTest::newRow("valor pt-BR") << kColunaValor << "1.234,56"
+                                 << "7|2024-12-10|1234.5600|0";
+    QTest::newRow("vencimento inexistente") << kColunaVencimento << "31/02/2025" << kRecusado;
+    QTest::newRow("vencimento SQL")
+        << kColunaVencimento << "'; DROP TABLE tblVencimentos; --" << kRecusado;
+    QTest::newRow("vencimento bom") << kColunaVencimento << "20/12/2024"
+                                    << "7|2024-12-20|100.0000|0";
+  }
+  void linhaGravada() {
+    QFETCH(int, coluna);
+    QFETCH(QString, texto);
+    QFETCH(QString, linha);
+    const std::string antes = f->retrato();
+    const QModelIndex celula = grade->model()->index(0, coluna);
+    grade->setFocus();
+    grade->setCurrentIndex(celula);
+    grade->edit(celula);
+    auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+    QVERIFY(editor);
+    entradas::digitar(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (linha == kRecusado) {
+      QCOMPARE(f->respostas().perguntas().size(), 1);
+      QCOMPARE(f->retrato(), antes);
+      return;
+    }
+    // Enter on a cell that is not the last goes on to the next; Enter there writes the row.
+    if (coluna != kColunaValor) QTest::keyClick(grade, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(f->respostas().perguntas().size(), 0);
+    QCOMPARE(QString::fromStdString(
+                 apoio::textoDe(f->banco(),
+                                "SELECT CodCliente || '|' || dtVencimento || '|' || "
+                                "printf('%.4f', Valor) || '|' || Pagou FROM tblVencimentos "
+                                "WHERE rowid = 1")),
+             linha);
+    QCOMPARE(apoio::contarLinhas(f->banco(), "SELECT count(*) FROM tblVencimentos"), 2);
+  }
+
   // A row typed into the grid and not yet written when the user searches for another client
   // is written for the client it was typed for, or kept in the grid; never lost, never moved.
   void linhaPendenteAoProcurarOutroCliente_data() {
