@@ -23,14 +23,11 @@
 #include "ui/MsgBox.h"
 #include "ui/Rotulo.h"
 #include "ui/Vinculo.h"
+#include "windows/Controles.h"
 #include "windows/PainelProcura.h"
 
 namespace janelas {
 namespace {
-
-struct Posicao {
-  int left, top, width, height;
-};
 
 // The layout, in twips.
 constexpr Posicao kJanela{2205, 3315, 6585, 3780};
@@ -64,45 +61,6 @@ const QString kAlteradaPorOutroUsuario = QStringLiteral(
 // an empty list rather than the last client's.
 const std::string kSemParcelas =
     "SELECT * FROM " + std::string(dados::tblVencimentos::tabela) + " WHERE 0=1;";
-
-QString texto(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-void posicionar(QWidget* controle, const Posicao& p) {
-  ui::posicionar(controle, p.left, p.top, p.width, p.height);
-}
-
-QFont fonteEmNegrito() {
-  QFont fonte(QStringLiteral("MS Sans Serif"));
-  fonte.setBold(true);
-  fonte.setPointSizeF(8.25);
-  return fonte;
-}
-
-void pintar(QWidget* controle, const QColor& cor) {
-  QPalette paleta = controle->palette();
-  paleta.setColor(QPalette::WindowText, cor);
-  controle->setPalette(paleta);
-}
-
-QLabel* novoRotulo(QWidget* janela, const char* nome, const QString& legenda, const Posicao& p) {
-  auto* rotulo = new QLabel(legenda, janela);
-  rotulo->setObjectName(QString::fromUtf8(nome));
-  posicionar(rotulo, p);
-  rotulo->adjustSize();
-  return rotulo;
-}
-
-ui::Rotulo* novoRotuloVinculado(QWidget* janela, const char* nome, const Posicao& p,
-                                const QString& navegador, std::string_view campo) {
-  auto* rotulo = new ui::Rotulo({}, janela);
-  rotulo->setObjectName(QString::fromUtf8(nome));
-  rotulo->setFont(fonteEmNegrito());
-  pintar(rotulo, kAzul);
-  posicionar(rotulo, p);
-  rotulo->setAutoSize(true);
-  ui::vincular(rotulo, navegador, texto(campo));
-  return rotulo;
-}
 
 ui::Data* novoNavegador(QWidget* janela, const char* nome, const Posicao& p) {
   auto* navegador = new ui::Data(janela);
@@ -146,24 +104,24 @@ void frmPagamentos::criarControles() {
 void frmPagamentos::criarDadosDoCliente() {
   const QString navegador = QStringLiteral("Data1");
   Label3 = novoRotulo(this, "Label3", QStringLiteral("Código:"), kLabel3);
-  lblCódigo =
-      novoRotuloVinculado(this, "lblCódigo", kLblCodigo, navegador, dados::tblClientes::Código);
+  lblCódigo = novoRotuloVinculado(this, "lblCódigo", kLblCodigo, kAzul, navegador,
+                                  dados::tblClientes::Código);
   Label4 = novoRotulo(this, "Label4", QStringLiteral("Nome:"), kLabel4);
-  lbNome = novoRotuloVinculado(this, "lbNome", kLbNome, navegador, dados::tblClientes::Nome);
+  lbNome = novoRotuloVinculado(this, "lbNome", kLbNome, kAzul, navegador, dados::tblClientes::Nome);
 }
 
 void frmPagamentos::criarDadosDaParcela() {
   const QString navegador = QStringLiteral("Data2");
   Label5 = novoRotulo(this, "Label5", QStringLiteral("Valor:"), kLabel5);
-  lblValor =
-      novoRotuloVinculado(this, "lblValor", kLblValor, navegador, dados::tblVencimentos::Valor);
+  lblValor = novoRotuloVinculado(this, "lblValor", kLblValor, kAzul, navegador,
+                                 dados::tblVencimentos::Valor);
   Label6 = novoRotulo(this, "Label6", QStringLiteral("Vencimento:"), kLabel6);
   // A bound date shows day first with its full year.
-  lblVencimento = novoRotuloVinculado(this, "lblVencimento", kLblVencimento, navegador,
+  lblVencimento = novoRotuloVinculado(this, "lblVencimento", kLblVencimento, kAzul, navegador,
                                       dados::tblVencimentos::dtVencimento);
 
   lblVencida = novoRotulo(this, "lblVencida", QStringLiteral("Vencida"), kLblVencida);
-  lblVencida->setFont(fonteEmNegrito());
+  lblVencida->setFont(fonteDeDestaque());
   pintar(lblVencida, kVermelho);
   lblVencida->adjustSize();
   lblVencida->hide();

@@ -25,14 +25,11 @@
 #include "ui/MsgBox.h"
 #include "ui/Rotulo.h"
 #include "ui/Vinculo.h"
+#include "windows/Controles.h"
 #include "windows/PainelProcura.h"
 
 namespace janelas {
 namespace {
-
-struct Posicao {
-  int left, top, width, height;
-};
 
 // The layout, in twips.
 constexpr Posicao kJanela{2490, 2070, 6915, 4950};
@@ -50,45 +47,18 @@ constexpr Posicao kDBGrid1{360, 3000, 6015, 1575};
 constexpr Posicao kData1{6240, 4320, 1215, 375};
 constexpr Posicao kData2{6240, 4680, 1260, 375};
 
+const QColor kAzul(0, 0, 255);
+
 // The grid shows the fields of tblVencimentos by position.
 constexpr int kColunaCodCliente = 0;
 constexpr int kColunaVencimento = 1;
 constexpr int kColunaValor = 2;
 constexpr int kColunaPagou = 3;
 
-QString texto(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 // With no client there are no instalments to show, but the grid still needs the fields of
 // tblVencimentos for its columns.
 const std::string kSemParcelas =
     "SELECT * FROM " + std::string(dados::tblVencimentos::tabela) + " WHERE 0=1;";
-
-void posicionar(QWidget* controle, const Posicao& p) {
-  ui::posicionar(controle, p.left, p.top, p.width, p.height);
-}
-
-QLabel* novoRotulo(QWidget* janela, const char* nome, const QString& legenda, const Posicao& p) {
-  auto* rotulo = new QLabel(legenda, janela);
-  rotulo->setObjectName(QString::fromUtf8(nome));
-  posicionar(rotulo, p);
-  rotulo->adjustSize();
-  return rotulo;
-}
-
-ui::Rotulo* novoRotuloDoCliente(QWidget* janela, const char* nome, const Posicao& p) {
-  auto* rotulo = new ui::Rotulo({}, janela);
-  rotulo->setObjectName(QString::fromUtf8(nome));
-  QFont fonte(QStringLiteral("MS Sans Serif"));
-  fonte.setBold(true);
-  fonte.setPointSizeF(8.25);
-  rotulo->setFont(fonte);
-  QPalette paleta = rotulo->palette();
-  paleta.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  rotulo->setPalette(paleta);
-  posicionar(rotulo, p);
-  rotulo->setAutoSize(true);
-  return rotulo;
-}
 
 QLineEdit* novaCaixaDeTexto(QWidget* janela, const char* nome, const Posicao& p) {
   auto* caixa = new QLineEdit(janela);
@@ -124,11 +94,11 @@ void frmParcelas::criarControles() {
   Data2 = novoNavegadorOculto(this, "Data2", kData2);
 
   Label6 = novoRotulo(this, "Label6", QStringLiteral("Código:"), kLabel6);
-  lblCódigo = novoRotuloDoCliente(this, "lblCódigo", kLblCodigo);
-  ui::vincular(lblCódigo, QStringLiteral("Data1"), texto(dados::tblClientes::Código));
+  lblCódigo = novoRotuloVinculado(this, "lblCódigo", kLblCodigo, kAzul, QStringLiteral("Data1"),
+                                  dados::tblClientes::Código);
   Label5 = novoRotulo(this, "Label5", QStringLiteral("Nome:"), kLabel5);
-  lbNome = novoRotuloDoCliente(this, "lbNome", kLbNome);
-  ui::vincular(lbNome, QStringLiteral("Data1"), texto(dados::tblClientes::Nome));
+  lbNome = novoRotuloVinculado(this, "lbNome", kLbNome, kAzul, QStringLiteral("Data1"),
+                               dados::tblClientes::Nome);
   Label3 = novoRotulo(this, "Label3", QStringLiteral("Valor Total:"), kLabel3);
   txtValorTotal = novaCaixaDeTexto(this, "txtValorTotal", kTxtValorTotal);
   Label4 = novoRotulo(this, "Label4", QStringLiteral("No. Prestações:"), kLabel4);

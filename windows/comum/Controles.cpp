@@ -1,0 +1,54 @@
+#include "windows/Controles.h"
+
+#include <QLabel>
+#include <QPalette>
+
+#include "ui/Geometria.h"
+#include "ui/Rotulo.h"
+#include "ui/Vinculo.h"
+
+namespace janelas {
+
+void posicionar(QWidget* controle, const Posicao& p) {
+  ui::posicionar(controle, p.left, p.top, p.width, p.height);
+}
+
+QString texto(std::string_view nome) {
+  return QString::fromUtf8(nome.data(), qsizetype(nome.size()));
+}
+
+QFont fonteDeDestaque() {
+  QFont fonte(QStringLiteral("MS Sans Serif"));
+  fonte.setStyleHint(QFont::SansSerif);
+  fonte.setBold(true);
+  fonte.setPointSizeF(8.25);
+  return fonte;
+}
+
+void pintar(QWidget* controle, const QColor& cor) {
+  QPalette paleta = controle->palette();
+  paleta.setColor(QPalette::WindowText, cor);
+  controle->setPalette(paleta);
+}
+
+QLabel* novoRotulo(QWidget* pai, const char* nome, const QString& legenda, const Posicao& p) {
+  auto* rotulo = new QLabel(legenda, pai);
+  rotulo->setObjectName(QString::fromUtf8(nome));
+  posicionar(rotulo, p);
+  rotulo->adjustSize();
+  return rotulo;
+}
+
+ui::Rotulo* novoRotuloVinculado(QWidget* pai, const char* nome, const Posicao& p, const QColor& cor,
+                                const QString& navegador, std::string_view campo) {
+  auto* rotulo = new ui::Rotulo({}, pai);
+  rotulo->setObjectName(QString::fromUtf8(nome));
+  rotulo->setFont(fonteDeDestaque());
+  pintar(rotulo, cor);
+  posicionar(rotulo, p);
+  rotulo->setAutoSize(true);
+  ui::vincular(rotulo, navegador, texto(campo));
+  return rotulo;
+}
+
+}  // namespace janelas

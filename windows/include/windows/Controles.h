@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <string_view>
+
+class QLabel;
+class QWidget;
+
+namespace ui {
+class Rotulo;
+}
+
+// What the working windows build their controls with: positions in twips and the look of the
+// labels that show a row's fields.
+namespace janelas {
+
+struct Posicao {
+  int left, top, width, height;
+};
+
+void posicionar(QWidget* controle, const Posicao& p);
+
+// A table or field name as Qt text.
+QString texto(std::string_view nome);
+
+// The bold 8.25-point face of the labels that show a client's or an instalment's fields.
+QFont fonteDeDestaque();
+void pintar(QWidget* controle, const QColor& cor);
+
+// A plain label, sized to its caption.
+QLabel* novoRotulo(QWidget* pai, const char* nome, const QString& legenda, const Posicao& p);
+
+// A bold, coloured label bound to `campo` of the navigator `navegador`, growing with its text.
+ui::Rotulo* novoRotuloVinculado(QWidget* pai, const char* nome, const Posicao& p, const QColor& cor,
+                                const QString& navegador, std::string_view campo);
+
+}  // namespace janelas
