@@ -27,6 +27,10 @@ SqliteRecordset::SqliteRecordset(std::shared_ptr<Conexao> conexao,
   }
 }
 
+namespace {
+constexpr std::size_t kLinhasLidasAdiante = 16;
+}
+
 void SqliteRecordset::lerChaves() {
   const std::string base = "SELECT " + tabela_->colunaRowid + " FROM " + entreAspas(tabela_->nome);
   ComandoGuardado chaves;
@@ -50,7 +54,11 @@ void SqliteRecordset::lerChaves() {
     chaves_.push_back(sqlite3_column_int64(s, 0));
     // The first row is current at once: read while the keys' read transaction is still open,
     // which saves a second transaction (most of the cost of reading one row).
-    if (chaves_.size() == 1) guardarLinhaAtual(chaves_.front());
+    if (chaves_.size() == 1) {
+      guardarLinhaAtual(chaves_.front());
+    } else if (condicao_ && chaves_.size() <= kLinhasLidasAdiante) {
+      lidasAdiante_.emplace_back(chaves_.back(), lerLinha(chaves_.back()));
+    }
   }
   if (rc != SQLITE_DONE) conexao_->falhar(rc);
   // Only a table full of holes gets here; its unused reserve was never touched anyway.
@@ -150,7 +158,14 @@ const std::vector<Value>* SqliteRecordset::linhaAtual() const {
   if (chaveLida_ != chave) {
     linhaLida_.reset();
     chaveLida_.reset();
-    linhaLida_ = lerLinha(chave);
+    const auto adiante = std::find_if(lidasAdiante_.begin(), lidasAdiante_.end(),
+                                      [chave](const auto& lida) { return lida.first == chave; });
+    if (adiante != lidasAdiante_.end()) {
+      linhaLida_ = std::move(adiante->second);
+      lidasAdiante_.erase(adiante);
+    } else {
+      linhaLida_ = lerLinha(chave);
+    }
     chaveLida_ = chave;
   }
   return linhaLida_ ? &*linhaLida_ : nullptr;
@@ -165,6 +180,7 @@ void SqliteRecordset::esquecerLeituras() const {
   chaveLida_.reset();
   linhaLida_.reset();
   espiadas_.clear();
+  lidasAdiante_.clear();
 }
 
 Value SqliteRecordset::Field(int index) const {

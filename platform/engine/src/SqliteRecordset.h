@@ -114,6 +114,9 @@ class SqliteRecordset final : public Recordset {
   std::string sqlDaLinha_;  // the row's fields by rowid
   mutable std::optional<std::int64_t> chaveLida_;
   mutable std::optional<std::vector<Value>> linhaLida_;
+  // A query's first rows, read with its keys: walking a client's few open instalments then
+  // costs no read transaction per row. Each is used once, when its row becomes current.
+  mutable std::vector<std::pair<std::int64_t, std::optional<std::vector<Value>>>> lidasAdiante_;
   mutable std::vector<std::pair<std::int64_t, std::optional<std::vector<Value>>>> espiadas_;
   mutable std::int64_t versaoEspiada_ = -1;  // the file's data version when they were read
 
