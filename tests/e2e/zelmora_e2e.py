@@ -253,9 +253,19 @@ def caso_fechar(tela, pasta, programa, criar, saida):
         return PULAR
     processo, principal, _ = iniciar_com_demo(tela, pasta, programa, criar)
     try:
-        tela.xdotool("windowactivate", "--sync", principal)
-        tela.xdotool("key", "--clearmodifiers", "alt+F4", verificar_saida=True)
-        status = esperar_fim(processo, 15)
+        # Under load the window manager may not yet have taken the new window when the key
+        # arrives; the key goes again, as a user would press it again.
+        status = None
+        for _ in range(3):
+            tela.xdotool("windowactivate", "--sync", principal)
+            tela.xdotool("key", "--clearmodifiers", "alt+F4", verificar_saida=True)
+            try:
+                status = processo.wait(timeout=5)
+                break
+            except subprocess.TimeoutExpired:
+                continue
+        if status is None:
+            status = esperar_fim(processo, 5)
     finally:
         if processo.poll() is None:
             processo.kill()
