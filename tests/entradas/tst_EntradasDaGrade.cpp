@@ -87,7 +87,7 @@ class tst_EntradasDaGrade : public QObject {
                  const char* sqlDoCampo) {
     const auto& perguntas = f->respostas().perguntas();
     if (gravado == kRecusado) {
-      QCOMPARE(perguntas.size(), 1);
+      QTRY_COMPARE(perguntas.size(), 1);
       QVERIFY2(perguntas[0].texto.contains(QString::fromUtf8(campo)),
                qPrintable(perguntas[0].texto.left(200)));
       QCOMPARE(perguntas[0].botoes, ui::Botoes::OK);
@@ -119,9 +119,9 @@ class tst_EntradasDaGrade : public QObject {
     colunas();
     recusadosPorAmbos(QStringLiteral("10,00"));
     recusado("data", "15/01/2025");
-    // A blank cell is the field left empty: the row is written with the store's null.
-    gravado("vazio", "", "null");
-    gravado("só espaços", "   ", "null");
+    // An instalment must have an amount: a blank cell keeps the row from being written.
+    recusado("vazio", "");
+    recusado("só espaços", "   ");
     gravado("número pt-BR", "1.234,56", "1234.5600");
     gravado("com R$", "R$ 10,00", "10.0000");
     gravado("espaços em volta", "  10,5  ", "10.5000");
@@ -144,9 +144,9 @@ class tst_EntradasDaGrade : public QObject {
     recusadosPorAmbos(QStringLiteral("15/01/2025"));
     recusado("-1", "-1");
     recusado("número pt-BR", "1.234,56");
-    // A blank cell is the field left empty: the row is written with the store's null.
-    gravado("vazio", "", "null");
-    gravado("só espaços", "   ", "null");
+    // An instalment must have a due date: a blank cell keeps the row from being written.
+    recusado("vazio", "");
+    recusado("só espaços", "   ");
     recusado("dia que não existe", "31/02/2025");
     recusado("29 de fevereiro fora de ano bissexto", "29/02/2025");
     recusado("mês 13", "15/13/2025");
@@ -164,7 +164,9 @@ class tst_EntradasDaGrade : public QObject {
     QFETCH(QString, gravado);
     const std::string antes = f->retrato();
     digitarNaCelula(kColunaVencimento, texto);
-    if (gravado != kRecusado) digitarNaCelula(kColunaValor, QStringLiteral("10,00"));
+    // A blank date is refused only when the row is written, after its amount.
+    if (gravado != kRecusado || texto.trimmed().isEmpty())
+      digitarNaCelula(kColunaValor, QStringLiteral("10,00"));
     verificar(gravado, antes, "dtVencimento",
               "SELECT ifnull(dtVencimento, 'null') FROM tblVencimentos WHERE rowid = 3");
   }

@@ -171,6 +171,15 @@ void frmParcelas::DBGrid1_BeforeUpdate(int* cancel) {
     explicarRecusa([this, código] { avisarClienteExcluído(*código); });
     return;
   }
+  // An instalment without a due date would never fall overdue, and one without an amount owes
+  // nothing: either would show a client who owes as "Normal".
+  for (const int coluna : {kColunaVencimento, kColunaValor}) {
+    if (DBGrid1->Columns(coluna).Value().isNull()) {
+      *cancel = 1;
+      explicarRecusa([this, coluna] { avisarParcelaIncompleta(coluna); });
+      return;
+    }
+  }
   DBGrid1->Columns(kColunaCodCliente).setValue(engine::Value(*código));
   DBGrid1->Columns(kColunaPagou).setValue(engine::Value(false));
 }
@@ -280,6 +289,15 @@ void frmParcelas::avisarSemCliente() {
   ui::MsgBox(this,
              QStringLiteral("Nenhum cliente está selecionado: cadastre ou procure um cliente "
                             "antes de incluir parcelas."),
+             ui::Botoes::OK, ui::Icone::Aviso);
+}
+
+void frmParcelas::avisarParcelaIncompleta(int coluna) {
+  const QString oQueFalta = coluna == kColunaVencimento ? QStringLiteral("o vencimento (coluna %1)")
+                                                        : QStringLiteral("o valor (coluna %1)");
+  ui::MsgBox(this,
+             QStringLiteral("A parcela não foi gravada: preencha %1.")
+                 .arg(oQueFalta.arg(Data2->Recordset()->fieldName(coluna).c_str())),
              ui::Botoes::OK, ui::Icone::Aviso);
 }
 

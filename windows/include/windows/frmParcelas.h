@@ -68,6 +68,7 @@ class frmParcelas : public ui::Form {
   void formatarColunasDaGrade();
   void explicarRecusa(const std::function<void()>& aviso);
   void avisarSemCliente();
+  void avisarParcelaIncompleta(int coluna);
   void avisarClienteExcluído(std::int64_t código);
 };
 
