@@ -11,6 +11,10 @@ std::string consultaParcelasEmAberto(std::int64_t codCliente) {
          std::string(tblVencimentos::Pagou) + "=False;";
 }
 
+std::string consultaNenhumaParcela() {
+  return "SELECT * FROM " + std::string(tblVencimentos::tabela) + " WHERE 0=1;";
+}
+
 bool estaVencida(const engine::Value& dtVencimento, relogio::Instante agora) {
   const auto dia = dtVencimento.toDate();
   if (!dia || !dia->ok()) return false;

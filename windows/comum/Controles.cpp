@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPalette>
 
+#include "ui/Data.h"
 #include "ui/Geometria.h"
 #include "ui/Rotulo.h"
 #include "ui/Vinculo.h"
@@ -49,6 +50,13 @@ ui::Rotulo* novoRotuloVinculado(QWidget* pai, const char* nome, const Posicao& p
   rotulo->setAutoSize(true);
   ui::vincular(rotulo, navegador, texto(campo));
   return rotulo;
+}
+
+ui::Data* novoNavegador(QWidget* pai, const char* nome, const Posicao& p) {
+  auto* navegador = new ui::Data(pai);
+  navegador->setObjectName(QString::fromUtf8(nome));
+  posicionar(navegador, p);
+  return navegador;
 }
 
 }  // namespace janelas

@@ -57,18 +57,6 @@ const QString kAlteradaPorOutroUsuario = QStringLiteral(
     "Esta parcela foi alterada por outro usuário. Confira o valor e o vencimento "
     "mostrados agora e confirme o pagamento de novo.");
 
-// With no client there are no instalments; Data2 still opens, so that its bar and labels show
-// an empty list rather than the last client's.
-const std::string kSemParcelas =
-    "SELECT * FROM " + std::string(dados::tblVencimentos::tabela) + " WHERE 0=1;";
-
-ui::Data* novoNavegador(QWidget* janela, const char* nome, const Posicao& p) {
-  auto* navegador = new ui::Data(janela);
-  navegador->setObjectName(QString::fromUtf8(nome));
-  posicionar(navegador, p);
-  return navegador;
-}
-
 }  // namespace
 
 frmPagamentos::frmPagamentos(QWidget* parent) : ui::Form(parent) {
@@ -169,8 +157,8 @@ void frmPagamentos::Data1_Reposition() {
   std::optional<std::int64_t> código;
   if (clientes && !clientes->isEOF() && !clientes->isBOF())
     código = clientes->Field(dados::tblClientes::Código).toInt();
-  Data2->setRecordSource(
-      QString::fromStdString(código ? dados::consultaParcelasEmAberto(*código) : kSemParcelas));
+  Data2->setRecordSource(QString::fromStdString(código ? dados::consultaParcelasEmAberto(*código)
+                                                       : dados::consultaNenhumaParcela()));
   Data2->Refresh();
 }
 

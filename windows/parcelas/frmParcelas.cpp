@@ -55,24 +55,11 @@ constexpr int kColunaVencimento = 1;
 constexpr int kColunaValor = 2;
 constexpr int kColunaPagou = 3;
 
-// With no client there are no instalments to show, but the grid still needs the fields of
-// tblVencimentos for its columns.
-const std::string kSemParcelas =
-    "SELECT * FROM " + std::string(dados::tblVencimentos::tabela) + " WHERE 0=1;";
-
 QLineEdit* novaCaixaDeTexto(QWidget* janela, const char* nome, const Posicao& p) {
   auto* caixa = new QLineEdit(janela);
   caixa->setObjectName(QString::fromUtf8(nome));
   posicionar(caixa, p);
   return caixa;
-}
-
-ui::Data* novoNavegadorOculto(QWidget* janela, const char* nome, const Posicao& p) {
-  auto* navegador = new ui::Data(janela);
-  navegador->setObjectName(QString::fromUtf8(nome));
-  posicionar(navegador, p);
-  navegador->hide();
-  return navegador;
 }
 
 }  // namespace
@@ -90,8 +77,11 @@ void frmParcelas::criarControles() {
   painelProcura = new PainelProcura(this);
   painelProcura->posicionar(kPainelLeft, kPainelTop);
 
-  Data1 = novoNavegadorOculto(this, "Data1", kData1);
-  Data2 = novoNavegadorOculto(this, "Data2", kData2);
+  // The client changes only through the search panel; the instalments move in the grid.
+  Data1 = novoNavegador(this, "Data1", kData1);
+  Data1->hide();
+  Data2 = novoNavegador(this, "Data2", kData2);
+  Data2->hide();
 
   Label6 = novoRotulo(this, "Label6", QStringLiteral("Código:"), kLabel6);
   lblCódigo = novoRotuloVinculado(this, "lblCódigo", kLblCodigo, kAzul, QStringLiteral("Data1"),
@@ -153,8 +143,8 @@ void frmParcelas::Form_Load() {
 
 void frmParcelas::Data1_Reposition() {
   const std::optional<std::int64_t> código = códigoDoClienteAtual();
-  Data2->setRecordSource(
-      QString::fromStdString(código ? dados::consultaParcelasEmAberto(*código) : kSemParcelas));
+  Data2->setRecordSource(QString::fromStdString(código ? dados::consultaParcelasEmAberto(*código)
+                                                       : dados::consultaNenhumaParcela()));
   Data2->Refresh();
   formatarColunasDaGrade();
 }

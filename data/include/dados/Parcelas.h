@@ -12,6 +12,10 @@ namespace dados {
 // register, the instalment grid and the payment window share.
 std::string consultaParcelasEmAberto(std::int64_t codCliente);
 
+// No instalment at all, with the fields of tblVencimentos: what a window lists while there is
+// no current client, so that its grid and labels show an empty list rather than the last one.
+std::string consultaNenhumaParcela();
+
 // An instalment is overdue once its due day has begun: a due date carries no time of day, so
 // one due today already counts. A value that is not a date is never overdue.
 bool estaVencida(const engine::Value& dtVencimento, relogio::Instante agora);

@@ -9,8 +9,9 @@ class QLabel;
 class QWidget;
 
 namespace ui {
+class Data;
 class Rotulo;
-}
+}  // namespace ui
 
 // What the working windows build their controls with: positions in twips and the look of the
 // labels that show a row's fields.
@@ -35,5 +36,8 @@ QLabel* novoRotulo(QWidget* pai, const char* nome, const QString& legenda, const
 // A bold, coloured label bound to `campo` of the navigator `navegador`, growing with its text.
 ui::Rotulo* novoRotuloVinculado(QWidget* pai, const char* nome, const Posicao& p, const QColor& cor,
                                 const QString& navegador, std::string_view campo);
+
+// A record navigator named `nome`, at `p`.
+ui::Data* novoNavegador(QWidget* pai, const char* nome, const Posicao& p);
 
 }  // namespace janelas
