@@ -13,13 +13,15 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 import argparse
 import hashlib
 import os
-import select
 import shutil
 import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from tela_virtual import Falha, TelaVirtual  # noqa: E402
 
 PULAR = 77
 TITULO_PRINCIPAL = "Zelmora Financeiro"
@@ -28,10 +30,6 @@ CLIENTES = ('CREATE TABLE tblClientes ("Código" INTEGER PRIMARY KEY AUTOINCREME
             '"Endereço" TEXT, Cidade TEXT, Estado TEXT, CEP TEXT, Telefone TEXT);')
 VENCIMENTOS = ("CREATE TABLE tblVencimentos (CodCliente INTEGER, dtVencimento TEXT, "
                "Valor REAL, Pagou INTEGER);")
-
-
-class Falha(Exception):
-    pass
 
 
 def verificar(condicao, mensagem):
@@ -82,44 +80,11 @@ def impressao(caminho):
 
 # --- the display ---------------------------------------------------------------------------
 
-class Tela:
-    """An Xvfb on a display number it picks itself (-displayfd: no race with other tests),
-    and a window manager when one is installed, so windows get their title bars."""
+class Tela(TelaVirtual):
+    """The private display, with the few xdotool calls these cases need."""
 
     def __init__(self, registro):
-        leitura, escrita = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(escrita), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(escrita,), stdout=registro, stderr=registro)
-        os.close(escrita)
-        numero = b""
-        limite = time.monotonic() + 20
-        while not numero.endswith(b"\n"):
-            restante = limite - time.monotonic()
-            pronto, _, _ = select.select([leitura], [], [], max(restante, 0))
-            if not pronto:
-                break
-            bloco = os.read(leitura, 16)
-            if not bloco:
-                break
-            numero += bloco
-        os.close(leitura)
-        if not numero.strip():
-            self.encerrar()
-            raise Falha("o Xvfb não informou o número da tela em 20 s")
-        self.env = dict(os.environ)
-        self.env["DISPLAY"] = ":" + numero.decode().strip()
-        self.env["QT_QPA_PLATFORM"] = "xcb"
-        self.env.pop("XAUTHORITY", None)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.runtime = tempfile.mkdtemp(prefix="zelmora-e2e-xdg-")  # mode 0700, as Qt wants
-        self.env["XDG_RUNTIME_DIR"] = self.runtime
-        self.gerenciador = None
-        if shutil.which("openbox"):
-            self.gerenciador = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                                stdout=registro, stderr=registro)
-            time.sleep(0.5)
+        super().__init__(registro, "zelmora-e2e-xdg-")
 
     def xdotool(self, *argumentos, verificar_saida=False):
         r = subprocess.run(["xdotool", *argumentos], env=self.env, capture_output=True,
@@ -148,22 +113,6 @@ class Tela:
         self.xdotool("windowfocus", "--sync", janela)
         time.sleep(0.3)
         self.xdotool("key", "--clearmodifiers", *teclas, verificar_saida=True)
-
-    def foto(self, destino):
-        subprocess.run(["import", "-window", "root", destino], env=self.env, timeout=30,
-                       check=True, capture_output=True)
-
-    def encerrar(self):
-        for processo in (getattr(self, "gerenciador", None), self.xvfb):
-            if processo and processo.poll() is None:
-                processo.terminate()
-                try:
-                    processo.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    processo.kill()
-                    processo.wait()
-        if getattr(self, "runtime", None):
-            shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 def esperar_fim(processo, segundos):

@@ -25,13 +25,15 @@ import calendar
 import datetime
 import hashlib
 import os
-import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from tela_virtual import Falha, TelaVirtual  # noqa: E402
 
 PULAR = 77
 FERRAMENTAS = ("Xvfb", "xdotool", "openbox", "import", "sqlite3")
@@ -63,10 +65,6 @@ ESPERA_JANELA = 20  # seconds for a window to appear
 ESPERA_FIM = 15  # seconds for the program to end
 
 
-class Falha(Exception):
-    pass
-
-
 def verificar(condicao, mensagem):
     if not condicao:
         raise Falha(mensagem)
@@ -83,53 +81,14 @@ def vencimentos_esperados(hoje, prestacoes):
     return datas
 
 
-class Tela:
-    """Xvfb on a free display it reports itself (-displayfd), with openbox on it."""
+class Tela(TelaVirtual):
+    """The private display, driven as a keyboard user would."""
 
     def __init__(self, registro):
-        leitura, escrita = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(escrita), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(escrita,), stdout=registro, stderr=registro)
-        os.close(escrita)
-        numero = b""
-        limite = time.monotonic() + 20
-        while not numero.endswith(b"\n"):
-            pronto, _, _ = select.select([leitura], [], [], max(limite - time.monotonic(), 0))
-            if not pronto:
-                break
-            bloco = os.read(leitura, 16)
-            if not bloco:
-                break
-            numero += bloco
-        os.close(leitura)
-        self.gerenciador = None
-        self.runtime = None
-        if not numero.strip():
+        super().__init__(registro, "zelmora-teclado-xdg-")
+        if self.gerenciador is None:
             self.encerrar()
-            raise Falha("o Xvfb não informou o número da tela em 20 s")
-        self.env = dict(os.environ)
-        self.env["DISPLAY"] = ":" + numero.decode().strip()
-        self.env["QT_QPA_PLATFORM"] = "xcb"
-        for variavel in ("XAUTHORITY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"):
-            self.env.pop(variavel, None)
-        self.runtime = tempfile.mkdtemp(prefix="zelmora-teclado-xdg-")  # 0700, as Qt wants
-        self.env["XDG_RUNTIME_DIR"] = self.runtime
-        self.gerenciador = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                            stdout=registro, stderr=registro)
-        # openbox takes the screen over: until then a new window would get no focus.
-        limite = time.monotonic() + 10
-        while time.monotonic() < limite:
-            r = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                               capture_output=True, text=True, timeout=5) \
-                if shutil.which("xprop") else None
-            if r is None:
-                time.sleep(1.0)
-                break
-            if "window id" in r.stdout:
-                break
-            time.sleep(0.1)
+            raise Falha("openbox ausente")
 
     def xdotool(self, *argumentos, segundos=15):
         try:
@@ -198,20 +157,7 @@ class Tela:
 
     def foto(self, destino):
         time.sleep(0.5)  # the last key's repaint
-        subprocess.run(["import", "-window", "root", destino], env=self.env, timeout=30,
-                       check=True, capture_output=True)
-
-    def encerrar(self):
-        for processo in (self.gerenciador, self.xvfb):
-            if processo and processo.poll() is None:
-                processo.terminate()
-                try:
-                    processo.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    processo.kill()
-                    processo.wait()
-        if self.runtime:
-            shutil.rmtree(self.runtime, ignore_errors=True)
+        super().foto(destino)
 
 
 def sqlite(banco, consulta):
