@@ -213,6 +213,10 @@ class TesteEdicao : public QObject {
         << 0 << 2 << "12,3,4"
         << "Valor inválido para o campo Valor: \"12,3,4\". Digite um valor em reais, como "
            "1.234,56.";
+    QTest::newRow("texto longo colado, só o começo na mensagem")
+        << 2 << 2 << QString(200, QLatin1Char('x'))
+        << "Valor inválido para o campo Valor: \"" + QString(60, QLatin1Char('x')) +
+               "…\". Digite um valor em reais, como 1.234,56.";
     QTest::newRow("mês treze, linha gravada")
         << 1 << 1 << "10/13/2024"
         << "Valor inválido para o campo dtVencimento: \"10/13/2024\". Digite uma data no formato "

@@ -33,7 +33,11 @@ QString textoDaCelula(const engine::Value& valor, const QString& numberFormat) {
 
 QString mensagemDeValorInvalido(const QString& campo, const QString& texto,
                                 engine::FieldKind tipo) {
-  QString mensagem = QStringLiteral("Valor inválido para o campo %1: \"%2\".").arg(campo, texto);
+  // A pasted page of text would fill the box; the start is enough to recognise it.
+  constexpr int kMostrado = 60;
+  const QString trecho =
+      texto.size() > kMostrado ? texto.left(kMostrado) + QStringLiteral("…") : texto;
+  QString mensagem = QStringLiteral("Valor inválido para o campo %1: \"%2\".").arg(campo, trecho);
   const QString dica = oQueDigitar(tipo);
   if (!dica.isEmpty()) mensagem += QLatin1Char(' ') + dica;
   return mensagem;
