@@ -18,6 +18,7 @@
 #include "ui/MsgBox.h"
 #include "ui/Rotulo.h"
 #include "ui/Vinculo.h"
+#include "windows/Controles.h"
 #include "windows/PainelProcura.h"
 
 namespace janelas {
@@ -191,10 +192,7 @@ void frmClientes::Data1_Reposition() {
 }
 
 void frmClientes::mostrarSituacao() {
-  const engine::Recordset* clientes = Data1->Recordset();
-  const auto codigo = clientes && clientes->AbsolutePosition() >= 0
-                          ? clientes->Field(campos::Código).toInt()
-                          : std::nullopt;
+  const auto codigo = códigoDoClienteAtual(*Data1);
   // No current client (an empty register, a new row not yet saved): no status to show.
   if (!codigo) {
     cboSituação->setCurrentIndex(-1);

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPalette>
 
+#include "dados/Parcelas.h"
+#include "dados/Tabelas.h"
 #include "ui/Data.h"
 #include "ui/Geometria.h"
 #include "ui/Rotulo.h"
@@ -57,6 +59,18 @@ ui::Data* novoNavegador(QWidget* pai, const char* nome, const Posicao& p) {
   navegador->setObjectName(QString::fromUtf8(nome));
   posicionar(navegador, p);
   return navegador;
+}
+
+std::optional<std::int64_t> códigoDoClienteAtual(const ui::Data& clientes) {
+  const engine::Recordset* rs = clientes.Recordset();
+  if (!rs || rs->AbsolutePosition() < 0) return std::nullopt;
+  return rs->Field(dados::tblClientes::Código).toInt();
+}
+
+void listarParcelasEmAberto(ui::Data& parcelas, std::optional<std::int64_t> código) {
+  parcelas.setRecordSource(QString::fromStdString(código ? dados::consultaParcelasEmAberto(*código)
+                                                         : dados::consultaNenhumaParcela()));
+  parcelas.Refresh();
 }
 
 }  // namespace janelas

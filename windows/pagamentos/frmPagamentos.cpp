@@ -153,13 +153,7 @@ void frmPagamentos::Form_Load() {
 }
 
 void frmPagamentos::Data1_Reposition() {
-  const engine::Recordset* clientes = Data1->Recordset();
-  std::optional<std::int64_t> código;
-  if (clientes && !clientes->isEOF() && !clientes->isBOF())
-    código = clientes->Field(dados::tblClientes::Código).toInt();
-  Data2->setRecordSource(QString::fromStdString(código ? dados::consultaParcelasEmAberto(*código)
-                                                       : dados::consultaNenhumaParcela()));
-  Data2->Refresh();
+  listarParcelasEmAberto(*Data2, códigoDoClienteAtual(*Data1));
 }
 
 void frmPagamentos::Data2_Reposition() {

@@ -142,15 +142,12 @@ void frmParcelas::Form_Load() {
 }
 
 void frmParcelas::Data1_Reposition() {
-  const std::optional<std::int64_t> código = códigoDoClienteAtual();
-  Data2->setRecordSource(QString::fromStdString(código ? dados::consultaParcelasEmAberto(*código)
-                                                       : dados::consultaNenhumaParcela()));
-  Data2->Refresh();
+  listarParcelasEmAberto(*Data2, códigoDoClienteAtual(*Data1));
   formatarColunasDaGrade();
 }
 
 void frmParcelas::DBGrid1_BeforeUpdate(int* cancel) {
-  const std::optional<std::int64_t> código = códigoDoClienteAtual();
+  const std::optional<std::int64_t> código = códigoDoClienteAtual(*Data1);
   if (!código) {
     *cancel = 1;
     explicarRecusa([this] { avisarSemCliente(); });
@@ -175,7 +172,7 @@ void frmParcelas::DBGrid1_BeforeUpdate(int* cancel) {
 }
 
 void frmParcelas::cmdParcelar_Click() {
-  const std::optional<std::int64_t> código = códigoDoClienteAtual();
+  const std::optional<std::int64_t> código = códigoDoClienteAtual(*Data1);
   if (!código || !Data2->Recordset()) {
     avisarSemCliente();
     return;
@@ -240,12 +237,6 @@ void frmParcelas::cmdProcurar_Click() { painelProcura->procurar(*Data1); }
 void frmParcelas::txtCodProc_Change() { painelProcura->atualizarOperador(); }
 
 void frmParcelas::txtNomeProc_Change() { painelProcura->atualizarOperador(); }
-
-std::optional<std::int64_t> frmParcelas::códigoDoClienteAtual() const {
-  const engine::Recordset* clientes = Data1->Recordset();
-  if (!clientes || clientes->isEOF() || clientes->isBOF()) return std::nullopt;
-  return clientes->Field(dados::tblClientes::Código).toInt();
-}
 
 bool frmParcelas::clienteExisteNoBanco(std::int64_t código) const {
   engine::Database* banco = Data2->Database();

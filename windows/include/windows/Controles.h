@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 class QLabel;
@@ -39,5 +41,13 @@ ui::Rotulo* novoRotuloVinculado(QWidget* pai, const char* nome, const Posicao& p
 
 // A record navigator named `nome`, at `p`.
 ui::Data* novoNavegador(QWidget* pai, const char* nome, const Posicao& p);
+
+// The code of the client current in a navigator over tblClientes; none when there is no
+// current row or a new client is being typed in and not yet saved.
+std::optional<std::int64_t> códigoDoClienteAtual(const ui::Data& clientes);
+
+// Points `parcelas` at the open instalments of client `código` (at an empty list when there is
+// no client) and reopens it.
+void listarParcelasEmAberto(ui::Data& parcelas, std::optional<std::int64_t> código);
 
 }  // namespace janelas

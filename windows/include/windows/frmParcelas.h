@@ -63,7 +63,6 @@ class frmParcelas : public ui::Form {
   void txtNomeProc_Change();
 
   void gravarPlano(const Plano& plano, std::int64_t código);
-  std::optional<std::int64_t> códigoDoClienteAtual() const;
   bool clienteExisteNoBanco(std::int64_t código) const;
   void formatarColunasDaGrade();
   void explicarRecusa(const std::function<void()>& aviso);
