@@ -1,5 +1,6 @@
 #include "SqliteDatabase.h"
 
+#include "CopiaSqlite.h"
 #include "Esquema.h"
 #include "Fonte.h"
 #include "SqliteRecordset.h"
@@ -71,6 +72,24 @@ std::vector<std::string> SqliteDatabase::fieldNames(std::string_view table) cons
 }
 
 const std::string& SqliteDatabase::path() const { return conexao_->caminho(); }
+
+std::string SqliteDatabase::checkIntegrity() const {
+  return problemasDeIntegridade(conexao_->db(), conexao_->caminho());
+}
+
+void SqliteDatabase::copyTo(const std::string& destino, const Andamento& andamento) const {
+  copiarArquivo(conexao_->caminho(), destino, andamento);
+}
+
+// The copy's pages go in through a connection of their own; this one then finds a new layout
+// (the file's schema cookie changed) and reads the tables' fields again.
+void SqliteDatabase::restoreFrom(const std::string& origem, const Andamento& andamento) {
+  if (conexao_->emTransacao()) {
+    throw EngineError("Há uma transação aberta neste arquivo de dados",
+                      EngineError::kTransactionOpen);
+  }
+  restaurarArquivo(conexao_->caminho(), origem, andamento);
+}
 
 }  // namespace detalhe
 }  // namespace engine

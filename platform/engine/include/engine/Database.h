@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +10,10 @@
 #include "engine/Recordset.h"
 
 namespace engine {
+
+// How far a copy or a restore has gone, in the store's own units (pages of the file on SQLite),
+// told between steps; returning false stops it and leaves everything as it was.
+using Andamento = std::function<bool(std::int64_t feito, std::int64_t total)>;
 
 // A connection to the program's data file. Nothing in this interface names SQLite, so that a
 // server engine can stand beside it.
@@ -32,6 +38,20 @@ class Database {
   virtual std::vector<std::string> fieldNames(std::string_view table) const = 0;
 
   virtual const std::string& path() const = 0;
+
+  // Whole-store copies. A store that keeps no file of its own (a server) has none of them:
+  // each throws EngineError kNotAvailable there.
+
+  // Empty when the store reads as sound; otherwise what is wrong with it.
+  virtual std::string checkIntegrity() const;
+  // A consistent copy of everything committed, written to `destino` (replaced if it exists;
+  // owner-only access) and checked before this returns. Until then `destino` is as it was. It
+  // uses connections of its own, so it may run on another thread while this one is in use.
+  virtual void copyTo(const std::string& destino, const Andamento& andamento = {}) const;
+  // Replaces everything in the store with the copy at `origem`, in one transaction: a failure,
+  // a stop or a crash midway leaves the store as it was. Result sets opened before should be
+  // reopened after.
+  virtual void restoreFrom(const std::string& origem, const Andamento& andamento = {});
 };
 
 // DBEngine's OpenDatabase: an existing file, shared and read-write (read-only when the file

@@ -18,6 +18,7 @@ class EngineError : public std::runtime_error {
     kBadValue = -6,  // a value the field's kind does not accept
     kNoTransaction = -7,
     kTransactionOpen = -8,  // BeginTrans while one is already open (they do not nest)
+    kNotAvailable = -9,     // an operation this kind of store does not offer
   };
 
   EngineError(std::string message, int code) : std::runtime_error(message), code_(code) {}

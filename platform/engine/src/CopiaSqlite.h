@@ -1,0 +1,25 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "engine/Database.h"
+
+// Whole-file copies by SQLite's online backup: pages copied in steps, each step a short read,
+// so that other connections keep working and the caller can show progress.
+namespace engine::detalhe {
+
+// Writes `origem` as it stands to a temporary file beside `destino`, checks it, and only then
+// renames it over `destino`: a crash leaves `destino` absent or as it was, never half written.
+void copiarArquivo(const std::string& origem, const std::string& destino,
+                   const Andamento& andamento);
+
+// Puts the pages of `copia` in place of those of `dados` in one write transaction of `dados`.
+void restaurarArquivo(const std::string& dados, const std::string& copia,
+                      const Andamento& andamento);
+
+// PRAGMA integrity_check: empty when "ok", else its first findings.
+std::string problemasDeIntegridade(sqlite3* db, const std::string& arquivo);
+
+}  // namespace engine::detalhe

@@ -1,0 +1,19 @@
+#include "engine/Database.h"
+
+#include "engine/EngineError.h"
+
+namespace engine {
+namespace {
+
+[[noreturn]] void semCopias() {
+  throw EngineError("Cópias do arquivo inteiro não estão disponíveis neste tipo de armazenamento",
+                    EngineError::kNotAvailable);
+}
+
+}  // namespace
+
+std::string Database::checkIntegrity() const { semCopias(); }
+void Database::copyTo(const std::string&, const Andamento&) const { semCopias(); }
+void Database::restoreFrom(const std::string&, const Andamento&) { semCopias(); }
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "BancoDeTeste.h"
+
+using engine::EngineError;
+
+namespace apoio {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Enough rows for a file of several thousand pages, so that copies take many steps.
+class Copia : public BancoDeTeste {
+ protected:
+  void SetUp() override {
+    BancoDeTeste::SetUp();
+    executarSql(caminho,
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                "INSERT INTO tblClientes (Nome, Cidade) SELECT 'Cliente ' || i || ' ' || "
+                "hex(randomblob(400)), 'Recife' FROM n;"
+                "INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) "
+                "SELECT Código, '2026-12-22', 10.5, 0 FROM tblClientes;");
+  }
+
+  static std::string resumo(const std::string& banco) {
+    return textoDe(banco,
+                   "SELECT count(*) || '/' || total(length(Nome)) || '/' || "
+                   "(SELECT count(*) || '/' || total(Valor) FROM tblVencimentos) FROM tblClientes");
+  }
+
+  static int modo(const std::string& arquivo) {
+    struct stat s {};
+    ::stat(arquivo.c_str(), &s);
+    return s.st_mode & 0777;
+  }
+};
+
+TEST_F(Copia, copiaEmPassosIgualAoOriginalSoDoDonoESemSobras) {
+  const std::string destino = pasta.arquivo("copia.mdb");
+  const mode_t antiga = ::umask(0);
+  std::vector<std::pair<std::int64_t, std::int64_t>> passos;
+  abrir()->copyTo(destino, [&](std::int64_t feito, std::int64_t total) {
+    passos.emplace_back(feito, total);
+    return true;
+  });
+  ::umask(antiga);
+  for (const auto& e : fs::directory_iterator(pasta.caminho()))
+    EXPECT_EQ(e.path().filename().string().find("copia.mdb."), std::string::npos) << e.path();
+
+  EXPECT_EQ(resumo(destino), resumo(caminho));
+  EXPECT_EQ(modo(destino), 0600);
+  EXPECT_EQ(textoDe(destino, "PRAGMA integrity_check"), "ok");
+  ASSERT_GT(passos.size(), 3u);
+  for (std::size_t i = 1; i < passos.size(); ++i) EXPECT_GE(passos[i].first, passos[i - 1].first);
+  EXPECT_EQ(passos.back().first, passos.back().second);
+}
+
+// What the user asked for is replaced only by a whole, checked copy.
+TEST_F(Copia, interrompidaOuRecusadaDeixaODestinoComoEstava) {
+  const std::string destino = pasta.arquivo("copia.mdb");
+  std::ofstream(destino) << "a cópia de ontem";
+  erroDe([&] { abrir()->copyTo(destino, [](auto, auto) { return false; }); }, SQLITE_INTERRUPT);
+  EXPECT_TRUE(lerBytes(destino) == "a cópia de ontem");
+  EXPECT_FALSE(fs::exists(destino + ".parcial"));
+
+  abrir()->copyTo(destino);
+  EXPECT_EQ(resumo(destino), resumo(caminho));
+
+  const std::string dadosAntes = lerBytes(caminho);
+  EXPECT_NE(erroDe([&] { abrir()->copyTo(caminho); }, SQLITE_CANTOPEN).find("próprio"),
+            std::string::npos);
+  EXPECT_NE(erroDe([&] { abrir()->copyTo(pasta.caminho().string()); }, SQLITE_CANTOPEN)
+                .find("é uma pasta"),
+            std::string::npos);
+  EXPECT_NE(erroDe([&] { abrir()->copyTo(pasta.arquivo("nao/existe.mdb")); }, SQLITE_CANTOPEN)
+                .find("não existe"),
+            std::string::npos);
+  EXPECT_TRUE(lerBytes(caminho) == dadosAntes);
+}
+
+TEST_F(Copia, restaurarTrocaTudoEmUmaTransacao) {
+  const std::string copia = pasta.arquivo("copia.mdb");
+  auto db = abrir();
+  db->copyTo(copia);
+  const std::string daCopia = resumo(copia);
+  executarSql(caminho,
+              "DELETE FROM tblVencimentos WHERE CodCliente > 10;"
+              "INSERT INTO tblClientes (Nome) VALUES ('Depois da cópia');");
+  const std::string depois = resumo(caminho);
+  ASSERT_NE(depois, daCopia);
+
+  // Stopped midway: not one page of the copy is seen.
+  erroDe([&] { db->restoreFrom(copia, [](auto, auto) { return false; }); }, SQLITE_INTERRUPT);
+  EXPECT_EQ(resumo(caminho), depois);
+
+  db->restoreFrom(copia);
+  EXPECT_EQ(resumo(caminho), daCopia);
+  EXPECT_EQ(textoDe(caminho, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(textoDe(caminho, "PRAGMA journal_mode"), "wal");
+  // The connection that restored goes on reading the restored rows.
+  auto clientes = db->OpenRecordset("SELECT * FROM tblClientes WHERE Nome = 'Depois da cópia'");
+  EXPECT_TRUE(clientes->isEOF());
+}
+
+TEST_F(Copia, restaurarRecusaOQueNaoPodeUsarSemTocarNosDados) {
+  auto db = abrir();
+  const std::string antes = resumo(caminho);
+
+  const std::string pequena = pasta.arquivo("paginas-de-1024.mdb");
+  SQLite::Database(pequena, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+      .exec(
+          "PRAGMA page_size=1024; CREATE TABLE tblClientes (x); CREATE TABLE tblVencimentos (y);");
+  EXPECT_NE(erroDe([&] { db->restoreFrom(pequena); }, SQLITE_MISMATCH).find("1024"),
+            std::string::npos);
+
+  const std::string lixo = pasta.arquivo("lixo.mdb");
+  std::ofstream(lixo) << std::string(8192, 'x');
+  erroDe([&] { db->restoreFrom(lixo); }, SQLITE_NOTADB);
+  erroDe([&] { db->restoreFrom(pasta.arquivo("nao-existe.mdb")); }, SQLITE_CANTOPEN);
+  EXPECT_EQ(resumo(caminho), antes);
+}
+
+TEST_F(Copia, integridadeAchaPaginasEstragadas) {
+  EXPECT_EQ(abrir()->checkIntegrity(), "");
+  executarSql(caminho, "PRAGMA wal_checkpoint(TRUNCATE)");
+  {
+    std::fstream f(caminho, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 * 40 + 100);
+    f << std::string(3000, '\x7f');
+  }
+  std::string problemas;
+  try {
+    problemas = abrir()->checkIntegrity();
+  } catch (const EngineError& e) {
+    problemas = e.what();
+  }
+  EXPECT_FALSE(problemas.empty());
+}
+
+}  // namespace
+}  // namespace apoio
