@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "Fixture.h"
@@ -18,7 +20,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Relogio = std::chrono::steady_clock;
+
 constexpr uid_t kNinguem = 65534;  // "nobody": an ordinary login that does not own the file
+constexpr auto kEsperaDoMotor = std::chrono::milliseconds(5000);  // the engine's busy timeout
 
 std::string bytesDe(const std::string& caminho) {
   std::ifstream in(caminho, std::ios::binary);
@@ -33,64 +38,123 @@ std::string primeiroErro(const std::vector<std::string>& linhas) {
   return {};
 }
 
-// A database with two committed plans, in a folder others may enter.
-std::string bancoComPlanos(const apoio::PastaTemporaria& pasta) {
-  const std::string banco = apoio::criarBancoVazio(pasta);
-  apoio::Processo escritor({TRABALHADOR, banco, "escrever", "2", "7"});
-  EXPECT_EQ(escritor.esperar(), 0);
-  // Checkpoint, so the file itself holds everything and the journal files can go.
-  apoio::executarSql(banco, "PRAGMA wal_checkpoint(TRUNCATE)");
-  fs::permissions(pasta.caminho(), fs::perms::owner_all | fs::perms::group_read |
-                                       fs::perms::group_exec | fs::perms::others_read |
-                                       fs::perms::others_exec);
-  fs::permissions(banco, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                             fs::perms::others_read);
-  return banco;
+long long ultimaContagem(const std::vector<std::string>& linhas) {
+  long long contagem = -1;
+  for (const auto& l : linhas)
+    if (l.rfind("contagem ", 0) == 0) contagem = std::stoll(l.substr(9));
+  return contagem;
 }
 
-TEST(ArmazenamentoSomenteLeitura, GravarFalhaComMensagemClaraENadaMuda) {
-  apoio::PastaTemporaria pasta;
-  const std::string banco = bancoComPlanos(pasta);
-  const std::string antes = bytesDe(banco);
-  const auto planos = apoio::contarLinhas(banco, "SELECT count(*) FROM tblVencimentos");
+// A shop's ordinary login on a file it may only read. Root may write any file, so as root the
+// worker runs as "nobody" on files root owns; a plain user is kept out by the modes alone. The
+// worker is copied into the test's own folder, which every user may enter: the build folder may
+// lie in a private home (mode 0700) that "nobody" cannot reach.
+class SemPermissao : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::permissions(pasta_.caminho(), fs::perms::owner_all | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
+    fs::copy_file(TRABALHADOR, trabalhador_);
+    fs::permissions(trabalhador_, fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+    banco_ = bancoComPlanos();
+  }
 
-  apoio::Processo escritor({TRABALHADOR, banco, "escrever", "1", "9"}, kNinguem, kNinguem);
-  EXPECT_NE(escritor.esperar(), 0);
-  const std::string erro = primeiroErro(escritor.linhas());
-  EXPECT_FALSE(erro.empty()) << "a write to a file the user cannot change must fail visibly";
+  // A database with committed plans, its journal files gone: the file holds everything.
+  std::string bancoComPlanos() {
+    const std::string banco = apoio::criarBancoVazio(pasta_);
+    apoio::Processo escritor({trabalhador_, banco, "escrever", "2", "7"});
+    EXPECT_EQ(escritor.esperar(), 0);
+    apoio::executarSql(banco, "PRAGMA wal_checkpoint(TRUNCATE)");
+    fs::permissions(banco, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
+    return banco;
+  }
+
+  static bool outroUsuario() { return ::geteuid() == 0; }
+
+  // The file (or the folder, for `pasta`) can no longer be written by the worker's user.
+  void tirarEscrita(const fs::path& caminho, bool pasta) const {
+    using fs::perms;
+    perms modo = perms::owner_read | perms::group_read | perms::others_read;
+    if (pasta) modo |= perms::owner_exec | perms::group_exec | perms::others_exec;
+    if (outroUsuario()) modo |= perms::owner_write;  // root's own file: "nobody" still may not
+    fs::permissions(caminho, modo);
+  }
+
+  std::unique_ptr<apoio::Processo> iniciar(const std::vector<std::string>& argumentos) const {
+    std::vector<std::string> linha{trabalhador_};
+    linha.insert(linha.end(), argumentos.begin(), argumentos.end());
+    if (outroUsuario()) return std::make_unique<apoio::Processo>(linha, kNinguem, kNinguem);
+    return std::make_unique<apoio::Processo>(linha);
+  }
+
+  apoio::PastaTemporaria pasta_{apoio::pastaTemporariaPublica()};
+  std::string trabalhador_ = pasta_.arquivo("trabalhador");
+  std::string banco_;
+};
+
+TEST_F(SemPermissao, GravarFalhaComMensagemClaraENadaMuda) {
+  tirarEscrita(banco_, false);
+  const std::string antes = bytesDe(banco_);
+  const auto parcelas = apoio::contarLinhas(banco_, "SELECT count(*) FROM tblVencimentos");
+
+  auto escritor = iniciar({banco_, "escrever", "1", "9"});
+  EXPECT_EQ(escritor->esperar(), 1) << "the worker could not be started, or wrote";
+  const std::string erro = primeiroErro(escritor->linhas());
+  EXPECT_NE(erro.find("\"" + banco_ + "\""), std::string::npos)
+      << "the message must name the file: " << erro;
+  EXPECT_NE(erro.find("não é possível gravar"), std::string::npos)
+      << "the message must say the file cannot be written: " << erro;
   std::printf("mensagem: %s\n", erro.c_str());
 
-  EXPECT_EQ(bytesDe(banco), antes);
-  EXPECT_EQ(apoio::contarLinhas(banco, "SELECT count(*) FROM tblVencimentos"), planos);
+  EXPECT_EQ(bytesDe(banco_), antes);
+  EXPECT_EQ(apoio::contarLinhas(banco_, "SELECT count(*) FROM tblVencimentos"), parcelas);
 }
 
-TEST(ArmazenamentoSomenteLeitura, PastaSemPermissaoAindaLeOuDizPorQue) {
-  apoio::PastaTemporaria pasta;
-  const std::string banco = bancoComPlanos(pasta);
-  apoio::Processo leitor({TRABALHADOR, banco, "ler", "50"}, kNinguem, kNinguem);
-  const int status = leitor.esperar();
-  const auto linhas = leitor.linhas();
-  if (status == 0) {
-    EXPECT_TRUE(primeiroErro(linhas).empty());
-  } else {
-    const std::string erro = primeiroErro(linhas);
-    ASSERT_FALSE(erro.empty());
-    EXPECT_NE(erro.find(banco), std::string::npos) << "the message must name the file: " << erro;
-  }
+// WAL keeps its index in a file beside the data file; in a folder the user may not write, with
+// no journal left over, the file as it stands is everything committed, and it is read.
+TEST_F(SemPermissao, PastaSemPermissaoAindaLe) {
+  // Counted on a read-write connection: a read-only one would leave a journal file behind.
+  const auto clientes = SQLite::Database(banco_, SQLite::OPEN_READWRITE)
+                            .execAndGet("SELECT count(*) FROM tblClientes")
+                            .getInt64();
+  ASSERT_FALSE(fs::exists(banco_ + "-wal"));
+  tirarEscrita(pasta_.caminho(), true);
+  auto leitor = iniciar({banco_, "ler", "50"});
+  EXPECT_EQ(leitor->esperar(), 0);
+  const auto linhas = leitor->linhas();
+  EXPECT_EQ(primeiroErro(linhas), "");
+  EXPECT_EQ(ultimaContagem(linhas), clientes) << "every committed client is seen";
 }
 
 TEST(ArquivoBloqueado, EsperaOPrazoEDesisteComMensagemSemPerderNada) {
   apoio::PastaTemporaria pasta;
-  const std::string banco = bancoComPlanos(pasta);
+  const std::string banco = apoio::criarBancoVazio(pasta);
+  {
+    apoio::Processo escritor({TRABALHADOR, banco, "escrever", "2", "7"});
+    ASSERT_EQ(escritor.esperar(), 0);
+  }
   const auto antes = apoio::contarLinhas(banco, "SELECT count(*) FROM tblVencimentos");
   {
     // Another program holds the write lock for longer than our busy timeout.
     SQLite::Database outro(banco, SQLite::OPEN_READWRITE);
     outro.exec("BEGIN IMMEDIATE");
+    const auto inicio = Relogio::now();
     apoio::Processo escritor({TRABALHADOR, banco, "escrever", "1", "11"});
-    EXPECT_NE(escritor.esperar(), 0);
+    EXPECT_EQ(escritor.esperar(), 1);
+    const auto esperou =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - inicio);
     const std::string erro = primeiroErro(escritor.linhas());
     EXPECT_NE(erro.find("bloqueado"), std::string::npos) << erro;
+    // A second copy waits for the other's write to end before it gives up; the upper bound is
+    // only there to catch a hang.
+    EXPECT_GE(esperou, kEsperaDoMotor);
+    EXPECT_LT(esperou, 12 * kEsperaDoMotor);
+    std::printf("esperou %lld ms com o arquivo bloqueado\n", (long long)esperou.count());
+    RecordProperty("espera_ms", int(esperou.count()));
     outro.exec("ROLLBACK");
   }
   EXPECT_EQ(apoio::textoDe(banco, "PRAGMA integrity_check"), "ok");
@@ -104,8 +168,12 @@ class DiscoCheio : public ::testing::Test {
   void SetUp() override {
     ponto_ = pasta_.caminho() / "disco";
     fs::create_directory(ponto_);
-    if (::mount("tmpfs", ponto_.c_str(), "tmpfs", 0, "size=400k") != 0)
-      GTEST_SKIP() << "cannot mount a small file system here (needs root): " << strerror(errno);
+    if (::mount("tmpfs", ponto_.c_str(), "tmpfs", 0, "size=400k") != 0) {
+      const std::string motivo =
+          std::string("cannot mount a small file system here (needs root): ") + strerror(errno);
+      if (apoio::emIntegracaoContinua()) FAIL() << motivo;
+      GTEST_SKIP() << motivo;
+    }
     montado_ = true;
   }
   void TearDown() override {

@@ -2,19 +2,33 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <random>
+#include <string_view>
 
 #include "dados/Caminho.h"
 #include "ferramentas/CriarBanco.h"
 
 namespace apoio {
 
-PastaTemporaria::PastaTemporaria() {
-  std::string modelo = (std::filesystem::temp_directory_path() / "zelmora-teste-XXXXXX").string();
-  if (!::mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp falhou");
+PastaTemporaria::PastaTemporaria() : PastaTemporaria(std::filesystem::temp_directory_path()) {}
+
+PastaTemporaria::PastaTemporaria(const std::filesystem::path& dentroDe) {
+  std::string modelo = (dentroDe / "zelmora-teste-XXXXXX").string();
+  if (!::mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp falhou em " + dentroDe.string());
   caminho_ = modelo;
+}
+
+std::filesystem::path pastaTemporariaPublica() {
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path();
+  for (std::filesystem::path p = std::filesystem::absolute(tmp);; p = p.parent_path()) {
+    struct stat estado {};
+    if (::stat(p.c_str(), &estado) != 0 || (estado.st_mode & S_IXOTH) == 0) return "/tmp";
+    if (p == p.root_path()) return tmp;
+  }
 }
 
 PastaTemporaria::~PastaTemporaria() {
@@ -22,6 +36,11 @@ PastaTemporaria::~PastaTemporaria() {
   std::filesystem::permissions(caminho_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignorado);
   std::filesystem::remove_all(caminho_, ignorado);
+}
+
+bool emIntegracaoContinua() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
 }
 
 std::string criarBancoVazio(const PastaTemporaria& pasta) {

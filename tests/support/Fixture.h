@@ -9,7 +9,8 @@ namespace apoio {
 
 class PastaTemporaria {
  public:
-  PastaTemporaria();
+  PastaTemporaria();  // in the system's temporary folder (TMPDIR)
+  explicit PastaTemporaria(const std::filesystem::path& dentroDe);
   ~PastaTemporaria();
   PastaTemporaria(const PastaTemporaria&) = delete;
   PastaTemporaria& operator=(const PastaTemporaria&) = delete;
@@ -21,8 +22,16 @@ class PastaTemporaria {
   std::filesystem::path caminho_;
 };
 
+// A folder that every user may enter: TMPDIR when others can reach it, else /tmp. A private
+// TMPDIR (inside a home of mode 0700) would hide it from a test's second user.
+std::filesystem::path pastaTemporariaPublica();
+
 // A new, empty "zelmora.mdb" in `pasta`; returns its path.
 std::string criarBancoVazio(const PastaTemporaria& pasta);
+
+// True under CI (CI=true): a test whose tool or privilege is missing fails there, naming it,
+// instead of skipping.
+bool emIntegracaoContinua();
 
 // Runs SQL straight on the file, for setting up and checking fixtures (not through our engine).
 void executarSql(const std::string& caminho, const std::string& sql);

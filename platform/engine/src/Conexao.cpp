@@ -185,13 +185,14 @@ void Conexao::executarAteOFim(sqlite3_stmt* comando) {
   while ((rc = sqlite3_step(comando)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) {
-    EngineError erro = erroDoSqlite(db_, rc);
+    EngineError erro = erroDoSqlite(db_, rc, caminho_);
     sqlite3_reset(comando);
     throw erro;
   }
 }
 
-void Conexao::falhar(int rc) const { throw erroDoSqlite(db_, rc); }
+// The message names the file, so that a user with several copies of it knows which one failed.
+void Conexao::falhar(int rc) const { throw erroDoSqlite(db_, rc, caminho_); }
 
 void Conexao::antesDeEscrever() {
   if (walVerificado_ || somenteLeitura_) return;
