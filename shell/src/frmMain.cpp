@@ -9,6 +9,7 @@
 
 #include "Module1.h"
 #include "VerificacaoDoBanco.h"
+#include "dados/Atualizacao.h"
 #include "dados/Caminho.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
@@ -63,6 +64,17 @@ void frmMain::criarMenu() {
   mnuSeparador = mnuArquivo->addSeparator();
   mnuSeparador->setObjectName(QStringLiteral("mnuSeparador"));
   mnuSair = entrada(mnuArquivo, "mnuSair", QStringLiteral("&Sair"));
+
+  mnuFerramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
+  mnuFerramentas->setObjectName(QStringLiteral("mnuFerramentas"));
+  mnuEstornarPagamento =
+      entrada(mnuFerramentas, "mnuEstornarPagamento", QStringLiteral("&Estornar Pagamento..."));
+  mnuRecebimentos = entrada(mnuFerramentas, "mnuRecebimentos", QStringLiteral("&Recebimentos..."));
+  mnuSeparadorFerramentas = mnuFerramentas->addSeparator();
+  mnuSeparadorFerramentas->setObjectName(QStringLiteral("mnuSeparadorFerramentas"));
+  // Their windows are not part of this build yet.
+  mnuEstornarPagamento->setEnabled(false);
+  mnuRecebimentos->setEnabled(false);
 }
 
 void frmMain::conectarEventos() {
@@ -89,10 +101,14 @@ bool frmMain::Load() {
 }
 
 // Neither the opening nor the checks write to the file, so a file refused here is left as it
-// was; the tables are checked before a result set is opened on them.
+// was; the tables are checked before a result set is opened on them. A file of an older
+// version is then brought up to date (a copy of it kept beside it), one of a newer version
+// refused untouched.
 void frmMain::Form_Load() {
-  Module1::dbPrincipal = engine::OpenDatabase(dados::caminhoDoBanco());
+  const std::string caminho = dados::caminhoDoBanco();
+  Module1::dbPrincipal = engine::OpenDatabase(caminho);
   verificarTabelas(*Module1::dbPrincipal);
+  dados::atualizarArquivo(caminho);
   Module1::rsClientes = Module1::dbPrincipal->OpenRecordset(dados::tblClientes::tabela);
   Module1::rsVencimentos = Module1::dbPrincipal->OpenRecordset(dados::tblVencimentos::tabela);
 }

@@ -26,6 +26,12 @@ class frmMain : public QMainWindow {
   QAction* mnuSeparador;
   QAction* mnuSair;
 
+  // Tools beside the register: undoing a payment, the cash received, copies of the file.
+  QMenu* mnuFerramentas;
+  QAction* mnuEstornarPagamento;
+  QAction* mnuRecebimentos;
+  QAction* mnuSeparadorFerramentas;
+
  private:
   void criarMenu();
   void conectarEventos();

@@ -174,10 +174,11 @@ TEST_F(ProcuraNoBanco, consultaAchaSoDentroDaSuaCondicao) {
 
 // Through the index on (CodCliente, Pagou) the store returns client 1's rows before client
 // 2's, whatever their keys: the first match is the one at the smallest position, not the one
-// with the smallest key.
+// with the smallest key. The index by due date would give yet another order: it is left out.
 TEST_F(ProcuraNoBanco, consultaForaDaOrdemDasChavesAchaAMenorPosicao) {
   executarSql(
       caminho,
+      "DROP INDEX ixVencimentosPagouVencimento;"
       "INSERT INTO tblVencimentos VALUES (2, '2024-01-10', 10, 0), (1, '2024-02-10', 20, 0),"
       " (1, '2024-03-10', 30, 0)");
   auto db = abrir();

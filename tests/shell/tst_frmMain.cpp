@@ -19,6 +19,7 @@
 #include "QtMain.h"
 #include "Respondedor.h"
 #include "dados/Caminho.h"
+#include "dados/Esquema.h"
 #include "ferramentas/CriarBanco.h"
 #include "frmMain.h"
 #include "ui/Geometria.h"
@@ -82,7 +83,7 @@ class tst_frmMain : public QObject {
     shell::frmMain janela;
     QCOMPARE(janela.windowTitle(), QStringLiteral("Zelmora Financeiro"));
     const QList<QAction*> noTopo = janela.menuBar()->actions();
-    QCOMPARE(noTopo.size(), 1);
+    QVERIFY(noTopo.size() >= 1);
     QCOMPARE(noTopo[0], janela.mnuArquivo->menuAction());
     QCOMPARE(janela.mnuArquivo->title(), QStringLiteral("&Arquivo"));
     QCOMPARE(janela.mnuArquivo->objectName(), QStringLiteral("mnuArquivo"));
@@ -106,6 +107,36 @@ class tst_frmMain : public QObject {
       QCOMPARE(janela.findChild<QAction*>(esperadas[i].nome), entradas[i]);
     }
     QVERIFY(janela.mnuArquivo->menuAction()->shortcuts().isEmpty());
+  }
+
+  // A menu of its own after the register's, so that "&Arquivo" stays as it was.
+  void menuDeFerramentasDepoisDoArquivo() {
+    shell::frmMain janela;
+    const QList<QAction*> noTopo = janela.menuBar()->actions();
+    QCOMPARE(noTopo.back(), janela.mnuFerramentas->menuAction());
+    QCOMPARE(janela.mnuFerramentas->title(), QStringLiteral("&Ferramentas"));
+    const QList<QAction*> entradas = janela.mnuFerramentas->actions();
+    QVERIFY(entradas.size() >= 3);
+    QCOMPARE(entradas[0]->objectName(), QStringLiteral("mnuEstornarPagamento"));
+    QCOMPARE(entradas[0]->text(), QStringLiteral("&Estornar Pagamento..."));
+    QCOMPARE(entradas[1]->objectName(), QStringLiteral("mnuRecebimentos"));
+    QCOMPARE(entradas[1]->text(), QStringLiteral("&Recebimentos..."));
+    QVERIFY(entradas[2]->isSeparator());
+  }
+
+  // An old file is brought up to date at start-up, its copy kept beside it, and the program
+  // works on it as before.
+  void arquivoAntigoEAtualizadoNaPartida() {
+    bancoFeitoAMao(banco_, kClientesAMao, kVencimentosAMao);
+    apoio::executarSql(banco_, "INSERT INTO tblClientes (Nome) VALUES ('Ana');");
+    shell::frmMain janela;
+    QVERIFY(janela.Load());
+    QVERIFY(respondedor_->perguntas().isEmpty());
+    QCOMPARE(apoio::textoDe(banco_, "PRAGMA user_version"),
+             std::to_string(dados::kVersaoDoEsquema));
+    QVERIFY(fs::is_regular_file(banco_ + ".antes-da-versao-1"));
+    QCOMPARE(Module1::rsClientes->RecordCount(), 1L);
+    QVERIFY(Module1::dbPrincipal->hasTable("tblPagamentos"));
   }
 
   // The twips give the empty area under the menu bar.
@@ -208,6 +239,15 @@ class tst_frmMain : public QObject {
                      "CREATE TABLE tblVencimentos (CodCliente INTEGER, Valor REAL, "
                      "dtVencimento TEXT, Pagou INTEGER);");
     }) << QStringList{"tblVencimentos", "CodCliente, dtVencimento, Valor e Pagou"};
+    QTest::newRow("versão mais nova") << Preparo([](const std::string& b) {
+      bancoFeitoAMao(b, kClientesAMao, kVencimentosAMao);
+      apoio::executarSql(b, "PRAGMA user_version = 99;");
+    }) << QStringList{"versão 99", QStringLiteral("versão %1").arg(dados::kVersaoDoEsquema)};
+    // The copy before the upgrade cannot be written: the upgrade does not begin.
+    QTest::newRow("cópia antes da atualização impossível") << Preparo([](const std::string& b) {
+      bancoFeitoAMao(b, kClientesAMao, kVencimentosAMao);
+      fs::create_directory(b + ".antes-da-versao-1");
+    }) << QStringList{"cópia", "não foi alterado"};
   }
 
   // The message names the file and what is wrong; nothing is opened, and the file, whatever

@@ -7,6 +7,7 @@
 
 #include "Execucao.h"
 #include "Fixture.h"
+#include "dados/Esquema.h"
 #include "ferramentas/CriarBanco.h"
 
 namespace {
@@ -46,6 +47,7 @@ TEST_P(CriacaoSobMascara, CriaArquivoSoDoDonoComAsDuasTabelasVazias) {
   EXPECT_EQ(apoio::contarLinhas(banco, "SELECT count(*) FROM tblClientes"), 0);
   EXPECT_EQ(apoio::contarLinhas(banco, "SELECT count(*) FROM tblVencimentos"), 0);
   EXPECT_EQ(apoio::textoDe(banco, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(apoio::textoDe(banco, "PRAGMA user_version"), std::to_string(dados::kVersaoDoEsquema));
   EXPECT_EQ(apoio::textoDe(banco,
                            "SELECT group_concat(name, ',') FROM (SELECT name FROM "
                            "pragma_index_info('ixVencimentosClientePagou') ORDER BY seqno)"),

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "ferramentas/Esquema.h"
+#include "dados/Esquema.h"
 
 namespace ferramentas {
 namespace {
@@ -31,7 +31,7 @@ void criarTabelas(const std::string& caminho) {
   SQLite::Database db(caminho, SQLite::OPEN_READWRITE);
   db.exec("PRAGMA journal_mode=WAL");
   SQLite::Transaction t(db);
-  db.exec(kEsquemaSql);
+  db.exec(dados::esquemaCompletoSql());
   t.commit();
 }
 

@@ -5,8 +5,8 @@
 
 namespace ferramentas {
 
-// Creates a new, empty data file with both tables and the instalments' index, readable and
-// writable by its owner only. Refuses (std::runtime_error) a path that already exists.
+// Creates a new, empty data file of the newest schema version, readable and writable by its
+// owner only. Refuses (std::runtime_error) a path that already exists.
 void criarBanco(const std::string& caminho);
 
 // Adds demo clients and instalments around `hoje`: overdue, due today, due later and paid

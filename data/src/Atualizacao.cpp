@@ -1,0 +1,90 @@
+#include "dados/Atualizacao.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include "dados/CopiaDoBanco.h"
+#include "dados/Esquema.h"
+#include "dados/VersaoDoArquivo.h"
+
+namespace dados {
+namespace {
+
+std::string citado(const std::string& caminho) { return "\"" + caminho + "\""; }
+
+int versaoLida(SQLite::Database& db) {
+  SQLite::Statement q(db, "PRAGMA user_version");
+  q.executeStep();
+  return q.getColumn(0).getInt();
+}
+
+// Every step from the file's version on, and the new version, in one write transaction. The
+// version is read again under the write lock: another copy of the program may have upgraded
+// the file since it was first read.
+void aplicarPassos(const std::string& caminho) {
+  SQLite::Database db(caminho, SQLite::OPEN_READWRITE);
+  db.setBusyTimeout(5000);
+  db.exec("PRAGMA synchronous=FULL");
+  db.exec("BEGIN IMMEDIATE");
+  try {
+    const int versao = versaoLida(db);
+    if (versao < kVersaoDoEsquema) {
+      for (const PassoDeAtualizacao& passo : passosDeAtualizacao())
+        if (passo.paraVersao > versao) db.exec(passo.sql);
+      db.exec("PRAGMA user_version = " + std::to_string(kVersaoDoEsquema));
+    }
+    db.exec("COMMIT");
+  } catch (...) {
+    try {
+      db.exec("ROLLBACK");
+    } catch (...) {  // the connection's close drops the transaction anyway
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+std::string caminhoDaCopiaAntesDaVersao(const std::string& caminho, int versao) {
+  return caminho + ".antes-da-versao-" + std::to_string(versao);
+}
+
+int atualizarArquivo(const std::string& caminho) {
+  int versao = 0;
+  try {
+    versao = versaoDoArquivo(caminho);
+  } catch (const std::exception& e) {
+    throw FalhaNaAtualizacao(std::string("Não foi possível conferir a versão do arquivo: ") +
+                             e.what() + ".");
+  }
+  if (versao == kVersaoDoEsquema) return versao;
+  if (versao > kVersaoDoEsquema || versao < 0) {
+    throw VersaoMaisNova("O arquivo de dados " + citado(caminho) + " é da versão " +
+                         std::to_string(versao) + ", e esta versão do Zelmora Financeiro só " +
+                         "conhece arquivos até a versão " + std::to_string(kVersaoDoEsquema) +
+                         ". O arquivo não foi alterado; abra-o com uma versão mais nova do "
+                         "programa.");
+  }
+
+  const std::string copia = caminhoDaCopiaAntesDaVersao(caminho, kVersaoDoEsquema);
+  const std::string daVersao =
+      " da versão " + std::to_string(versao) + " para a versão " + std::to_string(kVersaoDoEsquema);
+  try {
+    copiarBanco(caminho, copia);
+  } catch (const std::exception& e) {
+    throw FalhaNaAtualizacao("Não foi possível fazer a cópia " + citado(copia) +
+                             " antes de atualizar o arquivo de dados " + citado(caminho) +
+                             daVersao + ": " + e.what() + ". O arquivo não foi alterado.");
+  }
+  try {
+    aplicarPassos(caminho);
+  } catch (const std::exception& e) {
+    throw FalhaNaAtualizacao("Não foi possível atualizar o arquivo de dados " + citado(caminho) +
+                             daVersao + ": " + e.what() +
+                             ". O arquivo não foi alterado; a cópia feita antes está em " +
+                             citado(copia) + ".");
+  }
+  return versao;
+}
+
+}  // namespace dados

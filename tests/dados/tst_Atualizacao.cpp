@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Fixture.h"
+#include "dados/Atualizacao.h"
+#include "dados/Esquema.h"
+#include "dados/VersaoDoArquivo.h"
+#include "ferramentas/CriarBanco.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesDe(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+unsigned permissoes(const std::string& caminho) {
+  struct stat s {};
+  ::stat(caminho.c_str(), &s);
+  return s.st_mode & 07777;
+}
+
+// Every row of both tables with its row key, in key order: what an upgrade must keep.
+std::string linhasDosRegistros(const std::string& banco) {
+  return apoio::textoDe(banco,
+                        "SELECT group_concat(l, '|') FROM ("
+                        "SELECT rowid || ',' || quote(\"Código\") || ',' || quote(Nome) || ',' || "
+                        "quote(\"Endereço\") || ',' || quote(Cidade) || ',' || quote(Estado) || "
+                        "',' || quote(CEP) || ',' || quote(Telefone) AS l FROM tblClientes "
+                        "UNION ALL SELECT rowid || ',' || quote(CodCliente) || ',' || "
+                        "quote(dtVencimento) || ',' || quote(Valor) || ',' || quote(Pagou) "
+                        "FROM tblVencimentos)") +
+         "#" +
+         apoio::textoDe(banco,
+                        "SELECT group_concat(name || ':' || type, ',') FROM ("
+                        "SELECT name, type FROM pragma_table_info('tblVencimentos'))");
+}
+
+// What the upgrade adds, as the schema spells it: the same on an upgraded file as on a new one.
+std::string objetosNovos(const std::string& banco) {
+  return apoio::textoDe(banco,
+                        "SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master "
+                        "WHERE name IN ('tblPagamentos', 'ixPagamentosCliente', "
+                        "'ixPagamentosPagoEm', 'ixVencimentosPagouVencimento') ORDER BY name)");
+}
+
+// A file as the creation tool made it before files carried a version.
+void comoAFerramentaFaziaAntes(const std::string& banco) {
+  ferramentas::criarBanco(banco);
+  ferramentas::preencherDemo(banco, std::chrono::year{2025} / 3 / 10);
+  apoio::executarSql(banco,
+                     "DROP TABLE tblPagamentos; DROP INDEX ixVencimentosPagouVencimento;"
+                     "DELETE FROM sqlite_sequence WHERE name = 'tblPagamentos';"
+                     "PRAGMA user_version = 0;");
+}
+
+// As someone would make it with the sqlite3 shell: plain types, rollback journal, odd values.
+void feitoAMaoNoSqlite3(const std::string& banco) {
+  std::ofstream(banco).close();
+  apoio::executarSql(
+      banco,
+      "CREATE TABLE tblClientes (\"Código\" INTEGER PRIMARY KEY, Nome, \"Endereço\", Cidade, "
+      "Estado, CEP, Telefone);"
+      "CREATE TABLE tblVencimentos (CodCliente, dtVencimento, Valor, Pagou, Nota TEXT);"
+      "INSERT INTO tblClientes VALUES (7, 'Maria D''Ávila', NULL, 'São Paulo', 'SP', '01000-000', "
+      "''), (3, 'JOÃO', 'Rua A', NULL, NULL, NULL, NULL);"
+      "INSERT INTO tblVencimentos VALUES (7, '2025-01-10', 120.5, 0, 'x'), "
+      "(7, '2025-01-10', 120.5, 0, NULL), (3, '2024-12-31', 99, 1, NULL), "
+      "(99, 'sem data', 'abc', 'sim', NULL);");
+}
+
+struct Origem {
+  const char* nome;
+  void (*preparar)(const std::string& banco);
+};
+
+class AtualizacaoDeArquivoAntigo : public ::testing::TestWithParam<Origem> {};
+
+// Rows and fields kept one for one, the new tables and indexes as a new file has them, the
+// version raised, and beside the file a private, checked copy of it as it was.
+TEST_P(AtualizacaoDeArquivoAntigo, ChegaAVersaoNovaGuardandoLinhaPorLinha) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = pasta.arquivo("zelmora.mdb");
+  GetParam().preparar(banco);
+  const std::string antes = linhasDosRegistros(banco);
+  ASSERT_EQ(dados::versaoDoArquivo(banco), 0);
+
+  EXPECT_EQ(dados::atualizarArquivo(banco), 0);
+
+  EXPECT_EQ(dados::versaoDoArquivo(banco), dados::kVersaoDoEsquema);
+  EXPECT_EQ(linhasDosRegistros(banco), antes);
+  const std::string novo = pasta.arquivo("novo.mdb");
+  ferramentas::criarBanco(novo);
+  EXPECT_EQ(objetosNovos(banco), objetosNovos(novo));
+  EXPECT_EQ(apoio::textoDe(banco, "PRAGMA integrity_check"), "ok");
+
+  const std::string copia = pasta.arquivo("zelmora.mdb.antes-da-versao-1");
+  EXPECT_EQ(dados::caminhoDaCopiaAntesDaVersao(banco, 1), copia);
+  ASSERT_TRUE(fs::is_regular_file(copia));
+  EXPECT_EQ(permissoes(copia), 0600u);
+  EXPECT_EQ(dados::versaoDoArquivo(copia), 0);
+  EXPECT_EQ(linhasDosRegistros(copia), antes);
+  EXPECT_EQ(apoio::contarLinhas(copia,
+                                "SELECT count(*) FROM sqlite_master WHERE name = "
+                                "'tblPagamentos'"),
+            0);
+  EXPECT_FALSE(fs::exists(copia + ".parcial"));
+
+  // A second start finds nothing to do.
+  const std::string depois = bytesDe(banco);
+  EXPECT_EQ(dados::atualizarArquivo(banco), dados::kVersaoDoEsquema);
+  EXPECT_EQ(bytesDe(banco), depois);
+}
+
+INSTANTIATE_TEST_SUITE_P(Origens, AtualizacaoDeArquivoAntigo,
+                         ::testing::Values(Origem{"ferramenta", comoAFerramentaFaziaAntes},
+                                           Origem{"sqlite3", feitoAMaoNoSqlite3}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(Atualizacao, ArquivoNovoJaEstaNaVersaoMaisNovaENadaEGravado) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = apoio::criarBancoVazio(pasta);
+  const std::string antes = bytesDe(banco);
+  EXPECT_EQ(dados::atualizarArquivo(banco), dados::kVersaoDoEsquema);
+  EXPECT_EQ(bytesDe(banco), antes);
+  EXPECT_FALSE(fs::exists(dados::caminhoDaCopiaAntesDaVersao(banco, dados::kVersaoDoEsquema)));
+}
+
+TEST(Atualizacao, VersaoMaisNovaERecusadaDizendoAsDuas) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = pasta.arquivo("zelmora.mdb");
+  feitoAMaoNoSqlite3(banco);
+  const int futura = dados::kVersaoDoEsquema + 1;
+  apoio::executarSql(banco, "PRAGMA user_version = " + std::to_string(futura));
+  const std::string antes = bytesDe(banco);
+  try {
+    dados::atualizarArquivo(banco);
+    FAIL() << "aceitou um arquivo de versão mais nova";
+  } catch (const dados::VersaoMaisNova& e) {
+    const std::string texto = e.what();
+    EXPECT_NE(texto.find(banco), std::string::npos) << texto;
+    EXPECT_NE(texto.find("versão " + std::to_string(futura)), std::string::npos) << texto;
+    EXPECT_NE(texto.find("versão " + std::to_string(dados::kVersaoDoEsquema)), std::string::npos)
+        << texto;
+  }
+  EXPECT_EQ(bytesDe(banco), antes);
+  EXPECT_EQ(std::distance(fs::directory_iterator(pasta.caminho()), {}), 1);
+}
+
+// Whichever half fails, the file is left byte for byte as it was and the reason is told.
+TEST(Atualizacao, FalhaNaCopiaOuNoPassoDeixaOArquivoComoEstava) {
+  struct Caso {
+    const char* nome;
+    void (*estragar)(const std::string& banco);
+    const char* noTexto;
+  };
+  const Caso casos[] = {
+      // Nothing can be renamed onto a folder, not even by root.
+      {"cópia impossível",
+       [](const std::string& b) { fs::create_directory(b + ".antes-da-versao-1"); }, "cópia"},
+      {"tabela de mesmo nome já existe",
+       [](const std::string& b) { apoio::executarSql(b, "CREATE TABLE tblPagamentos (x);"); },
+       "tblPagamentos"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    apoio::PastaTemporaria pasta;
+    const std::string banco = pasta.arquivo("zelmora.mdb");
+    feitoAMaoNoSqlite3(banco);
+    caso.estragar(banco);
+    const std::string antes = bytesDe(banco);
+    try {
+      dados::atualizarArquivo(banco);
+      FAIL() << "a atualização não falhou";
+    } catch (const dados::FalhaNaAtualizacao& e) {
+      const std::string texto = e.what();
+      EXPECT_NE(texto.find(banco), std::string::npos) << texto;
+      EXPECT_NE(texto.find(caso.noTexto), std::string::npos) << texto;
+      EXPECT_NE(texto.find("não foi alterado"), std::string::npos) << texto;
+    }
+    EXPECT_EQ(bytesDe(banco), antes);
+    EXPECT_EQ(dados::versaoDoArquivo(banco), 0);
+    EXPECT_FALSE(fs::exists(banco + ".antes-da-versao-1.parcial"));
+  }
+}
+
+}  // namespace
