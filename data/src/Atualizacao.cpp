@@ -3,9 +3,9 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
-#include "dados/CopiaDoBanco.h"
 #include "dados/Esquema.h"
 #include "dados/VersaoDoArquivo.h"
+#include "engine/Database.h"
 
 namespace dados {
 namespace {
@@ -49,7 +49,8 @@ std::string caminhoDaCopiaAntesDaVersao(const std::string& caminho, int versao) 
   return caminho + ".antes-da-versao-" + std::to_string(versao);
 }
 
-int atualizarArquivo(const std::string& caminho) {
+int atualizarArquivo(engine::Database& banco) {
+  const std::string& caminho = banco.path();
   int versao = 0;
   try {
     versao = versaoDoArquivo(caminho);
@@ -70,7 +71,7 @@ int atualizarArquivo(const std::string& caminho) {
   const std::string daVersao =
       " da versão " + std::to_string(versao) + " para a versão " + std::to_string(kVersaoDoEsquema);
   try {
-    copiarBanco(caminho, copia);
+    banco.copyTo(copia);
   } catch (const std::exception& e) {
     throw FalhaNaAtualizacao("Não foi possível fazer a cópia " + citado(copia) +
                              " antes de atualizar o arquivo de dados " + citado(caminho) +

@@ -108,7 +108,7 @@ void frmMain::Form_Load() {
   const std::string caminho = dados::caminhoDoBanco();
   Module1::dbPrincipal = engine::OpenDatabase(caminho);
   verificarTabelas(*Module1::dbPrincipal);
-  dados::atualizarArquivo(caminho);
+  dados::atualizarArquivo(*Module1::dbPrincipal);
   Module1::rsClientes = Module1::dbPrincipal->OpenRecordset(dados::tblClientes::tabela);
   Module1::rsVencimentos = Module1::dbPrincipal->OpenRecordset(dados::tblVencimentos::tabela);
 }

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "Fixture.h"
 #include "dados/Atualizacao.h"
 #include "dados/Esquema.h"
 #include "dados/VersaoDoArquivo.h"
+#include "engine/Database.h"
 #include "ferramentas/CriarBanco.h"
 
 namespace {
@@ -91,7 +93,7 @@ TEST_P(AtualizacaoDeArquivoAntigo, ChegaAVersaoNovaGuardandoLinhaPorLinha) {
   const std::string antes = linhasDosRegistros(banco);
   ASSERT_EQ(dados::versaoDoArquivo(banco), 0);
 
-  EXPECT_EQ(dados::atualizarArquivo(banco), 0);
+  EXPECT_EQ(dados::atualizarArquivo(*engine::OpenDatabase(banco)), 0);
 
   EXPECT_EQ(dados::versaoDoArquivo(banco), dados::kVersaoDoEsquema);
   EXPECT_EQ(linhasDosRegistros(banco), antes);
@@ -110,11 +112,17 @@ TEST_P(AtualizacaoDeArquivoAntigo, ChegaAVersaoNovaGuardandoLinhaPorLinha) {
                                 "SELECT count(*) FROM sqlite_master WHERE name = "
                                 "'tblPagamentos'"),
             0);
-  EXPECT_FALSE(fs::exists(copia + ".parcial"));
+  std::set<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+    const std::string nome = e.path().filename();
+    if (!nome.ends_with("-wal") && !nome.ends_with("-shm")) nomes.insert(nome);  // WAL's own
+  }
+  EXPECT_EQ(nomes,
+            (std::set<std::string>{"zelmora.mdb", "zelmora.mdb.antes-da-versao-1", "novo.mdb"}));
 
   // A second start finds nothing to do.
   const std::string depois = bytesDe(banco);
-  EXPECT_EQ(dados::atualizarArquivo(banco), dados::kVersaoDoEsquema);
+  EXPECT_EQ(dados::atualizarArquivo(*engine::OpenDatabase(banco)), dados::kVersaoDoEsquema);
   EXPECT_EQ(bytesDe(banco), depois);
 }
 
@@ -127,7 +135,7 @@ TEST(Atualizacao, ArquivoNovoJaEstaNaVersaoMaisNovaENadaEGravado) {
   apoio::PastaTemporaria pasta;
   const std::string banco = apoio::criarBancoVazio(pasta);
   const std::string antes = bytesDe(banco);
-  EXPECT_EQ(dados::atualizarArquivo(banco), dados::kVersaoDoEsquema);
+  EXPECT_EQ(dados::atualizarArquivo(*engine::OpenDatabase(banco)), dados::kVersaoDoEsquema);
   EXPECT_EQ(bytesDe(banco), antes);
   EXPECT_FALSE(fs::exists(dados::caminhoDaCopiaAntesDaVersao(banco, dados::kVersaoDoEsquema)));
 }
@@ -140,7 +148,7 @@ TEST(Atualizacao, VersaoMaisNovaERecusadaDizendoAsDuas) {
   apoio::executarSql(banco, "PRAGMA user_version = " + std::to_string(futura));
   const std::string antes = bytesDe(banco);
   try {
-    dados::atualizarArquivo(banco);
+    dados::atualizarArquivo(*engine::OpenDatabase(banco));
     FAIL() << "aceitou um arquivo de versão mais nova";
   } catch (const dados::VersaoMaisNova& e) {
     const std::string texto = e.what();
@@ -176,7 +184,7 @@ TEST(Atualizacao, FalhaNaCopiaOuNoPassoDeixaOArquivoComoEstava) {
     caso.estragar(banco);
     const std::string antes = bytesDe(banco);
     try {
-      dados::atualizarArquivo(banco);
+      dados::atualizarArquivo(*engine::OpenDatabase(banco));
       FAIL() << "a atualização não falhou";
     } catch (const dados::FalhaNaAtualizacao& e) {
       const std::string texto = e.what();
@@ -186,7 +194,6 @@ TEST(Atualizacao, FalhaNaCopiaOuNoPassoDeixaOArquivoComoEstava) {
     }
     EXPECT_EQ(bytesDe(banco), antes);
     EXPECT_EQ(dados::versaoDoArquivo(banco), 0);
-    EXPECT_FALSE(fs::exists(banco + ".antes-da-versao-1.parcial"));
   }
 }
 

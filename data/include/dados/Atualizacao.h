@@ -3,6 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+namespace engine {
+class Database;
+}
+
 namespace dados {
 
 // The file is of a newer version than this program knows; it was not touched.
@@ -21,11 +25,11 @@ class FalhaNaAtualizacao : public std::runtime_error {
 // "zelmora.mdb.antes-da-versao-1" beside "zelmora.mdb".
 std::string caminhoDaCopiaAntesDaVersao(const std::string& caminho, int versao);
 
-// Brings the data file up to the newest version: first a checked copy beside it, then every
-// step in one transaction, so that a failure or a kill at any moment leaves the file at its old
-// version with its old contents. Nothing is written to a file already at the newest version.
+// Brings the data file open in `banco` up to the newest version: first a checked copy beside it
+// (the store's own copy), then every step in one transaction, so that a failure or a kill at
+// any moment leaves the file at its old version with its old contents. Nothing is written to a file already at the newest version.
 // Returns the version the file had. VersaoMaisNova or FalhaNaAtualizacao, their texts naming
 // the file, the versions and the reason.
-int atualizarArquivo(const std::string& caminho);
+int atualizarArquivo(engine::Database& banco);
 
 }  // namespace dados
