@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// The shop's own data, which heads every printout (receipts, booklets, reports). Kept in the
+// user's Qt settings (on Linux ~/.config/Zelmora/Zelmora Financeiro.conf, group "Loja").
+//
+//   const impressao::DadosDaLoja loja = impressao::lerDadosDaLoja();
+//   if (!loja.nome.isEmpty()) ...   // every field may be empty: nothing was filled in yet
+namespace impressao {
+
+struct DadosDaLoja {
+  QString nome;
+  QString documento;  // CPF or CNPJ, as typed (checked by documentoValido)
+  QString endereco;
+  QString cidade;
+  QString estado;
+  QString telefone;
+
+  friend bool operator==(const DadosDaLoja&, const DadosDaLoja&) = default;
+};
+
+DadosDaLoja lerDadosDaLoja();
+void gravarDadosDaLoja(const DadosDaLoja& dados);
+
+// An empty text, or a CPF (11 digits) or CNPJ (14 digits) with right check digits; dots,
+// dashes, slashes and spaces between the digits are allowed. A number of one digit repeated
+// (111.111.111-11) is refused, though its check digits add up.
+bool documentoValido(const QString& documento);
+// "CPF" or "CNPJ" by the number of digits; "" for neither.
+QString tipoDoDocumento(const QString& documento);
+
+// "Cidade - UF", "Cidade" or "UF", as the printouts show it.
+QString cidadeEEstado(const DadosDaLoja& dados);
+
+}  // namespace impressao
