@@ -39,6 +39,17 @@ class PagamentoTeste : public QObject {
     return f->abrir();
   }
 
+  // Every row of tblPagamentos in key order: "Código|CodCliente|dtVencimento|Valor|PagoEm|
+  // EstornadoEm".
+  QStringList pagamentosGravados() const {
+    const std::string linhas = apoio::textoDe(
+        f->banco(),
+        "SELECT group_concat(l, ';') FROM (SELECT \"Código\" || '|' || CodCliente || '|' || "
+        "dtVencimento || '|' || printf('%.2f', Valor) || '|' || PagoEm || '|' || "
+        "ifnull(EstornadoEm, '') AS l FROM tblPagamentos ORDER BY \"Código\")");
+    return linhas.empty() ? QStringList{} : QString::fromStdString(linhas).split(';');
+  }
+
   QStringList parcelasIniciais() const {
     return {"1|1|2024-10-10|100.00|0", "2|2|2024-10-15|80.00|0", "3|1|2024-11-10|150.00|0",
             "4|1|2024-12-10|200.00|0"};
@@ -109,12 +120,46 @@ class PagamentoTeste : public QObject {
     QCOMPARE(f->respostas().perguntas().size(), 3);
   }
 
+  // The payment's record is written with Pagou, at the program's clock, and a second
+  // identical instalment of the same client gets a record of its own.
+  void pagamentoERegistradoComAParcela() {
+    f->incluirCliente(1, "Ana Souza");
+    f->incluirParcela(1, 1, "2024-10-10", 100.0);
+    f->incluirParcela(2, 1, "2024-10-10", 100.0);
+    f->abrir();
+    f->pagar(ui::Resposta::OK);
+    QCOMPARE(pagamentosGravados(), QStringList{"1|1|2024-10-10|100.00|2024-11-10 10:30:00|"});
+    f->pagar(ui::Resposta::OK);
+    QCOMPARE(pagamentosGravados(), QStringList({"1|1|2024-10-10|100.00|2024-11-10 10:30:00|",
+                                                "2|1|2024-10-10|100.00|2024-11-10 10:30:00|"}));
+    QCOMPARE(f->parcelasGravadas(),
+             QStringList({"1|1|2024-10-10|100.00|1", "2|1|2024-10-10|100.00|1"}));
+  }
+
+  // When the record cannot be written, neither is Pagou: the user is told and the instalment
+  // stays on the list.
+  void registroQueFalhaDesfazOPagamento() {
+    auto& janela = abrirComTresParcelas();
+    f->sql(
+        "CREATE TRIGGER recusa BEFORE INSERT ON tblPagamentos BEGIN "
+        "SELECT RAISE(ABORT, 'recusado'); END;");
+    f->pagar(ui::Resposta::OK);
+    QCOMPARE(f->respostas().perguntas().size(), 2);
+    QCOMPARE(f->respostas().perguntas().back().botoes, ui::Botoes::OK);
+    QCOMPARE(f->parcelasGravadas(), parcelasIniciais());
+    QCOMPARE(pagamentosGravados(), QStringList{});
+    QCOMPARE(f->legendaDaBarra(), QStringLiteral("Parcela 1 de 3 restante(s)..."));
+    QVERIFY(!janela.Data2->Database()->inTransaction());
+    QCOMPARE(janela.Data2->Recordset()->editMode(), engine::Recordset::EditMode::None);
+  }
+
   void cancelarNaoMudaNada() {
     auto& janela = abrirComTresParcelas();
     f->clicarNaBarra("proximo");
     f->pagar(ui::Resposta::Cancel);
     QCOMPARE(f->respostas().perguntas().size(), 1);
     QCOMPARE(f->parcelasGravadas(), parcelasIniciais());
+    QCOMPARE(pagamentosGravados(), QStringList{});
     QCOMPARE(f->legendaDaBarra(), QStringLiteral("Parcela 2 de 3 restante(s)..."));
     QCOMPARE(janela.Data2->Recordset()->AbsolutePosition(), 1L);
     QCOMPARE(janela.lblValor->Caption(), QStringLiteral("R$ 150,00"));
@@ -161,6 +206,7 @@ class PagamentoTeste : public QObject {
     QCOMPARE(aviso.texto, mensagem);
     QCOMPARE(aviso.botoes, ui::Botoes::OK);
     QCOMPARE(f->parcelasGravadas(), gravadas);
+    QCOMPARE(pagamentosGravados(), QStringList{});
     QCOMPARE(f->legendaDaBarra(), legenda);
     QCOMPARE(janela.Data2->Recordset()->editMode(), engine::Recordset::EditMode::None);
     QVERIFY(!janela.Data2->Database()->inTransaction());

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "clock/Relogio.h"
+#include "dados/Pagamentos.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
@@ -74,8 +76,12 @@ ResultadoDoPagamento pagarParcelaAtual(engine::Database& banco, engine::Recordse
     return ResultadoDoPagamento::JaPagaOuExcluida;
   if (linhaAtual(parcelas) != mostrada) return ResultadoDoPagamento::AlteradaPorOutroUsuario;
 
-  parcelas.SetField(dados::tblVencimentos::Pagou, engine::Value(true));
+  namespace venc = dados::tblVencimentos;
+  parcelas.SetField(venc::Pagou, engine::Value(true));
   parcelas.Update();
+  dados::registrarPagamento(banco, parcelas.Field(venc::CodCliente),
+                            parcelas.Field(venc::dtVencimento), parcelas.Field(venc::Valor),
+                            relogio::agora());
   transação.confirmar();
   return ResultadoDoPagamento::Registrado;
 }

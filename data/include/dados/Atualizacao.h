@@ -27,9 +27,9 @@ std::string caminhoDaCopiaAntesDaVersao(const std::string& caminho, int versao);
 
 // Brings the data file open in `banco` up to the newest version: first a checked copy beside it
 // (the store's own copy), then every step in one transaction, so that a failure or a kill at
-// any moment leaves the file at its old version with its old contents. Nothing is written to a file already at the newest version.
-// Returns the version the file had. VersaoMaisNova or FalhaNaAtualizacao, their texts naming
-// the file, the versions and the reason.
+// any moment leaves the file at its old version with its old contents. Nothing is written to a file
+// already at the newest version. Returns the version the file had. VersaoMaisNova or
+// FalhaNaAtualizacao, their texts naming the file, the versions and the reason.
 int atualizarArquivo(engine::Database& banco);
 
 }  // namespace dados

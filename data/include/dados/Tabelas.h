@@ -25,4 +25,16 @@ inline constexpr std::string_view Valor = "Valor";                // column 2
 inline constexpr std::string_view Pagou = "Pagou";                // column 3
 }  // namespace tblVencimentos
 
+// One row per payment made in the payment window; an undone payment keeps its row.
+namespace tblPagamentos {
+inline constexpr std::string_view tabela = "tblPagamentos";
+inline constexpr std::string_view Código = "Código";
+inline constexpr std::string_view CodCliente = "CodCliente";
+inline constexpr std::string_view dtVencimento = "dtVencimento";  // as it was when paid
+inline constexpr std::string_view Valor = "Valor";                // as it was when paid
+inline constexpr std::string_view PagoEm = "PagoEm";              // "yyyy-mm-dd hh:mm:ss"
+inline constexpr std::string_view EstornadoEm = "EstornadoEm";    // null while it stands
+inline constexpr std::string_view MotivoDoEstorno = "MotivoDoEstorno";
+}  // namespace tblPagamentos
+
 }  // namespace dados

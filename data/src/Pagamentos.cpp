@@ -1,0 +1,172 @@
+#include "dados/Pagamentos.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "dados/Tabelas.h"
+#include "engine/Database.h"
+#include "engine/EngineError.h"
+#include "engine/Recordset.h"
+
+namespace dados {
+namespace {
+
+namespace pag = tblPagamentos;
+namespace venc = tblVencimentos;
+using namespace std::chrono;
+
+std::string s(std::string_view v) { return std::string(v); }
+
+std::string textoDoDia(year_month_day dia) {
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%04d-%02u-%02u", int(dia.year()), unsigned(dia.month()),
+                unsigned(dia.day()));
+  return texto;
+}
+
+// Rolls back unless confirmed, so that a failure anywhere leaves the store as it was.
+class Transacao {
+ public:
+  explicit Transacao(engine::Database& banco) : banco_(banco) { banco_.BeginTrans(); }
+  ~Transacao() {
+    if (!confirmada_ && banco_.inTransaction()) {
+      try {
+        banco_.Rollback();
+      } catch (...) {  // a destructor never throws; the engine drops the transaction anyway
+      }
+    }
+  }
+  Transacao(const Transacao&) = delete;
+  Transacao& operator=(const Transacao&) = delete;
+  void confirmar() {
+    banco_.CommitTrans();
+    confirmada_ = true;
+  }
+
+ private:
+  engine::Database& banco_;
+  bool confirmada_ = false;
+};
+
+Pagamento lerPagamento(const engine::Recordset& rs) {
+  Pagamento p;
+  p.codigo = rs.Field(pag::Código).toInt().value_or(0);
+  p.codCliente = rs.Field(pag::CodCliente).toInt().value_or(0);
+  p.dtVencimento = rs.Field(pag::dtVencimento);
+  p.valor = rs.Field(pag::Valor);
+  p.pagoEm = rs.Field(pag::PagoEm).toText();
+  p.estornadoEm = rs.Field(pag::EstornadoEm).toText();
+  p.motivoDoEstorno = rs.Field(pag::MotivoDoEstorno).toText();
+  return p;
+}
+
+std::vector<Pagamento> lerTodos(engine::Database& banco, const std::string& condicao) {
+  auto rs = banco.OpenRecordset("SELECT * FROM " + s(pag::tabela) + " WHERE " + condicao);
+  std::vector<Pagamento> lidos;
+  for (; !rs->isEOF(); rs->MoveNext()) lidos.push_back(lerPagamento(*rs));
+  return lidos;
+}
+
+// Same day and same amount, however each file spells them (a hand-made file may keep text).
+bool mesmaParcela(const engine::Recordset& parcela, const Pagamento& p) {
+  const auto dia = parcela.Field(venc::dtVencimento).toDate();
+  const auto valor = parcela.Field(venc::Valor).toMoeda();
+  return dia && valor && dia == p.dtVencimento.toDate() && valor == p.valor.toMoeda();
+}
+
+}  // namespace
+
+std::string textoDoInstante(relogio::Instante instante) {
+  const auto dia = floor<days>(instante);
+  const hh_mm_ss hora{instante - dia};
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%s %02d:%02d:%02d", textoDoDia(year_month_day{dia}).c_str(),
+                int(hora.hours().count()), int(hora.minutes().count()),
+                int(hora.seconds().count()));
+  return texto;
+}
+
+std::optional<relogio::Instante> instanteDoTexto(std::string_view texto) {
+  int a, m, d, h, min, seg;
+  char resto;
+  const std::string t(texto);
+  if (t.size() != 19 ||
+      std::sscanf(t.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &a, &m, &d, &h, &min, &seg, &resto) != 6)
+    return std::nullopt;
+  const year_month_day dia{year{a}, month(unsigned(m)), day(unsigned(d))};
+  if (!dia.ok() || h > 23 || min > 59 || seg > 59 || h < 0 || min < 0 || seg < 0)
+    return std::nullopt;
+  return local_days{dia} + hours{h} + minutes{min} + seconds{seg};
+}
+
+void registrarPagamento(engine::Database& banco, const engine::Value& codCliente,
+                        const engine::Value& dtVencimento, const engine::Value& valor,
+                        relogio::Instante quando) {
+  // An empty query to add to: opening the whole table would read every payment's key.
+  auto rs = banco.OpenRecordset("SELECT * FROM " + s(pag::tabela) + " WHERE 0=1");
+  rs->AddNew();
+  rs->SetField(pag::CodCliente, codCliente);
+  rs->SetField(pag::dtVencimento, dtVencimento);
+  rs->SetField(pag::Valor, valor);
+  rs->SetField(pag::PagoEm, engine::Value(textoDoInstante(quando)));
+  rs->Update();
+}
+
+std::vector<Pagamento> pagamentosDoCliente(engine::Database& banco, std::int64_t codCliente) {
+  // The code is a number read from the store, never text typed by a user.
+  std::vector<Pagamento> lidos =
+      lerTodos(banco, s(pag::CodCliente) + "=" + std::to_string(codCliente));
+  std::sort(lidos.begin(), lidos.end(), [](const Pagamento& a, const Pagamento& b) {
+    return a.pagoEm != b.pagoEm ? a.pagoEm > b.pagoEm : a.codigo > b.codigo;
+  });
+  return lidos;
+}
+
+std::vector<Pagamento> pagamentosEntre(engine::Database& banco, year_month_day de,
+                                       year_month_day ate) {
+  const std::string depois = textoDoDia(year_month_day{sys_days{ate} + days{1}});
+  std::vector<Pagamento> lidos =
+      lerTodos(banco, s(pag::PagoEm) + " >= '" + textoDoDia(de) + "' AND " + s(pag::PagoEm) +
+                          " < '" + depois + "'");
+  std::sort(lidos.begin(), lidos.end(), [](const Pagamento& a, const Pagamento& b) {
+    return a.pagoEm != b.pagoEm ? a.pagoEm < b.pagoEm : a.codigo < b.codigo;
+  });
+  return lidos;
+}
+
+ResultadoDoEstorno estornarPagamento(engine::Database& banco, const Pagamento& lido,
+                                     const std::string& motivo, relogio::Instante quando) {
+  Transacao transacao(banco);
+  auto pagamento = banco.OpenRecordset("SELECT * FROM " + s(pag::tabela) + " WHERE \"" +
+                                       s(pag::Código) + "\"=" + std::to_string(lido.codigo));
+  if (pagamento->isEOF() || !(lerPagamento(*pagamento) == lido) || lido.estornado())
+    return ResultadoDoEstorno::JaEstornadoOuAlterado;
+
+  // Two identical paid instalments of one client cannot be told apart; reopening either is
+  // the same to the client and to every list.
+  auto parcelas = banco.OpenRecordset("SELECT * FROM " + s(venc::tabela) + " WHERE " +
+                                      s(venc::CodCliente) + "=" + std::to_string(lido.codCliente) +
+                                      " AND " + s(venc::Pagou) + "=True");
+  while (!parcelas->isEOF() && !mesmaParcela(*parcelas, lido)) parcelas->MoveNext();
+  if (parcelas->isEOF()) return ResultadoDoEstorno::ParcelaNaoEncontrada;
+
+  try {
+    parcelas->Edit();
+    parcelas->SetField(venc::Pagou, engine::Value(false));
+    parcelas->Update();
+  } catch (const engine::EngineError& erro) {
+    if (erro.code() == engine::EngineError::kRowDeleted) {
+      parcelas->CancelUpdate();
+      return ResultadoDoEstorno::ParcelaNaoEncontrada;
+    }
+    throw;
+  }
+  pagamento->Edit();
+  pagamento->SetField(pag::EstornadoEm, engine::Value(textoDoInstante(quando)));
+  pagamento->SetField(pag::MotivoDoEstorno, engine::Value(motivo));
+  pagamento->Update();
+  transacao.confirmar();
+  return ResultadoDoEstorno::Estornado;
+}
+
+}  // namespace dados
