@@ -17,9 +17,14 @@ namespace {
 using apoio::contarLinhas;
 using apoio::textoDe;
 
+// A plan's instalments are of R$ 4,1667 (100 / 24); a row the worker types in the grid is of
+// R$ 7,00, so that the two are told apart.
+constexpr const char* kSoDoPlano = " AND Valor <> 7";
+
 struct Relato {
   std::set<long long> clientes, planos;
-  std::map<long long, long long> pagos;  // key of the instalment -> client
+  std::map<long long, long long> linhasDigitadas;  // client -> rows typed in the grid
+  std::map<long long, long long> pagos;            // key of the instalment -> client
   long long ultimaContagem = -1;
   std::vector<std::string> erros;
 };
@@ -35,6 +40,8 @@ Relato lerRelato(const std::vector<std::string>& linhas) {
       r.clientes.insert(a);
     else if (tipo == "plano")
       r.planos.insert(a);
+    else if (tipo == "linha")
+      ++r.linhasDigitadas[a];
     else if (tipo == "pago")
       r.pagos[b] = a;
     else if (tipo == "contagem")
@@ -47,9 +54,9 @@ Relato lerRelato(const std::vector<std::string>& linhas) {
 
 void conferirArquivoSao(const std::string& banco) {
   EXPECT_EQ(textoDe(banco, "PRAGMA integrity_check"), "ok");
-  EXPECT_EQ(contarLinhas(banco,
-                         "SELECT count(*) FROM (SELECT CodCliente FROM tblVencimentos "
-                         "GROUP BY CodCliente HAVING count(*) <> 24)"),
+  EXPECT_EQ(contarLinhas(
+                banco, "SELECT count(*) FROM (SELECT CodCliente FROM tblVencimentos WHERE 1" +
+                           std::string(kSoDoPlano) + " GROUP BY CodCliente HAVING count(*) <> 24)"),
             0)
       << "a plan was left with some of its instalments only";
 }
@@ -62,9 +69,16 @@ void conferirCompromissos(const std::string& banco, const Relato& r) {
         << "client " << cliente << " was reported saved and is gone";
   for (long long cliente : r.planos)
     EXPECT_EQ(contarLinhas(banco, "SELECT count(*) FROM tblVencimentos WHERE CodCliente=" +
-                                      std::to_string(cliente)),
+                                      std::to_string(cliente) + kSoDoPlano),
               24)
         << "plan of client " << cliente;
+  for (const auto& [cliente, quantas] : r.linhasDigitadas)
+    EXPECT_GE(contarLinhas(banco,
+                           "SELECT count(*) FROM tblVencimentos WHERE Valor = 7 AND "
+                           "CodCliente=" +
+                               std::to_string(cliente)),
+              quantas)
+        << "a row typed in the grid for client " << cliente << " was reported saved and is lost";
   for (const auto& [chave, cliente] : r.pagos)
     EXPECT_EQ(contarLinhas(banco,
                            "SELECT Pagou FROM tblVencimentos WHERE rowid=" + std::to_string(chave)),
@@ -117,6 +131,8 @@ TEST(Crash, MortoAQualquerMomentoNaoDeixaPlanoPelaMetadeNemPerdePagamento) {
   Relato acumulado;
   for (int morte = 0; morte < kMortes; ++morte) {
     apoio::Processo trabalhador({TRABALHADOR, banco, "escrever", "-1", std::to_string(morte + 1)});
+    // Killed while it writes, not while it starts up.
+    ASSERT_TRUE(trabalhador.esperarLinha("pronto"));
     std::this_thread::sleep_for(std::chrono::milliseconds(espera(sorteio)));
     trabalhador.matar();
     trabalhador.esperar();
@@ -125,6 +141,8 @@ TEST(Crash, MortoAQualquerMomentoNaoDeixaPlanoPelaMetadeNemPerdePagamento) {
     acumulado.clientes.insert(r.clientes.begin(), r.clientes.end());
     acumulado.planos.insert(r.planos.begin(), r.planos.end());
     acumulado.pagos.insert(r.pagos.begin(), r.pagos.end());
+    for (const auto& [cliente, quantas] : r.linhasDigitadas)
+      acumulado.linhasDigitadas[cliente] += quantas;
     conferirArquivoSao(banco);
     if (HasFailure()) break;
   }
@@ -132,8 +150,11 @@ TEST(Crash, MortoAQualquerMomentoNaoDeixaPlanoPelaMetadeNemPerdePagamento) {
   RecordProperty("mortes", kMortes);
   RecordProperty("planos_confirmados", int(acumulado.planos.size()));
   RecordProperty("pagamentos_confirmados", int(acumulado.pagos.size()));
-  std::printf("mortes: %d, clientes: %zu, planos: %zu, pagamentos: %zu\n", kMortes,
-              acumulado.clientes.size(), acumulado.planos.size(), acumulado.pagos.size());
+  long long digitadas = 0;
+  for (const auto& [cliente, quantas] : acumulado.linhasDigitadas) digitadas += quantas;
+  std::printf("mortes: %d, clientes: %zu, planos: %zu, pagamentos: %zu, linhas digitadas: %lld\n",
+              kMortes, acumulado.clientes.size(), acumulado.planos.size(), acumulado.pagos.size(),
+              digitadas);
 }
 
 }  // namespace

@@ -197,14 +197,15 @@ TEST_F(DiscoCheio, EscritaRecusadaComMensagemEONadaConfirmadoSePerde) {
   EXPECT_EQ(apoio::textoDe(banco, "PRAGMA integrity_check"), "ok");
   EXPECT_EQ(apoio::contarLinhas(banco,
                                 "SELECT count(*) FROM (SELECT CodCliente FROM tblVencimentos "
-                                "GROUP BY CodCliente HAVING count(*) <> 24)"),
+                                "WHERE Valor <> 7 GROUP BY CodCliente HAVING count(*) <> 24)"),
             0);
   long long planos = 0;
   for (const auto& l : linhas)
     if (l.rfind("plano ", 0) == 0) {
       ++planos;
       EXPECT_EQ(apoio::contarLinhas(
-                    banco, "SELECT count(*) FROM tblVencimentos WHERE CodCliente=" + l.substr(6)),
+                    banco, "SELECT count(*) FROM tblVencimentos WHERE Valor <> 7 AND CodCliente=" +
+                               l.substr(6)),
                 24);
     }
   EXPECT_GT(planos, 0);

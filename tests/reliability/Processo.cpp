@@ -68,6 +68,18 @@ void Processo::matar() {
   if (pid_ > 0) ::kill(pid_, SIGKILL);
 }
 
+bool Processo::esperarLinha(const std::string& linha) {
+  const std::string procurada = linha + "\n";
+  for (;;) {
+    if (lido_.rfind(procurada, 0) == 0 || lido_.find("\n" + procurada) != std::string::npos)
+      return true;
+    char bloco[4096];
+    const ssize_t n = ::read(saida_, bloco, sizeof bloco);
+    if (n <= 0) return false;
+    lido_.append(bloco, size_t(n));
+  }
+}
+
 int Processo::esperar() {
   char bloco[4096];
   ssize_t n;

@@ -17,9 +17,10 @@ class Processo {
   Processo(const Processo&) = delete;
   Processo& operator=(const Processo&) = delete;
 
-  void matar();                       // SIGKILL, as a power cut or a crash would
-  int esperar();                      // exit status, or 128 + signal
-  std::vector<std::string> linhas();  // everything it printed, after esperar()
+  void matar();                                 // SIGKILL, as a power cut or a crash would
+  bool esperarLinha(const std::string& linha);  // until it prints it; false if it ended first
+  int esperar();                                // exit status, or 128 + signal
+  std::vector<std::string> linhas();            // everything it printed, after esperar()
 
  private:
   pid_t pid_ = -1;

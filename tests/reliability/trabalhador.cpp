@@ -1,92 +1,83 @@
-// A worker process for the fault tests: it does real work through the engine (adding clients,
-// writing 24-instalment plans, recording payments, or reading the register over and over) and
-// reports every operation on stdout only after the engine said it was committed, so that the
-// parent can check, after killing it at any moment, that nothing committed was lost.
+// A worker process for the fault tests: one copy of the program on a data file. It writes as a
+// user does, through the windows' own code, offscreen (see CopiaDoPrograma): clients saved in
+// the register, plans made in the plan window, rows typed into its grid, payments in the
+// payment window. Or it reads the register over and over, as a second counter browsing
+// clients. Every operation is reported on stdout only after the window committed it, so that
+// the parent can check, after killing it at any moment, that nothing committed was lost. A
+// message a window shows (other than the payment's question) ends the worker as an error.
+#include <QApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "CopiaDoPrograma.h"
+#include "clock/Relogio.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
+#include "ui/Aplicacao.h"
+#include "ui/MsgBox.h"
 
 namespace {
 
 using namespace dados;
-
-constexpr int kParcelasPorPlano = 24;
-
-std::int64_t novoCliente(engine::Database& db, const std::string& nome) {
-  auto rs = db.OpenRecordset(tblClientes::tabela);
-  rs->AddNew();
-  rs->SetField(tblClientes::Nome, engine::Value(nome));
-  rs->Update();
-  return *rs->LastModified();
-}
-
-void gravarPlano(engine::Database& db, std::int64_t cliente) {
-  auto rs = db.OpenRecordset(consultaParcelasEmAberto(cliente));
-  db.BeginTrans();
-  try {
-    for (int k = 1; k <= kParcelasPorPlano; ++k) {
-      rs->AddNew();
-      rs->SetField(tblVencimentos::CodCliente, engine::Value(cliente));
-      const auto mes = std::chrono::year{2030} / std::chrono::month{unsigned((k - 1) % 12 + 1)} /
-                       std::chrono::day{10};
-      rs->SetField(tblVencimentos::dtVencimento, engine::Value(engine::Dia{mes}));
-      rs->SetField(tblVencimentos::Valor,
-                   engine::Value(*engine::Moeda::deReais(100.0 / kParcelasPorPlano)));
-      rs->SetField(tblVencimentos::Pagou, engine::Value(false));
-      rs->Update();
-    }
-    db.CommitTrans();
-  } catch (...) {
-    db.Rollback();
-    throw;
-  }
-}
-
-// Pays the first open instalment of `cliente`; returns its key, or 0 when it has none.
-std::int64_t pagarPrimeira(engine::Database& db, std::int64_t cliente) {
-  auto rs = db.OpenRecordset(consultaParcelasEmAberto(cliente));
-  if (rs->isEOF()) return 0;
-  const auto chave = *rs->bookmark();
-  rs->Edit();
-  rs->SetField(tblVencimentos::Pagou, engine::Value(true));
-  rs->Update();
-  return chave;
-}
+using apoio::CopiaDoPrograma;
 
 void relatar(const char* formato, long long a, long long b = 0) {
   std::printf(formato, a, b);
   std::fflush(stdout);
 }
 
-// Writes for ever (or `operacoes` times): plans for new clients and payments of earlier plans.
-int escrever(engine::Database& db, long operacoes, unsigned semente) {
+[[noreturn]] void falhar(int codigo, const std::string& mensagem) {
+  std::string linha = mensagem;
+  for (char& c : linha)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::printf("erro %d %s\n", codigo, linha.c_str());
+  std::fflush(stdout);
+  std::_Exit(1);
+}
+
+// Answers the payment's question with OK; any other message is the window saying something
+// went wrong, and ends the worker with it.
+void responderComoOUsuario() {
+  ui::fixarRespondedor([](const ui::Pergunta& p) {
+    if (p.icone == ui::Icone::Pergunta) return ui::Resposta::OK;
+    falhar(0, p.texto.toStdString());
+  });
+}
+
+// Writes for ever (or `operacoes` times): plans for new clients, rows typed for them, payments
+// of earlier plans.
+int escrever(CopiaDoPrograma& programa, long operacoes, unsigned semente) {
   std::mt19937 sorteio(semente);
   std::vector<std::int64_t> clientesComPlano;
   for (long i = 0; operacoes < 0 || i < operacoes; ++i) {
-    if (clientesComPlano.empty() || sorteio() % 3 != 0) {
+    const unsigned sorte = sorteio() % 6;
+    if (clientesComPlano.empty() || sorte < 4) {
       const auto cliente =
-          novoCliente(db, "Cliente " + std::to_string(semente) + "-" + std::to_string(i));
+          programa.novoCliente("Cliente " + std::to_string(semente) + "-" + std::to_string(i));
       relatar("cliente %lld\n", cliente);
-      gravarPlano(db, cliente);
+      programa.parcelar(cliente);
       relatar("plano %lld\n", cliente);
       clientesComPlano.push_back(cliente);
+    } else if (sorte == 4) {
+      const auto cliente = clientesComPlano[sorteio() % clientesComPlano.size()];
+      if (const auto chave = programa.pagar(cliente)) relatar("pago %lld %lld\n", cliente, *chave);
     } else {
       const auto cliente = clientesComPlano[sorteio() % clientesComPlano.size()];
-      if (const auto chave = pagarPrimeira(db, cliente))
-        relatar("pago %lld %lld\n", cliente, chave);
+      programa.digitarNaGrade(cliente);
+      relatar("linha %lld\n", cliente);
     }
   }
   return 0;
 }
 
-// Keeps the register open and moves over it, as a second terminal browsing clients does.
+// Keeps the register open and moves over it, running each client's open-instalments query.
 int ler(engine::Database& db, long operacoes) {
   auto rs = db.OpenRecordset(tblClientes::tabela);
   long vistos = 0;
@@ -99,7 +90,7 @@ int ler(engine::Database& db, long operacoes) {
       const auto codigo = rs->Field(tblClientes::Código).toInt();
       if (codigo) {
         auto parcelas = db.OpenRecordset(consultaParcelasEmAberto(*codigo));
-        while (!parcelas.get()->isEOF()) parcelas->MoveNext();
+        while (!parcelas->isEOF()) parcelas->MoveNext();
       }
       rs->MoveNext();
       ++vistos;
@@ -115,18 +106,31 @@ int ler(engine::Database& db, long operacoes) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "uso: trabalhador ARQUIVO escrever|ler OPERACOES [SEMENTE]\n");
+    std::fprintf(stderr, "uso: trabalhador PASTA/zelmora.mdb escrever|ler OPERACOES [SEMENTE]\n");
     return 2;
   }
+  const std::string banco = argv[1];
   const std::string modo = argv[2];
   const long operacoes = std::strtol(argv[3], nullptr, 10);
   const unsigned semente = argc > 4 ? unsigned(std::strtoul(argv[4], nullptr, 10)) : 1;
   try {
-    auto db = engine::OpenDatabase(argv[1]);
-    return modo == "ler" ? ler(*db, operacoes) : escrever(*db, operacoes, semente);
+    if (modo == "ler") {
+      auto db = engine::OpenDatabase(banco);
+      return ler(*db, operacoes);
+    }
+    relogio::fixar(std::chrono::local_days{std::chrono::year{2026} / 12 / 22} +
+                   std::chrono::hours{10});
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argcQt = 1;
+    QApplication app(argcQt, argv);
+    ui::prepararAplicacao(app);
+    responderComoOUsuario();
+    CopiaDoPrograma programa(banco);
+    relatar("pronto\n", 0);
+    return escrever(programa, operacoes, semente);
   } catch (const engine::EngineError& e) {
-    std::printf("erro %d %s\n", e.code(), e.what());
-    std::fflush(stdout);
-    return 1;
+    falhar(e.code(), e.what());
+  } catch (const std::exception& e) {
+    falhar(0, e.what());
   }
 }

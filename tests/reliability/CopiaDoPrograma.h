@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Database.h"
+#include "windows/frmClientes.h"
+#include "windows/frmPagamentos.h"
+#include "windows/frmParcelas.h"
+
+// One copy of the program on a data file, its windows open offscreen and driven through their
+// controls as a user would: a client saved with "&Novo" and "&Atualizar" in the register, a
+// plan made by "Efeturar Parcelamento", an instalment typed into the plan window's grid, a
+// payment by "Efetuou Pagamento". Whatever a window says goes to the message box responder the
+// caller installed; a step that did not happen throws std::runtime_error.
+namespace apoio {
+
+class CopiaDoPrograma {
+ public:
+  // A plan of 24 instalments of R$ 4,1667 (100 / 24 to the store's 4 places); a row typed in
+  // the grid is of R$ 7,00, so that the two are told apart in the file.
+  static constexpr int kPrestacoes = 24;
+  static constexpr double kValorDigitado = 7.0;
+
+  // The file must be "zelmora.mdb" in the folder then taken as the program's own.
+  explicit CopiaDoPrograma(const std::string& banco);
+  ~CopiaDoPrograma();
+
+  std::int64_t novoCliente(const std::string& nome);
+  void parcelar(std::int64_t cliente);
+  void digitarNaGrade(std::int64_t cliente);
+  // The key of the instalment it paid: the client's first open one; none when it has none.
+  std::optional<std::int64_t> pagar(std::int64_t cliente);
+
+ private:
+  std::unique_ptr<engine::Database> principal_;  // the program-wide handle the register uses
+  janelas::frmClientes clientes_;
+  janelas::frmParcelas parcelas_;
+  janelas::frmPagamentos pagamentos_;
+};
+
+}  // namespace apoio
