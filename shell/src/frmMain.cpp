@@ -1,14 +1,19 @@
 #include "frmMain.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "CopiaAutomatica.h"
+#include "CopiaDeSeguranca.h"
 #include "Module1.h"
+#include "Restauracao.h"
 #include "VerificacaoDoBanco.h"
+#include "clock/Relogio.h"
 #include "dados/Atualizacao.h"
 #include "dados/Caminho.h"
 #include "dados/Tabelas.h"
@@ -42,7 +47,8 @@ std::string textoDaFalhaNaPartida(const std::exception& erro, const std::string&
 
 }  // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent), copiaAutomatica_(new CopiaAutomatica(this)) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Zelmora Financeiro"));
   setCentralWidget(new QWidget(this));
@@ -72,6 +78,10 @@ void frmMain::criarMenu() {
   mnuRecebimentos = entrada(mnuFerramentas, "mnuRecebimentos", QStringLiteral("&Recebimentos..."));
   mnuSeparadorFerramentas = mnuFerramentas->addSeparator();
   mnuSeparadorFerramentas->setObjectName(QStringLiteral("mnuSeparadorFerramentas"));
+  mnuCopiaDeSeguranca =
+      entrada(mnuFerramentas, "mnuCopiaDeSeguranca", QStringLiteral("&Cópia de Segurança..."));
+  mnuRestaurarCopia =
+      entrada(mnuFerramentas, "mnuRestaurarCopia", QStringLiteral("Res&taurar Cópia..."));
   // Their windows are not part of this build yet.
   mnuEstornarPagamento->setEnabled(false);
   mnuRecebimentos->setEnabled(false);
@@ -82,6 +92,12 @@ void frmMain::conectarEventos() {
   ui::conectar(mnuPagamentos, &QAction::triggered, this, [this] { mnuPagamentos_Click(); });
   ui::conectar(mnuParcelas, &QAction::triggered, this, [this] { mnuParcelas_Click(); });
   connect(mnuSair, &QAction::triggered, this, [this] { mnuSair_Click(); });
+  ui::conectar(mnuCopiaDeSeguranca, &QAction::triggered, this,
+               [this] { mnuCopiaDeSeguranca_Click(); });
+  ui::conectar(mnuRestaurarCopia, &QAction::triggered, this, [this] { mnuRestaurarCopia_Click(); });
+  connect(copiaAutomatica_, &CopiaAutomatica::terminada, this, [this](const QString& falha) {
+    if (!falha.isEmpty()) avisarSemCopiaAutomatica(falha);
+  });
 }
 
 bool frmMain::Load() {
@@ -130,5 +146,61 @@ void frmMain::mnuParcelas_Click() {
 }
 
 void frmMain::mnuSair_Click() { QCoreApplication::exit(0); }
+
+void frmMain::mnuCopiaDeSeguranca_Click() { fazerCopiaDeSeguranca(this, *Module1::dbPrincipal); }
+
+// The file changes under every window: only from here, with nothing else open.
+void frmMain::mnuRestaurarCopia_Click() {
+  if (haOutraJanelaAberta()) {
+    ui::MsgBox(this,
+               QStringLiteral("Feche as outras janelas do programa antes de restaurar uma cópia."),
+               ui::Botoes::OK, ui::Icone::Aviso);
+    return;
+  }
+  // It reads the file that is about to change; today's copy is then left for the next start.
+  copiaAutomatica_->parar();
+  const Restauracao feita = restaurarCopia(this, *Module1::dbPrincipal, [this] {
+    Module1::liberar();
+    Form_Load();
+  });
+  if (feita != Restauracao::ReinicieOPrograma) return;
+  // No handles to work on: only leaving is left.
+  Module1::liberar();
+  for (QAction* acao : {mnuClientes, mnuPagamentos, mnuParcelas, mnuEstornarPagamento,
+                        mnuRecebimentos, mnuCopiaDeSeguranca, mnuRestaurarCopia}) {
+    acao->setEnabled(false);
+  }
+}
+
+bool frmMain::haOutraJanelaAberta() const {
+  for (QWidget* janela : QApplication::topLevelWidgets()) {
+    if (janela == this || !janela->isVisible() || qobject_cast<QMenu*>(janela)) continue;
+    if (janela->objectName() == QLatin1String("avisoDaCopiaAutomatica")) continue;
+    return true;
+  }
+  return false;
+}
+
+void frmMain::iniciarCopiaAutomatica() {
+  if (Module1::dbPrincipal) copiaAutomatica_->iniciar(*Module1::dbPrincipal, relogio::hoje());
+}
+
+// A box that waits for no one: the program is usable without the copy, and says so once.
+void frmMain::avisarSemCopiaAutomatica(const QString& falha) {
+  std::fprintf(stderr, "zelmora: cópia automática não feita: %s\n", falha.toUtf8().constData());
+  auto* aviso = new QMessageBox(
+      QMessageBox::Warning, ui::kTituloDoPrograma,
+      QStringLiteral("Não foi possível fazer a cópia automática de hoje do arquivo de dados:\n%1"
+                     "\n\nO programa funciona normalmente. Faça uma cópia pelo menu Ferramentas, "
+                     "Cópia de Segurança.")
+          .arg(falha),
+      QMessageBox::NoButton, this);
+  aviso->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  aviso->setObjectName(QStringLiteral("avisoDaCopiaAutomatica"));
+  aviso->setTextFormat(Qt::PlainText);
+  aviso->setWindowModality(Qt::NonModal);
+  aviso->setAttribute(Qt::WA_DeleteOnClose);
+  aviso->show();
+}
 
 }  // namespace shell

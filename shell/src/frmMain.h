@@ -7,6 +7,8 @@ class QMenu;
 
 namespace shell {
 
+class CopiaAutomatica;
+
 // "Zelmora Financeiro": the window the program begins in. Its load opens the data file and
 // the program-wide handles; its menu opens the working windows, one at a time, modally.
 class frmMain : public QMainWindow {
@@ -31,6 +33,12 @@ class frmMain : public QMainWindow {
   QAction* mnuEstornarPagamento;
   QAction* mnuRecebimentos;
   QAction* mnuSeparadorFerramentas;
+  QAction* mnuCopiaDeSeguranca;
+  QAction* mnuRestaurarCopia;
+
+  // The day's copy of the data file, on a thread of its own: started once the window is up.
+  void iniciarCopiaAutomatica();
+  CopiaAutomatica* copiaAutomatica() const { return copiaAutomatica_; }
 
  private:
   void criarMenu();
@@ -41,6 +49,13 @@ class frmMain : public QMainWindow {
   void mnuPagamentos_Click();
   void mnuParcelas_Click();
   void mnuSair_Click();
+  void mnuCopiaDeSeguranca_Click();
+  void mnuRestaurarCopia_Click();
+
+  void avisarSemCopiaAutomatica(const QString& falha);
+  bool haOutraJanelaAberta() const;
+
+  CopiaAutomatica* copiaAutomatica_;
 };
 
 }  // namespace shell

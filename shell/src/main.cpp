@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "Module1.h"
 #include "frmMain.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     shell::frmMain janela;
     if (janela.Load()) {
       janela.show();
+      // Once the window is up: the copy runs beside it and never holds up the start.
+      QTimer::singleShot(0, &janela, [&janela] { janela.iniciarCopiaAutomatica(); });
       saida = app.exec();
     }
   }

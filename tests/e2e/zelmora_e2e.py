@@ -13,6 +13,7 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 import argparse
 import hashlib
 import os
+import re
 import shutil
 import sqlite3
 import subprocess
@@ -188,11 +189,19 @@ def caso_principal(tela, pasta, programa, criar, saida):
             processo.wait()
     verificar(status == 0, "\"&Sair\" terminou com status %d: %s"
               % (status, processo.stderr.read()))
-    verificar(sorted(os.listdir(pasta)) == ["zelmora", "zelmora.mdb"],
+    verificar(sorted(os.listdir(pasta)) == ["copias", "zelmora", "zelmora.mdb"],
               "sobraram arquivos na pasta: %r" % sorted(os.listdir(pasta)))
     verificar(oct(os.stat(banco).st_mode & 0o777) == "0o600",
               "o programa mudou as permissões do arquivo")
-    print("principal: janela mostrada, fotos em %s, \"&Sair\" com status 0" % saida)
+    # The day's copy, made beside the window while it was up.
+    copias = os.path.join(pasta, "copias")
+    feitas = os.listdir(copias)
+    verificar(len(feitas) == 1 and re.fullmatch(r"zelmora-\d{4}-\d\d-\d\d\.mdb", feitas[0]),
+              "a pasta das cópias tem %r" % feitas)
+    verificar(oct(os.stat(os.path.join(copias, feitas[0])).st_mode & 0o777) == "0o600",
+              "a cópia do dia não é só do dono")
+    print("principal: janela mostrada, fotos em %s, \"&Sair\" com status 0, cópia do dia %s"
+          % (saida, feitas[0]))
 
 
 def caso_fechar(tela, pasta, programa, criar, saida):

@@ -68,7 +68,8 @@ TEST_F(Copia, interrompidaOuRecusadaDeixaODestinoComoEstava) {
   std::ofstream(destino) << "a cópia de ontem";
   erroDe([&] { abrir()->copyTo(destino, [](auto, auto) { return false; }); }, SQLITE_INTERRUPT);
   EXPECT_TRUE(lerBytes(destino) == "a cópia de ontem");
-  EXPECT_FALSE(fs::exists(destino + ".parcial"));
+  for (const auto& e : fs::directory_iterator(pasta.caminho()))
+    EXPECT_EQ(e.path().filename().string().find("copia.mdb."), std::string::npos) << e.path();
 
   abrir()->copyTo(destino);
   EXPECT_EQ(resumo(destino), resumo(caminho));

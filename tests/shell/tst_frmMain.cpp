@@ -116,12 +116,16 @@ class tst_frmMain : public QObject {
     QCOMPARE(noTopo.back(), janela.mnuFerramentas->menuAction());
     QCOMPARE(janela.mnuFerramentas->title(), QStringLiteral("&Ferramentas"));
     const QList<QAction*> entradas = janela.mnuFerramentas->actions();
-    QVERIFY(entradas.size() >= 3);
+    QCOMPARE(entradas.size(), 5);
     QCOMPARE(entradas[0]->objectName(), QStringLiteral("mnuEstornarPagamento"));
     QCOMPARE(entradas[0]->text(), QStringLiteral("&Estornar Pagamento..."));
     QCOMPARE(entradas[1]->objectName(), QStringLiteral("mnuRecebimentos"));
     QCOMPARE(entradas[1]->text(), QStringLiteral("&Recebimentos..."));
     QVERIFY(entradas[2]->isSeparator());
+    QCOMPARE(entradas[3]->objectName(), QStringLiteral("mnuCopiaDeSeguranca"));
+    QCOMPARE(entradas[3]->text(), QStringLiteral("&Cópia de Segurança..."));
+    QCOMPARE(entradas[4]->objectName(), QStringLiteral("mnuRestaurarCopia"));
+    QCOMPARE(entradas[4]->text(), QStringLiteral("Res&taurar Cópia..."));
   }
 
   // An old file is brought up to date at start-up, its copy kept beside it, and the program

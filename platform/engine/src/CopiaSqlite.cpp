@@ -57,7 +57,7 @@ void criarVazio(const std::string& caminho) {
       ::close(fd);
       return;
     }
-    // What a copy killed midway left behind is ours to replace.
+    // Left by a process of our number, long gone: ours to replace.
     if (errno == EEXIST && tentativa == 0 && ::unlink(caminho.c_str()) == 0) continue;
     throw erroDoSistema(errno, caminho);
   }
@@ -199,7 +199,8 @@ void copiarArquivo(const std::string& origem, const std::string& destino,
     throw EngineError(citado(destino) + " é uma pasta: escolha um nome de arquivo para a cópia",
                       SQLITE_CANTOPEN);
   }
-  const std::string temporario = destino + ".parcial";
+  // Named by process: two copies of the program writing the same copy never share a file.
+  const std::string temporario = destino + ".parcial-" + std::to_string(::getpid());
   criarVazio(temporario);
   try {
     {

@@ -10,7 +10,7 @@
 // so that other connections keep working and the caller can show progress.
 namespace engine::detalhe {
 
-// Writes `origem` as it stands to a temporary file beside `destino`, checks it, and only then
+// Writes `origem` as it stands to a temporary file beside `destino` ("….parcial-<pid>"), checks it, and only then
 // renames it over `destino`: a crash leaves `destino` absent or as it was, never half written.
 void copiarArquivo(const std::string& origem, const std::string& destino,
                    const Andamento& andamento);

@@ -1,0 +1,53 @@
+#include "CopiaDeSeguranca.h"
+
+#include <QDir>
+#include <exception>
+
+#include "ProgressoNaTela.h"
+#include "clock/Relogio.h"
+#include "engine/Database.h"
+#include "ui/EscolhaDeArquivo.h"
+#include "ui/MsgBox.h"
+
+namespace shell {
+namespace {
+
+// "zelmora-2026-12-22-0930.mdb": several copies of one day keep apart.
+QString nomeSugerido() {
+  const auto agora = relogio::agora();
+  const auto dia = std::chrono::floor<std::chrono::days>(agora);
+  const std::chrono::year_month_day ymd{dia};
+  const std::chrono::hh_mm_ss hora{agora - dia};
+  return QStringLiteral("zelmora-%1-%2-%3-%4%5.mdb")
+      .arg(static_cast<int>(ymd.year()), 4, 10, QLatin1Char('0'))
+      .arg(static_cast<unsigned>(ymd.month()), 2, 10, QLatin1Char('0'))
+      .arg(static_cast<unsigned>(ymd.day()), 2, 10, QLatin1Char('0'))
+      .arg(hora.hours().count(), 2, 10, QLatin1Char('0'))
+      .arg(hora.minutes().count(), 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+void fazerCopiaDeSeguranca(QWidget* pai, const engine::Database& db) {
+  const QString destino = ui::escolherArquivo(
+      pai, {ui::Escolha::Salvar, QStringLiteral("Cópia de Segurança"),
+            QDir::home().filePath(nomeSugerido()),
+            QStringLiteral("Arquivos de dados (*.mdb);;Todos os arquivos (*)")});
+  if (destino.isEmpty()) return;
+  try {
+    ProgressoNaTela progresso(pai, QStringLiteral("Gravando a cópia de segurança..."));
+    db.copyTo(destino.toStdString(), progresso.andamento());
+  } catch (const std::exception& erro) {
+    ui::MsgBox(pai,
+               QStringLiteral("A cópia de segurança em \"%1\" não foi feita:\n%2\n\n"
+                              "O arquivo de dados não foi alterado.")
+                   .arg(destino, QString::fromStdString(erro.what())),
+               ui::Botoes::OK, ui::Icone::Erro);
+    return;
+  }
+  ui::MsgBox(
+      pai, QStringLiteral("A cópia de segurança foi gravada e verificada em \"%1\".").arg(destino),
+      ui::Botoes::OK, ui::Icone::Informacao);
+}
+
+}  // namespace shell

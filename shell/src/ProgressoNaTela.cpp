@@ -1,0 +1,32 @@
+#include "ProgressoNaTela.h"
+
+#include <QCoreApplication>
+
+namespace shell {
+namespace {
+constexpr int kMostrarDepoisDeMs = 400;
+}
+
+ProgressoNaTela::ProgressoNaTela(QWidget* pai, const QString& texto)
+    : dialogo_(texto, QStringLiteral("Cancelar"), 0, 1, pai) {
+  dialogo_.setObjectName(QStringLiteral("progressoDaCopia"));
+  dialogo_.setWindowTitle(QStringLiteral("Zelmora"));
+  dialogo_.setWindowModality(Qt::WindowModal);
+  dialogo_.setMinimumDuration(kMostrarDepoisDeMs);
+  dialogo_.setAutoClose(false);
+  dialogo_.setAutoReset(false);
+  dialogo_.setValue(0);
+}
+
+engine::Andamento ProgressoNaTela::andamento() {
+  return [this](std::int64_t feito, std::int64_t total) {
+    if (total > 0 && dialogo_.maximum() != total) dialogo_.setMaximum(static_cast<int>(total));
+    dialogo_.setValue(static_cast<int>(feito));
+    // A modal progress dialog handles events in setValue only once shown; before that the
+    // window must still repaint.
+    QCoreApplication::processEvents();
+    return !dialogo_.wasCanceled();
+  };
+}
+
+}  // namespace shell

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QProgressDialog>
+
+#include "engine/Database.h"
+
+namespace shell {
+
+// The progress bar of a whole-file copy that runs on this thread in steps. It shows only when
+// the work lasts (a small file is done before it would appear); between steps the windows
+// repaint, and "Cancelar" stops the copy.
+class ProgressoNaTela {
+ public:
+  ProgressoNaTela(QWidget* pai, const QString& texto);
+  engine::Andamento andamento();
+
+ private:
+  QProgressDialog dialogo_;
+};
+
+}  // namespace shell

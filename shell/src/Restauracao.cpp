@@ -1,0 +1,130 @@
+#include "Restauracao.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <exception>
+#include <filesystem>
+
+#include "ProgressoNaTela.h"
+#include "VerificacaoDoBanco.h"
+#include "dados/Copias.h"
+#include "dados/Esquema.h"
+#include "dados/VersaoDoArquivo.h"
+#include "engine/Database.h"
+#include "ui/EscolhaDeArquivo.h"
+#include "ui/MsgBox.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString texto(const std::string& s) { return QString::fromStdString(s); }
+
+// When the copy was written: the file's own time, which a copy keeps from the moment it was
+// checked and renamed into place.
+QString dataDaCopia(const QString& copia) {
+  return QLocale(QLocale::Portuguese, QLocale::Brazil)
+      .toString(QFileInfo(copia).lastModified(), QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+QString pastaSugerida(const std::string& banco) {
+  const std::string copias = dados::pastaDasCopias(banco);
+  std::error_code ec;
+  return texto(fs::is_directory(copias, ec) ? copias : fs::path(banco).parent_path().string());
+}
+
+}  // namespace
+
+std::string motivoParaRecusarACopia(const std::string& copia, const std::string& banco) {
+  std::error_code ec;
+  if (fs::equivalent(copia, banco, ec)) return "é o próprio arquivo de dados em uso";
+  try {
+    const auto db = engine::OpenDatabase(copia);
+    const int versao = dados::versaoDoArquivo(copia);
+    if (versao > dados::kVersaoDoEsquema) {
+      return "ela é da versão " + std::to_string(versao) +
+             " do arquivo de dados, mais nova que a " + std::to_string(dados::kVersaoDoEsquema) +
+             ", a última que este programa conhece";
+    }
+    verificarTabelas(*db);
+    const std::string problemas = db->checkIntegrity();
+    if (!problemas.empty()) return "ela está danificada (" + problemas + ")";
+  } catch (const std::exception& erro) {
+    return erro.what();
+  }
+  return {};
+}
+
+Restauracao restaurarCopia(QWidget* pai, engine::Database& db,
+                           const std::function<void()>& reabrir) {
+  const std::string banco = db.path();
+  const QString copia = ui::escolherArquivo(
+      pai, {ui::Escolha::Abrir, QStringLiteral("Restaurar Cópia"), pastaSugerida(banco),
+            QStringLiteral("Arquivos de dados (*.mdb);;Todos os arquivos (*)")});
+  if (copia.isEmpty()) return Restauracao::Nenhuma;
+
+  const std::string motivo = motivoParaRecusarACopia(copia.toStdString(), banco);
+  if (!motivo.empty()) {
+    ui::MsgBox(pai,
+               QStringLiteral("A cópia \"%1\" não pode ser restaurada:\n%2\n\n"
+                              "O arquivo de dados não foi alterado.")
+                   .arg(copia, texto(motivo)),
+               ui::Botoes::OK, ui::Icone::Erro);
+    return Restauracao::Nenhuma;
+  }
+
+  const QString data = dataDaCopia(copia);
+  const QString antes = texto(dados::caminhoAntesDaRestauracao(banco));
+  const auto resposta = ui::MsgBox(
+      pai,
+      QStringLiteral("Restaurar a cópia de %1?\n\n\"%2\" tomará o lugar do arquivo de dados; o "
+                     "arquivo atual será guardado como \"%3\".")
+          .arg(data, copia, antes),
+      ui::Botoes::YesNo, ui::Icone::Pergunta);
+  if (resposta != ui::Resposta::Yes) return Restauracao::Nenhuma;
+
+  try {
+    ProgressoNaTela progresso(pai, QStringLiteral("Guardando o arquivo de dados atual..."));
+    db.copyTo(antes.toStdString(), progresso.andamento());
+  } catch (const std::exception& erro) {
+    ui::MsgBox(pai,
+               QStringLiteral("Não foi possível guardar o arquivo de dados atual como \"%1\":\n"
+                              "%2\n\nA cópia não foi restaurada; o arquivo de dados não foi "
+                              "alterado.")
+                   .arg(antes, texto(erro.what())),
+               ui::Botoes::OK, ui::Icone::Erro);
+    return Restauracao::Nenhuma;
+  }
+  try {
+    ProgressoNaTela progresso(pai, QStringLiteral("Restaurando a cópia..."));
+    db.restoreFrom(copia.toStdString(), progresso.andamento());
+  } catch (const std::exception& erro) {
+    ui::MsgBox(pai,
+               QStringLiteral("A cópia não foi restaurada:\n%1\n\nO arquivo de dados não foi "
+                              "alterado.")
+                   .arg(texto(erro.what())),
+               ui::Botoes::OK, ui::Icone::Erro);
+    return Restauracao::Nenhuma;
+  }
+
+  try {
+    reabrir();
+  } catch (const std::exception& erro) {
+    ui::MsgBox(pai,
+               QStringLiteral("A cópia de %1 foi restaurada, mas o arquivo de dados não pôde ser "
+                              "reaberto:\n%2\n\nFeche o Zelmora Financeiro e abra-o de novo. O "
+                              "arquivo anterior foi guardado como \"%3\".")
+                   .arg(data, texto(erro.what()), antes),
+               ui::Botoes::OK, ui::Icone::Aviso);
+    return Restauracao::ReinicieOPrograma;
+  }
+  ui::MsgBox(pai,
+             QStringLiteral("A cópia de %1 foi restaurada e o arquivo de dados foi reaberto. O "
+                            "arquivo anterior foi guardado como \"%2\".")
+                 .arg(data, antes),
+             ui::Botoes::OK, ui::Icone::Informacao);
+  return Restauracao::Reaberta;
+}
+
+}  // namespace shell

@@ -1,0 +1,261 @@
+#include <SQLiteCpp/Database.h>
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+#include "CopiaAutomatica.h"
+#include "Fixture.h"
+#include "Module1.h"
+#include "QtMain.h"
+#include "Respondedor.h"
+#include "clock/Relogio.h"
+#include "dados/Caminho.h"
+#include "dados/Copias.h"
+#include "dados/Esquema.h"
+#include "ferramentas/CriarBanco.h"
+#include "frmMain.h"
+#include "ui/EscolhaDeArquivo.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using Preparo = std::function<void(const std::string& caminho)>;
+Q_DECLARE_METATYPE(Preparo)
+
+namespace {
+
+std::string bytesDe(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+std::int64_t clientes(const std::string& banco) {
+  return apoio::contarLinhas(banco, "SELECT count(*) FROM tblClientes");
+}
+
+int modo(const std::string& arquivo) {
+  struct stat s {};
+  ::stat(arquivo.c_str(), &s);
+  return s.st_mode & 0777;
+}
+
+}  // namespace
+
+class tst_Copias : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    relogio::fixar(local_days{2026y / 12 / 22} + hours{9} + minutes{30});
+    pasta_ = std::make_unique<apoio::PastaTemporaria>();
+    banco_ = apoio::criarBancoVazio(*pasta_);
+    ferramentas::preencherDemo(banco_, 2026y / 12 / 22);
+    dados::fixarPastaDoPrograma(pasta_->caminho().string());
+    respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
+    pedidos_.clear();
+    ui::fixarEscolhedorDeArquivo([this](const ui::PedidoDeArquivo& p) {
+      pedidos_.append(p);
+      return escolha_;
+    });
+    janela_ = std::make_unique<shell::frmMain>();
+    QVERIFY(janela_->Load());
+  }
+
+  void cleanup() {
+    janela_.reset();
+    Module1::liberar();
+    ui::fixarEscolhedorDeArquivo({});
+    respondedor_.reset();
+    dados::fixarPastaDoPrograma("");
+    relogio::fixar(std::nullopt);
+    pasta_.reset();
+  }
+
+  void copiaDeSegurancaGravadaVerificadaSoDoDono() {
+    const std::string copia = pasta_->arquivo("cópia de sábado.mdb");
+    escolha_ = QString::fromStdString(copia);
+    const mode_t antiga = ::umask(0);
+    janela_->mnuCopiaDeSeguranca->trigger();
+    ::umask(antiga);
+
+    QCOMPARE(pedidos_.size(), 1);
+    QCOMPARE(pedidos_[0].escolha, ui::Escolha::Salvar);
+    QVERIFY2(pedidos_[0].sugestao.endsWith("zelmora-2026-12-22-0930.mdb"),
+             qPrintable(pedidos_[0].sugestao));
+    QCOMPARE(clientes(copia), clientes(banco_));
+    QCOMPARE(modo(copia), 0600);
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QVERIFY(respondedor_->perguntas()[0].texto.contains("gravada e verificada"));
+  }
+
+  void copiaDeSegurancaCanceladaOuImpossivelNadaMuda() {
+    const std::string antes = bytesDe(banco_);
+    escolha_.clear();
+    janela_->mnuCopiaDeSeguranca->trigger();
+    QVERIFY(respondedor_->perguntas().isEmpty());
+
+    escolha_ = QString::fromStdString(pasta_->caminho().string());
+    janela_->mnuCopiaDeSeguranca->trigger();
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QVERIFY(respondedor_->perguntas()[0].texto.contains("não foi feita"));
+    QVERIFY(respondedor_->perguntas()[0].texto.contains("é uma pasta"));
+    QVERIFY(bytesDe(banco_) == antes);
+  }
+
+  // The copy's rows come back, the rows since are kept aside, and the windows work on the
+  // restored file at once.
+  void restaurarTrocaOArquivoGuardaOAnteriorEReabre() {
+    const std::string copia = pasta_->arquivo("copia.mdb");
+    escolha_ = QString::fromStdString(copia);
+    janela_->mnuCopiaDeSeguranca->trigger();
+    const auto naCopia = clientes(copia);
+    apoio::executarSql(banco_, "INSERT INTO tblClientes (Nome) VALUES ('Cliente depois da cópia')");
+    fs::last_write_time(copia, fs::file_time_type::clock::now());
+    respondedor_->limpar();
+
+    respondedor_->responder(ui::Resposta::Yes);
+    janela_->mnuRestaurarCopia->trigger();
+
+    QCOMPARE(pedidos_.last().escolha, ui::Escolha::Abrir);
+    const auto& perguntas = respondedor_->perguntas();
+    QCOMPARE(perguntas.size(), 2);
+    QCOMPARE(perguntas[0].botoes, ui::Botoes::YesNo);
+    const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
+    QVERIFY2(perguntas[0].texto.contains("Restaurar a cópia de " + hoje),
+             qPrintable(perguntas[0].texto));
+    QVERIFY(perguntas[0].texto.contains("zelmora.mdb.antes-da-restauracao"));
+    QVERIFY2(perguntas[1].texto.contains("foi reaberto"), qPrintable(perguntas[1].texto));
+
+    QCOMPARE(clientes(banco_), naCopia);
+    const std::string anterior = dados::caminhoAntesDaRestauracao(banco_);
+    QCOMPARE(clientes(anterior), naCopia + 1);
+    QCOMPARE(modo(anterior), 0600);
+    QVERIFY(Module1::dbPrincipal);
+    QCOMPARE(Module1::rsClientes->RecordCount(), long(naCopia));
+  }
+
+  void restaurarRecusaOQueNaoEDoProgramaSemTocarNoArquivo_data() {
+    QTest::addColumn<Preparo>("preparar");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("lixo") << Preparo([](const std::string& c) {
+      std::ofstream(c) << std::string(5000, '#');
+    }) << "não é um arquivo de dados";
+    QTest::newRow("vazio") << Preparo([](const std::string& c) { std::ofstream{c}; })
+                           << "está vazio";
+    QTest::newRow("pasta") << Preparo([](const std::string& c) { fs::create_directory(c); })
+                           << "é uma pasta";
+    QTest::newRow("outro programa") << Preparo([](const std::string& c) {
+      SQLite::Database(c, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+          .exec("CREATE TABLE contatos (nome TEXT); INSERT INTO contatos VALUES ('x');");
+    }) << "não tem a tabela tblClientes";
+    QTest::newRow("sem um campo") << Preparo([](const std::string& c) {
+      ferramentas::criarBanco(c);
+      apoio::executarSql(c, "ALTER TABLE tblClientes DROP COLUMN Telefone");
+    }) << "não tem o campo Telefone";
+    QTest::newRow("versão mais nova")
+        << Preparo([](const std::string& c) {
+             ferramentas::criarBanco(c);
+             apoio::executarSql(
+                 c, "PRAGMA user_version = " + std::to_string(dados::kVersaoDoEsquema + 1));
+           })
+        << QString("é da versão %1 do arquivo de dados, mais nova que a %2")
+               .arg(dados::kVersaoDoEsquema + 1)
+               .arg(dados::kVersaoDoEsquema);
+    QTest::newRow("danificada") << Preparo([](const std::string& c) {
+      ferramentas::criarBanco(c);
+      apoio::executarSql(c,
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 3000) INSERT INTO tblClientes (Nome) "
+                         "SELECT hex(randomblob(300)) FROM n; PRAGMA wal_checkpoint(TRUNCATE);");
+      std::fstream f(c, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(4096 * 30 + 64);
+      f << std::string(2000, '\x55');
+    }) << "danificad";
+    QTest::newRow("ausente") << Preparo([](const std::string&) {}) << "não foi encontrado";
+  }
+
+  void restaurarRecusaOQueNaoEDoProgramaSemTocarNoArquivo() {
+    QFETCH(Preparo, preparar);
+    QFETCH(QString, motivo);
+    const std::string copia = pasta_->arquivo("escolhida.mdb");
+    preparar(copia);
+    const std::string antes = bytesDe(banco_);
+    escolha_ = QString::fromStdString(copia);
+
+    janela_->mnuRestaurarCopia->trigger();
+
+    const auto& perguntas = respondedor_->perguntas();
+    QCOMPARE(perguntas.size(), 1);  // refused before any question
+    QVERIFY2(perguntas[0].texto.contains("não pode ser restaurada"),
+             qPrintable(perguntas[0].texto));
+    QVERIFY2(perguntas[0].texto.contains(motivo), qPrintable(perguntas[0].texto));
+    QVERIFY(bytesDe(banco_) == antes);
+    QVERIFY(!fs::exists(dados::caminhoAntesDaRestauracao(banco_)));
+  }
+
+  void restaurarOProprioArquivoOuRespondendoNaoNadaMuda() {
+    const std::string antes = bytesDe(banco_);
+    escolha_ = QString::fromStdString(banco_);
+    janela_->mnuRestaurarCopia->trigger();
+    QVERIFY(respondedor_->perguntas().value(0).texto.contains("próprio arquivo de dados"));
+
+    const std::string copia = pasta_->arquivo("copia.mdb");
+    escolha_ = QString::fromStdString(copia);
+    janela_->mnuCopiaDeSeguranca->trigger();
+    apoio::executarSql(banco_, "DELETE FROM tblVencimentos");
+    const std::string depois = bytesDe(banco_);
+    respondedor_->limpar();
+    janela_->mnuRestaurarCopia->trigger();  // the question is answered "Não"
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QVERIFY(bytesDe(banco_) == depois);
+    QVERIFY(!fs::exists(dados::caminhoAntesDaRestauracao(banco_)));
+  }
+
+  void copiaAutomaticaDoDiaSemEsperarPorEla() {
+    janela_->show();
+    QSignalSpy fim(janela_->copiaAutomatica(), &shell::CopiaAutomatica::terminada);
+    janela_->iniciarCopiaAutomatica();
+    QVERIFY(fim.wait(10'000));
+    QCOMPARE(fim[0][0].toString(), QString());
+    const std::string copia = dados::pastaDasCopias(banco_) + "/zelmora-2026-12-22.mdb";
+    QCOMPARE(clientes(copia), clientes(banco_));
+    QCOMPARE(modo(copia), 0600);
+    QVERIFY(!janela_->findChild<QMessageBox*>("avisoDaCopiaAutomatica"));
+    QVERIFY(respondedor_->perguntas().isEmpty());
+  }
+
+  // No place for copies: the program goes on, and says so in a box that waits for no one.
+  void copiaAutomaticaImpossivelAvisaSemBloquear() {
+    std::ofstream(dados::pastaDasCopias(banco_)) << "um arquivo onde iria a pasta";
+    janela_->show();
+    QSignalSpy fim(janela_->copiaAutomatica(), &shell::CopiaAutomatica::terminada);
+    janela_->iniciarCopiaAutomatica();
+    QVERIFY(fim.wait(10'000));
+    QTRY_VERIFY(janela_->findChild<QMessageBox*>("avisoDaCopiaAutomatica"));
+    auto* aviso = janela_->findChild<QMessageBox*>("avisoDaCopiaAutomatica");
+    QVERIFY(aviso->isVisible());
+    QCOMPARE(aviso->windowModality(), Qt::NonModal);
+    QVERIFY(aviso->text().contains(QString::fromStdString(dados::pastaDasCopias(banco_))));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(respondedor_->perguntas().isEmpty());
+    QVERIFY(janela_->mnuClientes->isEnabled());
+  }
+
+ private:
+  std::unique_ptr<apoio::PastaTemporaria> pasta_;
+  std::string banco_;
+  std::unique_ptr<apoio::RespondedorDeTeste> respondedor_;
+  std::unique_ptr<shell::frmMain> janela_;
+  QString escolha_;
+  QList<ui::PedidoDeArquivo> pedidos_;
+};
+
+ZELMORA_QTEST_MAIN(tst_Copias)
+#include "tst_Copias.moc"
