@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "Fixture.h"
 #include "Processo.h"
+#include "ferramentas/CriarBanco.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ struct Relato {
   std::set<long long> clientes, planos;
   std::map<long long, long long> linhasDigitadas;  // client -> rows typed in the grid
   std::map<long long, long long> pagos;            // key of the instalment -> client
+  std::map<long long, long long> estornos;         // code of the payment -> client
   long long ultimaContagem = -1;
   std::vector<std::string> erros;
 };
@@ -44,6 +47,8 @@ Relato lerRelato(const std::vector<std::string>& linhas) {
       ++r.linhasDigitadas[a];
     else if (tipo == "pago")
       r.pagos[b] = a;
+    else if (tipo == "estorno")
+      r.estornos[b] = a;
     else if (tipo == "contagem")
       r.ultimaContagem = a;
     else if (tipo == "erro")
@@ -59,6 +64,15 @@ void conferirArquivoSao(const std::string& banco) {
                            std::string(kSoDoPlano) + " GROUP BY CodCliente HAVING count(*) <> 24)"),
             0)
       << "a plan was left with some of its instalments only";
+  // Every instalment is paid through the record and undone through it: each client has as
+  // many paid instalments as payments standing, so no Pagou went without its record.
+  EXPECT_EQ(contarLinhas(banco,
+                         "SELECT count(*) FROM tblClientes c WHERE (SELECT count(*) FROM "
+                         "tblVencimentos v WHERE v.CodCliente = c.\"Código\" AND v.Pagou = 1) <> "
+                         "(SELECT count(*) FROM tblPagamentos p WHERE p.CodCliente = "
+                         "c.\"Código\" AND p.EstornadoEm IS NULL)"),
+            0)
+      << "a payment or an undo was left half written";
 }
 
 void conferirCompromissos(const std::string& banco, const Relato& r) {
@@ -79,11 +93,22 @@ void conferirCompromissos(const std::string& banco, const Relato& r) {
                                std::to_string(cliente)),
               quantas)
         << "a row typed in the grid for client " << cliente << " was reported saved and is lost";
-  for (const auto& [chave, cliente] : r.pagos)
+  for (const auto& [codigo, cliente] : r.estornos)
+    EXPECT_EQ(contarLinhas(banco,
+                           "SELECT count(*) FROM tblPagamentos WHERE EstornadoEm IS NOT NULL AND "
+                           "\"Código\"=" +
+                               std::to_string(codigo)),
+              1)
+        << "undo of payment " << codigo << " was reported saved and is lost";
+  // An undo reopens one of a client's identical instalments, not necessarily the one paid;
+  // the worker undoes only even clients' payments, and the counts above check those.
+  for (const auto& [chave, cliente] : r.pagos) {
+    if (cliente % 2 == 0) continue;
     EXPECT_EQ(contarLinhas(banco,
                            "SELECT Pagou FROM tblVencimentos WHERE rowid=" + std::to_string(chave)),
               1)
         << "payment of instalment " << chave << " was reported saved and is lost";
+  }
 }
 
 TEST(Concorrencia, UmLeEnquantoOutroEscreveSemBloqueioNemPerda) {
@@ -122,7 +147,7 @@ TEST(Concorrencia, UmLeEnquantoOutroEscreveSemBloqueioNemPerda) {
   }
 }
 
-TEST(Crash, MortoAQualquerMomentoNaoDeixaPlanoPelaMetadeNemPerdePagamento) {
+TEST(Crash, MortoAQualquerMomentoNaoDeixaPlanoNemPagamentoNemEstornoPelaMetade) {
   apoio::PastaTemporaria pasta;
   const std::string banco = apoio::criarBancoVazio(pasta);
   std::mt19937 sorteio(20261222);
@@ -143,6 +168,7 @@ TEST(Crash, MortoAQualquerMomentoNaoDeixaPlanoPelaMetadeNemPerdePagamento) {
     acumulado.pagos.insert(r.pagos.begin(), r.pagos.end());
     for (const auto& [cliente, quantas] : r.linhasDigitadas)
       acumulado.linhasDigitadas[cliente] += quantas;
+    acumulado.estornos.insert(r.estornos.begin(), r.estornos.end());
     conferirArquivoSao(banco);
     if (HasFailure()) break;
   }
@@ -150,11 +176,89 @@ TEST(Crash, MortoAQualquerMomentoNaoDeixaPlanoPelaMetadeNemPerdePagamento) {
   RecordProperty("mortes", kMortes);
   RecordProperty("planos_confirmados", int(acumulado.planos.size()));
   RecordProperty("pagamentos_confirmados", int(acumulado.pagos.size()));
+  RecordProperty("estornos_confirmados", int(acumulado.estornos.size()));
   long long digitadas = 0;
   for (const auto& [cliente, quantas] : acumulado.linhasDigitadas) digitadas += quantas;
-  std::printf("mortes: %d, clientes: %zu, planos: %zu, pagamentos: %zu, linhas digitadas: %lld\n",
-              kMortes, acumulado.clientes.size(), acumulado.planos.size(), acumulado.pagos.size(),
-              digitadas);
+  std::printf(
+      "mortes: %d, clientes: %zu, planos: %zu, pagamentos: %zu, estornos: %zu, linhas "
+      "digitadas: %lld\n",
+      kMortes, acumulado.clientes.size(), acumulado.planos.size(), acumulado.pagos.size(),
+      acumulado.estornos.size(), digitadas);
+}
+
+// An old file (version 0) brought up to date by a copy of the program killed at any moment:
+// the file is sound and either all old or all new, with the same rows; a copy beside it, if
+// there is one under its final name, is complete and of the old version.
+TEST(Crash, AtualizacaoMortaAQualquerMomentoDeixaArquivoVelhoOuNovo) {
+  apoio::PastaTemporaria pasta;
+  const std::string modelo = pasta.arquivo("modelo.mdb");
+  ferramentas::criarBanco(modelo);
+  apoio::executarSql(
+      modelo,
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+      "INSERT INTO tblClientes (Nome, Cidade) SELECT 'Cliente ' || i, 'Cidade' FROM n;"
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+      "INSERT INTO tblVencimentos SELECT i / 10 + 1, date('2025-01-10', '+' || (i % 10) || "
+      "' months'), 10 + i % 7, i % 3 = 0 FROM n;"
+      "DROP TABLE tblPagamentos; DROP INDEX ixVencimentosPagouVencimento;"
+      "DELETE FROM sqlite_sequence WHERE name = 'tblPagamentos'; PRAGMA user_version = 0;");
+  const std::string kSoma =
+      "SELECT (SELECT count(*) || ':' || total(rowid * Valor) || ':' || total(Pagou) FROM "
+      "tblVencimentos) || ':' || (SELECT count(*) || ':' || total(length(Nome)) FROM tblClientes)";
+  const std::string soma = textoDe(modelo, kSoma);
+  const std::string banco = pasta.arquivo("zelmora.mdb");
+  const std::string copia = banco + ".antes-da-versao-1";
+  const auto recomecar = [&] {
+    for (const auto& e : std::filesystem::directory_iterator(pasta.caminho()))
+      if (e.path().filename() != "modelo.mdb") std::filesystem::remove_all(e.path());
+    std::filesystem::copy_file(modelo, banco);
+  };
+
+  // How long a whole upgrade takes here, so the kills fall all over it.
+  recomecar();
+  const auto inicio = std::chrono::steady_clock::now();
+  {
+    apoio::Processo inteiro({TRABALHADOR, banco, "atualizar", "1"});
+    ASSERT_EQ(inteiro.esperar(), 0);
+  }
+  const auto duracao = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - inicio);
+  ASSERT_EQ(textoDe(banco, "PRAGMA user_version"), "1");
+
+  std::mt19937 sorteio(20261223);
+  std::uniform_int_distribution<long> espera(0, duracao.count());
+  constexpr int kMortes = 30;
+  int novos = 0;
+  for (int morte = 0; morte < kMortes && !HasFailure(); ++morte) {
+    recomecar();
+    apoio::Processo trabalhador({TRABALHADOR, banco, "atualizar", "1"});
+    std::this_thread::sleep_for(std::chrono::microseconds(espera(sorteio)));
+    trabalhador.matar();
+    trabalhador.esperar();
+
+    EXPECT_EQ(textoDe(banco, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(textoDe(banco, kSoma), soma);
+    const std::string versao = textoDe(banco, "PRAGMA user_version");
+    const auto objetosNovos = contarLinhas(
+        banco,
+        "SELECT count(*) FROM sqlite_master WHERE name IN ('tblPagamentos', "
+        "'ixPagamentosCliente', 'ixPagamentosPagoEm', 'ixVencimentosPagouVencimento')");
+    if (versao == "1") {
+      ++novos;
+      EXPECT_EQ(objetosNovos, 4);
+    } else {
+      EXPECT_EQ(versao, "0");
+      EXPECT_EQ(objetosNovos, 0);
+    }
+    if (std::filesystem::exists(copia)) {
+      EXPECT_EQ(textoDe(copia, "PRAGMA integrity_check"), "ok");
+      EXPECT_EQ(textoDe(copia, "PRAGMA user_version"), "0");
+      EXPECT_EQ(textoDe(copia, kSoma), soma);
+    }
+  }
+  RecordProperty("mortes_na_atualizacao", kMortes);
+  std::printf("atualização: %lld us inteira, %d mortes, %d já na versão nova\n",
+              static_cast<long long>(duracao.count()), kMortes, novos);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // A worker process for the fault tests: one copy of the program on a data file. It writes as a
 // user does, through the windows' own code, offscreen (see CopiaDoPrograma): clients saved in
 // the register, plans made in the plan window, rows typed into its grid, payments in the
-// payment window. Or it reads the register over and over, as a second counter browsing
-// clients. Every operation is reported on stdout only after the window committed it, so that
-// the parent can check, after killing it at any moment, that nothing committed was lost. A
-// message a window shows (other than the payment's question) ends the worker as an error.
+// payment window, and undoes some payments. Or it reads the register over and over, as a
+// second counter browsing clients, or upgrades an old file as the program's start-up does. Every
+// operation is reported on stdout only after the window committed it, so that the parent can check,
+// after killing it at any moment, that nothing committed was lost. A message a window shows (other
+// than the payment's question) ends the worker as an error.
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,8 @@
 
 #include "CopiaDoPrograma.h"
 #include "clock/Relogio.h"
+#include "dados/Atualizacao.h"
+#include "dados/Pagamentos.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
@@ -51,13 +54,32 @@ void responderComoOUsuario() {
   });
 }
 
+// Undoes the newest payment of `cliente` still standing; returns its code, or 0.
+std::int64_t estornarUltimo(engine::Database& db, std::int64_t cliente) {
+  for (const Pagamento& p : pagamentosDoCliente(db, cliente)) {
+    if (p.estornado()) continue;
+    return estornarPagamento(db, p, "teste", relogio::agora()) == ResultadoDoEstorno::Estornado
+               ? p.codigo
+               : 0;
+  }
+  return 0;
+}
+
 // Writes for ever (or `operacoes` times): plans for new clients, rows typed for them, payments
-// of earlier plans.
-int escrever(CopiaDoPrograma& programa, long operacoes, unsigned semente) {
+// of earlier plans, and undos of payments of even clients (so that the parent can still check
+// odd clients' paid instalments one by one: an undo reopens one of two identical instalments).
+int escrever(CopiaDoPrograma& programa, engine::Database& db, long operacoes, unsigned semente) {
   std::mt19937 sorteio(semente);
   std::vector<std::int64_t> clientesComPlano;
   for (long i = 0; operacoes < 0 || i < operacoes; ++i) {
-    const unsigned sorte = sorteio() % 6;
+    const unsigned sorte = sorteio() % 7;
+    if (sorte == 6 && !clientesComPlano.empty()) {
+      const auto cliente = clientesComPlano[sorteio() % clientesComPlano.size()];
+      if (cliente % 2 != 0) continue;
+      if (const auto codigo = estornarUltimo(db, cliente))
+        relatar("estorno %lld %lld\n", cliente, codigo);
+      continue;
+    }
     if (clientesComPlano.empty() || sorte < 4) {
       const auto cliente =
           programa.novoCliente("Cliente " + std::to_string(semente) + "-" + std::to_string(i));
@@ -106,7 +128,8 @@ int ler(engine::Database& db, long operacoes) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "uso: trabalhador PASTA/zelmora.mdb escrever|ler OPERACOES [SEMENTE]\n");
+    std::fprintf(stderr,
+                 "uso: trabalhador PASTA/zelmora.mdb escrever|ler|atualizar OPERACOES [SEMENTE]\n");
     return 2;
   }
   const std::string banco = argv[1];
@@ -118,6 +141,11 @@ int main(int argc, char** argv) {
       auto db = engine::OpenDatabase(banco);
       return ler(*db, operacoes);
     }
+    if (modo == "atualizar") {
+      auto db = engine::OpenDatabase(banco);
+      relatar("versao %lld\n", atualizarArquivo(*db));
+      return 0;
+    }
     relogio::fixar(std::chrono::local_days{std::chrono::year{2026} / 12 / 22} +
                    std::chrono::hours{10});
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -126,8 +154,9 @@ int main(int argc, char** argv) {
     ui::prepararAplicacao(app);
     responderComoOUsuario();
     CopiaDoPrograma programa(banco);
+    auto db = engine::OpenDatabase(banco);
     relatar("pronto\n", 0);
-    return escrever(programa, operacoes, semente);
+    return escrever(programa, *db, operacoes, semente);
   } catch (const engine::EngineError& e) {
     falhar(e.code(), e.what());
   } catch (const std::exception& e) {
