@@ -71,11 +71,18 @@ std::int64_t estornarUltimo(engine::Database& db, std::int64_t cliente) {
 int escrever(CopiaDoPrograma& programa, engine::Database& db, long operacoes, unsigned semente) {
   std::mt19937 sorteio(semente);
   std::vector<std::int64_t> clientesComPlano;
+  // Even clients with a payment standing, earlier runs' included.
+  std::vector<std::int64_t> paraEstornar;
+  for (auto rs = db.OpenRecordset("SELECT * FROM tblPagamentos WHERE EstornadoEm IS NULL AND "
+                                  "CodCliente % 2 = 0");
+       !rs->isEOF(); rs->MoveNext())
+    paraEstornar.push_back(*rs->Field(tblPagamentos::CodCliente).toInt());
   for (long i = 0; operacoes < 0 || i < operacoes; ++i) {
     const unsigned sorte = sorteio() % 7;
-    if (sorte == 6 && !clientesComPlano.empty()) {
-      const auto cliente = clientesComPlano[sorteio() % clientesComPlano.size()];
-      if (cliente % 2 != 0) continue;
+    if (sorte == 6) {
+      if (paraEstornar.empty()) continue;
+      const auto cliente = paraEstornar.back();
+      paraEstornar.pop_back();
       if (const auto codigo = estornarUltimo(db, cliente))
         relatar("estorno %lld %lld\n", cliente, codigo);
       continue;
@@ -89,7 +96,10 @@ int escrever(CopiaDoPrograma& programa, engine::Database& db, long operacoes, un
       clientesComPlano.push_back(cliente);
     } else if (sorte == 4) {
       const auto cliente = clientesComPlano[sorteio() % clientesComPlano.size()];
-      if (const auto chave = programa.pagar(cliente)) relatar("pago %lld %lld\n", cliente, *chave);
+      if (const auto chave = programa.pagar(cliente)) {
+        relatar("pago %lld %lld\n", cliente, *chave);
+        if (cliente % 2 == 0) paraEstornar.push_back(cliente);
+      }
     } else {
       const auto cliente = clientesComPlano[sorteio() % clientesComPlano.size()];
       programa.digitarNaGrade(cliente);
