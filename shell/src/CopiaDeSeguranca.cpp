@@ -1,12 +1,11 @@
 #include "CopiaDeSeguranca.h"
 
-#include <QDir>
 #include <exception>
 
 #include "ProgressoNaTela.h"
 #include "clock/Relogio.h"
 #include "engine/Database.h"
-#include "ui/EscolhaDeArquivo.h"
+#include "impressao/Saida.h"
 #include "ui/MsgBox.h"
 
 namespace shell {
@@ -29,10 +28,9 @@ QString nomeSugerido() {
 }  // namespace
 
 void fazerCopiaDeSeguranca(QWidget* pai, const engine::Database& db) {
-  const QString destino = ui::escolherArquivo(
-      pai, {ui::Escolha::Salvar, QStringLiteral("Cópia de Segurança"),
-            QDir::home().filePath(nomeSugerido()),
-            QStringLiteral("Arquivos de dados (*.mdb);;Todos os arquivos (*)")});
+  const QString destino = impressao::escolherArquivoParaSalvar(
+      pai, QStringLiteral("Cópia de Segurança"), nomeSugerido(),
+      QStringLiteral("Arquivos de dados (*.mdb)"), QStringLiteral("mdb"));
   if (destino.isEmpty()) return;
   try {
     ProgressoNaTela progresso(pai, QStringLiteral("Gravando a cópia de segurança..."));

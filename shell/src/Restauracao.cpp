@@ -60,7 +60,7 @@ Restauracao restaurarCopia(QWidget* pai, engine::Database& db,
                            const std::function<void()>& reabrir) {
   const std::string banco = db.path();
   const QString copia = ui::escolherArquivo(
-      pai, {ui::Escolha::Abrir, QStringLiteral("Restaurar Cópia"), pastaSugerida(banco),
+      pai, {ui::Escolha::Arquivo, QStringLiteral("Restaurar Cópia"), pastaSugerida(banco),
             QStringLiteral("Arquivos de dados (*.mdb);;Todos os arquivos (*)")});
   if (copia.isEmpty()) return Restauracao::Nenhuma;
 

@@ -10,6 +10,7 @@
 
 #include "CopiaAutomatica.h"
 #include "CopiaDeSeguranca.h"
+#include "ExportacaoDeDados.h"
 #include "Module1.h"
 #include "Restauracao.h"
 #include "VerificacaoDoBanco.h"
@@ -82,6 +83,8 @@ void frmMain::criarMenu() {
       entrada(mnuFerramentas, "mnuCopiaDeSeguranca", QStringLiteral("&Cópia de Segurança..."));
   mnuRestaurarCopia =
       entrada(mnuFerramentas, "mnuRestaurarCopia", QStringLiteral("Res&taurar Cópia..."));
+  mnuExportarDados =
+      entrada(mnuFerramentas, "mnuExportarDados", QStringLiteral("Exportar &Dados (CSV)..."));
   // Their windows are not part of this build yet.
   mnuEstornarPagamento->setEnabled(false);
   mnuRecebimentos->setEnabled(false);
@@ -95,6 +98,7 @@ void frmMain::conectarEventos() {
   ui::conectar(mnuCopiaDeSeguranca, &QAction::triggered, this,
                [this] { mnuCopiaDeSeguranca_Click(); });
   ui::conectar(mnuRestaurarCopia, &QAction::triggered, this, [this] { mnuRestaurarCopia_Click(); });
+  ui::conectar(mnuExportarDados, &QAction::triggered, this, [this] { mnuExportarDados_Click(); });
   connect(copiaAutomatica_, &CopiaAutomatica::terminada, this, [this](const QString& falha) {
     if (!falha.isEmpty()) avisarSemCopiaAutomatica(falha);
   });
@@ -147,6 +151,8 @@ void frmMain::mnuParcelas_Click() {
 
 void frmMain::mnuSair_Click() { QCoreApplication::exit(0); }
 
+void frmMain::mnuExportarDados_Click() { exportarDados(this, *Module1::dbPrincipal); }
+
 void frmMain::mnuCopiaDeSeguranca_Click() { fazerCopiaDeSeguranca(this, *Module1::dbPrincipal); }
 
 // The file changes under every window: only from here, with nothing else open.
@@ -166,8 +172,9 @@ void frmMain::mnuRestaurarCopia_Click() {
   if (feita != Restauracao::ReinicieOPrograma) return;
   // No handles to work on: only leaving is left.
   Module1::liberar();
-  for (QAction* acao : {mnuClientes, mnuPagamentos, mnuParcelas, mnuEstornarPagamento,
-                        mnuRecebimentos, mnuCopiaDeSeguranca, mnuRestaurarCopia}) {
+  for (QAction* acao :
+       {mnuClientes, mnuPagamentos, mnuParcelas, mnuEstornarPagamento, mnuRecebimentos,
+        mnuCopiaDeSeguranca, mnuRestaurarCopia, mnuExportarDados}) {
     acao->setEnabled(false);
   }
 }

@@ -35,6 +35,7 @@ class frmMain : public QMainWindow {
   QAction* mnuSeparadorFerramentas;
   QAction* mnuCopiaDeSeguranca;
   QAction* mnuRestaurarCopia;
+  QAction* mnuExportarDados;
 
   // The day's copy of the data file, on a thread of its own: started once the window is up.
   void iniciarCopiaAutomatica();
@@ -51,6 +52,7 @@ class frmMain : public QMainWindow {
   void mnuSair_Click();
   void mnuCopiaDeSeguranca_Click();
   void mnuRestaurarCopia_Click();
+  void mnuExportarDados_Click();
 
   void avisarSemCopiaAutomatica(const QString& falha);
   bool haOutraJanelaAberta() const;

@@ -13,6 +13,7 @@
 
 #include "CopiaAutomatica.h"
 #include "Fixture.h"
+#include "LeitorCsv.h"
 #include "Module1.h"
 #include "QtMain.h"
 #include "Respondedor.h"
@@ -22,6 +23,7 @@
 #include "dados/Esquema.h"
 #include "ferramentas/CriarBanco.h"
 #include "frmMain.h"
+#include "impressao/Saida.h"
 #include "ui/EscolhaDeArquivo.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +66,13 @@ class tst_Copias : public QObject {
       pedidos_.append(p);
       return escolha_;
     });
+    sugeridos_.clear();
+    impressao::fixarDialogos(
+        {[this](QWidget*, const QString&, const QString& sugerido, const QString&) {
+           sugeridos_.append(sugerido);
+           return escolha_;
+         },
+         {}});
     janela_ = std::make_unique<shell::frmMain>();
     QVERIFY(janela_->Load());
   }
@@ -72,6 +81,7 @@ class tst_Copias : public QObject {
     janela_.reset();
     Module1::liberar();
     ui::fixarEscolhedorDeArquivo({});
+    impressao::fixarDialogos({});
     respondedor_.reset();
     dados::fixarPastaDoPrograma("");
     relogio::fixar(std::nullopt);
@@ -85,10 +95,7 @@ class tst_Copias : public QObject {
     janela_->mnuCopiaDeSeguranca->trigger();
     ::umask(antiga);
 
-    QCOMPARE(pedidos_.size(), 1);
-    QCOMPARE(pedidos_[0].escolha, ui::Escolha::Salvar);
-    QVERIFY2(pedidos_[0].sugestao.endsWith("zelmora-2026-12-22-0930.mdb"),
-             qPrintable(pedidos_[0].sugestao));
+    QCOMPARE(sugeridos_, QStringList{"zelmora-2026-12-22-0930.mdb"});
     QCOMPARE(clientes(copia), clientes(banco_));
     QCOMPARE(modo(copia), 0600);
     QCOMPARE(respondedor_->perguntas().size(), 1);
@@ -101,7 +108,9 @@ class tst_Copias : public QObject {
     janela_->mnuCopiaDeSeguranca->trigger();
     QVERIFY(respondedor_->perguntas().isEmpty());
 
-    escolha_ = QString::fromStdString(pasta_->caminho().string());
+    const std::string umaPasta = pasta_->arquivo("copias antigas.mdb");
+    fs::create_directory(umaPasta);
+    escolha_ = QString::fromStdString(umaPasta);
     janela_->mnuCopiaDeSeguranca->trigger();
     QCOMPARE(respondedor_->perguntas().size(), 1);
     QVERIFY(respondedor_->perguntas()[0].texto.contains("não foi feita"));
@@ -123,7 +132,7 @@ class tst_Copias : public QObject {
     respondedor_->responder(ui::Resposta::Yes);
     janela_->mnuRestaurarCopia->trigger();
 
-    QCOMPARE(pedidos_.last().escolha, ui::Escolha::Abrir);
+    QCOMPARE(pedidos_.last().escolha, ui::Escolha::Arquivo);
     const auto& perguntas = respondedor_->perguntas();
     QCOMPARE(perguntas.size(), 2);
     QCOMPARE(perguntas[0].botoes, ui::Botoes::YesNo);
@@ -218,6 +227,54 @@ class tst_Copias : public QObject {
     QVERIFY(!fs::exists(dados::caminhoAntesDaRestauracao(banco_)));
   }
 
+  // Both tables whole, every field under a heading, in the spreadsheet's conventions.
+  void exportarDadosEmDoisCsv() {
+    apoio::executarSql(banco_,
+                       "INSERT INTO tblClientes (Nome, Cidade) VALUES ('=SOMA(A1)', 'São Paulo');"
+                       "INSERT INTO tblVencimentos VALUES (last_insert_rowid(), '2027-01-31', "
+                       "1234.5678, 1);");
+    const std::string destino = pasta_->arquivo("exportação");
+    fs::create_directory(destino);
+    escolha_ = QString::fromStdString(destino);
+    janela_->mnuExportarDados->trigger();
+
+    QCOMPARE(pedidos_.last().escolha, ui::Escolha::Pasta);
+    const auto cli = apoio::lerCsv(apoio::conteudoDe(destino + "/zelmora-clientes-2026-12-22.csv"));
+    const auto par = apoio::lerCsv(apoio::conteudoDe(destino + "/zelmora-parcelas-2026-12-22.csv"));
+    QCOMPARE(long(cli.size()), long(clientes(banco_) + 1));
+    QCOMPARE(cli[0],
+             (std::vector<std::string>{"\xEF\xBB\xBF"
+                                       "Código",
+                                       "Nome", "Endereço", "Cidade", "Estado", "CEP", "Telefone"}));
+    QCOMPARE(cli.back()[1], std::string("'=SOMA(A1)"));
+    QCOMPARE(cli.back()[3], std::string("São Paulo"));
+    QCOMPARE(long(par.size()),
+             long(apoio::contarLinhas(banco_, "SELECT count(*) FROM tblVencimentos") + 1));
+    QCOMPARE(par[0], (std::vector<std::string>{"\xEF\xBB\xBF"
+                                               "Código do Cliente",
+                                               "Vencimento", "Valor", "Pago"}));
+    QCOMPARE(par.back(),
+             (std::vector<std::string>{cli.back()[0], "31/01/2027", "1234,5678", "Sim"}));
+    const auto& perguntas = respondedor_->perguntas();
+    QCOMPARE(perguntas.size(), 1);
+    QVERIFY2(perguntas[0].texto.contains("foram exportados"), qPrintable(perguntas[0].texto));
+
+    // Again on the same day: the files are replaced only if the user says so.
+    apoio::executarSql(banco_, "DELETE FROM tblVencimentos");
+    respondedor_->limpar();
+    janela_->mnuExportarDados->trigger();  // "Não"
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QVERIFY(respondedor_->perguntas()[0].texto.contains("já existem"));
+    QCOMPARE(apoio::lerCsv(apoio::conteudoDe(destino + "/zelmora-parcelas-2026-12-22.csv")), par);
+
+    escolha_ = QString::fromStdString(pasta_->arquivo("não existe"));
+    respondedor_->limpar();
+    janela_->mnuExportarDados->trigger();
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QVERIFY2(respondedor_->perguntas()[0].texto.contains("não foram exportados"),
+             qPrintable(respondedor_->perguntas()[0].texto));
+  }
+
   void copiaAutomaticaDoDiaSemEsperarPorEla() {
     janela_->show();
     QSignalSpy fim(janela_->copiaAutomatica(), &shell::CopiaAutomatica::terminada);
@@ -255,6 +312,7 @@ class tst_Copias : public QObject {
   std::unique_ptr<shell::frmMain> janela_;
   QString escolha_;
   QList<ui::PedidoDeArquivo> pedidos_;
+  QStringList sugeridos_;
 };
 
 ZELMORA_QTEST_MAIN(tst_Copias)

@@ -116,7 +116,7 @@ class tst_frmMain : public QObject {
     QCOMPARE(noTopo.back(), janela.mnuFerramentas->menuAction());
     QCOMPARE(janela.mnuFerramentas->title(), QStringLiteral("&Ferramentas"));
     const QList<QAction*> entradas = janela.mnuFerramentas->actions();
-    QCOMPARE(entradas.size(), 5);
+    QCOMPARE(entradas.size(), 6);
     QCOMPARE(entradas[0]->objectName(), QStringLiteral("mnuEstornarPagamento"));
     QCOMPARE(entradas[0]->text(), QStringLiteral("&Estornar Pagamento..."));
     QCOMPARE(entradas[1]->objectName(), QStringLiteral("mnuRecebimentos"));
@@ -126,6 +126,8 @@ class tst_frmMain : public QObject {
     QCOMPARE(entradas[3]->text(), QStringLiteral("&Cópia de Segurança..."));
     QCOMPARE(entradas[4]->objectName(), QStringLiteral("mnuRestaurarCopia"));
     QCOMPARE(entradas[4]->text(), QStringLiteral("Res&taurar Cópia..."));
+    QCOMPARE(entradas[5]->objectName(), QStringLiteral("mnuExportarDados"));
+    QCOMPARE(entradas[5]->text(), QStringLiteral("Exportar &Dados (CSV)..."));
   }
 
   // An old file is brought up to date at start-up, its copy kept beside it, and the program

@@ -15,14 +15,10 @@ EscolhedorDeArquivo& escolhedorAtual() {
 
 QString escolherArquivo(QWidget* parent, const PedidoDeArquivo& pedido) {
   if (const EscolhedorDeArquivo& escolhedor = escolhedorAtual()) return escolhedor(pedido);
-  // Qt's own dialog: the same on every desktop, and in Portuguese with Qt's translations.
-  const auto opcoes = QFileDialog::DontUseNativeDialog;
-  if (pedido.escolha == Escolha::Salvar) {
-    return QFileDialog::getSaveFileName(parent, pedido.titulo, pedido.sugestao, pedido.filtro,
-                                        nullptr, opcoes);
+  if (pedido.escolha == Escolha::Pasta) {
+    return QFileDialog::getExistingDirectory(parent, pedido.titulo, pedido.pasta);
   }
-  return QFileDialog::getOpenFileName(parent, pedido.titulo, pedido.sugestao, pedido.filtro,
-                                      nullptr, opcoes);
+  return QFileDialog::getOpenFileName(parent, pedido.titulo, pedido.pasta, pedido.filtro);
 }
 
 void fixarEscolhedorDeArquivo(EscolhedorDeArquivo escolhedor) {

@@ -5,19 +5,20 @@
 
 class QWidget;
 
-// Every file the program asks the user to pick goes through here, so that tests can pick it.
+// The files and folders the program asks the user to pick to read from or to write into, so
+// that tests can pick them. (A file to save goes through impressao::escolherArquivoParaSalvar.)
 namespace ui {
 
-enum class Escolha { Abrir, Salvar };
+enum class Escolha { Arquivo, Pasta };
 
 struct PedidoDeArquivo {
   Escolha escolha;
   QString titulo;
-  QString sugestao;  // the folder, or the path of the file, offered first
-  QString filtro;    // "Arquivos de dados (*.mdb)"; empty for every file
+  QString pasta;   // where the dialog opens
+  QString filtro;  // "Arquivos de dados (*.mdb)"; empty for every file; unused for a folder
 };
 
-// The chosen path; empty when the user cancelled. Saving over a file asks first.
+// The chosen path; empty when the user cancelled.
 QString escolherArquivo(QWidget* parent, const PedidoDeArquivo& pedido);
 
 using EscolhedorDeArquivo = std::function<QString(const PedidoDeArquivo&)>;
