@@ -7,7 +7,7 @@ keyboard and checks the program stopped with a non-zero status, naming the file 
 problem, and left the file exactly as it was; or, for a good file, finds the main window,
 takes screenshots and leaves the program through its menu or by closing the window.
 
-Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing; under CI=true that fails).
 """
 
 import argparse
@@ -25,6 +25,17 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from tela_virtual import Falha, TelaVirtual  # noqa: E402
 
 PULAR = 77
+
+
+def faltando(ferramentas):
+    """Skipped on a developer's machine; under CI (CI=true) every tool must be there."""
+    if os.environ.get("CI") == "true":
+        print("FALHA: falta %s (veja deps/apt-packages.txt), e em CI todo teste roda" % ferramentas)
+        return 1
+    print("PULADO: falta %s (veja deps/apt-packages.txt)" % ferramentas)
+    return PULAR
+
+
 TITULO_PRINCIPAL = "Zelmora Financeiro"
 TITULO_DAS_MENSAGENS = "Zelmora"
 CLIENTES = ('CREATE TABLE tblClientes ("Código" INTEGER PRIMARY KEY AUTOINCREMENT, Nome TEXT, '
@@ -285,8 +296,7 @@ def main():
 
     for ferramenta in ("Xvfb", "xdotool", "import"):
         if not shutil.which(ferramenta):
-            print("PULADO: %s não está instalado (veja deps/apt-packages.txt)" % ferramenta)
-            return PULAR
+            return faltando(ferramenta)
 
     saida = os.path.join(a.saida, a.caso)
     os.makedirs(saida, exist_ok=True)

@@ -17,7 +17,7 @@ With "morte" the program is killed with SIGKILL as soon as the payment shows as 
 of leaving with "&Sair", and the file must hold the same. With "pasta-atual" it checks instead that a good file in the current folder is never used
 when the program's own folder has none.
 
-Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing; under CI=true that fails).
 """
 
 import argparse
@@ -36,6 +36,18 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from tela_virtual import Falha, TelaVirtual  # noqa: E402
 
 PULAR = 77
+
+
+def faltando(ferramentas):
+    """Skipped on a developer's machine; under CI (CI=true) every tool must be there."""
+    onde = "pacotes Debian xvfb, xdotool, openbox, imagemagick, sqlite3"
+    if os.environ.get("CI") == "true":
+        print("FALHA: falta %s (%s), e em CI todo teste roda" % (ferramentas, onde))
+        return 1
+    print("PULADO: falta %s (%s)" % (ferramentas, onde))
+    return PULAR
+
+
 FERRAMENTAS = ("Xvfb", "xdotool", "openbox", "import", "sqlite3")
 
 TITULO_PRINCIPAL = "Zelmora Financeiro"
@@ -425,9 +437,7 @@ def main():
 
     faltam = [f for f in FERRAMENTAS if not shutil.which(f)]
     if faltam:
-        print("PULADO: falta %s (pacotes Debian xvfb, xdotool, openbox, imagemagick, sqlite3)"
-              % ", ".join(faltam))
-        return PULAR
+        return faltando(", ".join(faltam))
 
     os.makedirs(a.saida, exist_ok=True)
     pasta = tempfile.mkdtemp(prefix="zelmora-teclado-")

@@ -4,6 +4,11 @@
 set -euo pipefail
 fonte=$1 pasta=$2 segundos=$3
 if ! command -v clang++ >/dev/null; then
+  # Under CI every tool is installed, so a missing one is a failure there.
+  if [ "${CI:-}" = "true" ]; then
+    echo "FAIL: clang++ is not installed (Debian packages clang, libclang-rt-14-dev)"
+    exit 1
+  fi
   echo "SKIP: clang++ is not installed (Debian packages clang, libclang-rt-14-dev)"
   exit 77
 fi
