@@ -50,7 +50,8 @@ EngineError erroDoSistema(int numero, const std::string& arquivo) {
 }
 
 // A new, empty file only its owner can read: SQLite would create it with the umask's mode.
-void criarVazio(const std::string& caminho) {
+// Errors name `destino`, the file the user asked for.
+void criarVazio(const std::string& caminho, const std::string& destino) {
   for (int tentativa = 0;; ++tentativa) {
     const int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
@@ -59,8 +60,22 @@ void criarVazio(const std::string& caminho) {
     }
     // Left by a process of our number, long gone: ours to replace.
     if (errno == EEXIST && tentativa == 0 && ::unlink(caminho.c_str()) == 0) continue;
-    throw erroDoSistema(errno, caminho);
+    throw erroDoSistema(errno, destino);
   }
+}
+
+// An error met while writing the temporary file, told about the file the user asked for.
+EngineError sobreODestino(const EngineError& erro, const std::string& temporario,
+                          const std::string& destino) {
+  std::string texto = erro.what();
+  if ((erro.code() & 0xff) == SQLITE_FULL) {
+    texto = "Não há espaço livre no disco para gravar a cópia " + citado(destino);
+  }
+  for (auto i = texto.find(temporario); i != std::string::npos; i = texto.find(temporario, i)) {
+    texto.replace(i, temporario.size(), destino);
+    i += destino.size();
+  }
+  return EngineError(texto, erro.code());
 }
 
 void sincronizar(const std::string& caminho, int modo) {
@@ -113,15 +128,17 @@ void copiarPaginas(sqlite3* destino, sqlite3* origem, const Andamento& andamento
                    const std::string& arquivoDoErro) {
   sqlite3_backup* copia = sqlite3_backup_init(destino, "main", origem, "main");
   if (copia == nullptr) throw erroDoSqlite(destino, sqlite3_errcode(destino), arquivoDoErro);
+  // Counted from before the first step that met the lock: the destination's busy handler has
+  // already waited within that step.
   auto bloqueadoDesde = std::chrono::steady_clock::time_point{};
   int rc;
   while (true) {
+    const auto antes = std::chrono::steady_clock::now();
     rc = sqlite3_backup_step(copia, kPaginasPorPasso);
     if (rc == SQLITE_DONE) break;
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-      const auto agora = std::chrono::steady_clock::now();
-      if (bloqueadoDesde == std::chrono::steady_clock::time_point{}) bloqueadoDesde = agora;
-      if (agora - bloqueadoDesde < kEsperaSeBloqueado) {
+      if (bloqueadoDesde == std::chrono::steady_clock::time_point{}) bloqueadoDesde = antes;
+      if (std::chrono::steady_clock::now() - bloqueadoDesde < kEsperaSeBloqueado) {
         std::this_thread::sleep_for(kPausaSeBloqueado);
         continue;
       }
@@ -201,7 +218,7 @@ void copiarArquivo(const std::string& origem, const std::string& destino,
   }
   // Named by process: two copies of the program writing the same copy never share a file.
   const std::string temporario = destino + ".parcial-" + std::to_string(::getpid());
-  criarVazio(temporario);
+  criarVazio(temporario, destino);
   try {
     {
       Conexao fonte(origem);
@@ -220,6 +237,9 @@ void copiarArquivo(const std::string& origem, const std::string& destino,
     }
     sincronizar(temporario, O_RDONLY);
     if (::rename(temporario.c_str(), destino.c_str()) != 0) throw erroDoSistema(errno, destino);
+  } catch (const EngineError& erro) {
+    removerTemporario(temporario);
+    throw sobreODestino(erro, temporario, destino);
   } catch (...) {
     removerTemporario(temporario);
     throw;
