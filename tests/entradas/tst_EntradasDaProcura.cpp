@@ -20,10 +20,12 @@ const QString kNaoEncontrado =
     QStringLiteral("Não foi encontrado nenhum cliente com os dados passados!");
 
 // Names holding each character that means something to SQL or to Jet's and SQLite's patterns,
-// so a text that leaks into the query finds the wrong client rather than the right one.
+// so a text that leaks into the query finds the wrong client rather than the right one. The
+// windows open on client 0, which has no name and which no case finds, so that a search that
+// does not move fails.
 constexpr const char* kClientes = R"sql(
 INSERT INTO tblClientes ("Código", Nome) VALUES
-  (1, 'Ana Souza'), (2, 'Pedro D''Ávila'), (3, 'Bar "Central"'), (4, '100% Algodão'),
+  (0, NULL), (1, 'Ana Souza'), (2, 'Pedro D''Ávila'), (3, 'Bar "Central"'), (4, '100% Algodão'),
   (5, 'Loja_Um'), (6, 'Estrela*Mar'), (7, 'Quem? Modas'), (8, 'Ótica [Centro]'),
   (9, 'Casa #1'), (10, 'Zé -- Ferragens'), (11, 'Lanches; Bebidas'), (12, 'ÉDSON ÁVILA 😀');
 )sql";
@@ -58,7 +60,7 @@ class tst_EntradasDaProcura : public QObject {
     f.abrir(janela);
     const std::string antes = f.retrato();
     auto* rotuloDoCodigo = f.controle<QLabel>("lblCódigo");
-    QCOMPARE(rotuloDoCodigo->text(), QStringLiteral("1"));
+    QCOMPARE(rotuloDoCodigo->text(), QStringLiteral("0"));
 
     entradas::digitar(f.controle<QLineEdit>(caixa), texto);
     f.clicar("cmdProcurar");
@@ -70,6 +72,7 @@ class tst_EntradasDaProcura : public QObject {
       QCOMPARE(perguntas[0].titulo, ui::kTituloDoPrograma);
       QCOMPARE(perguntas[0].botoes, ui::Botoes::OK);
       QCOMPARE(perguntas[0].icone, ui::Icone::Informacao);
+      QCOMPARE(rotuloDoCodigo->text(), QStringLiteral("0"));
     } else {
       QCOMPARE(perguntas.size(), 0);
       QCOMPARE(rotuloDoCodigo->text(), QString::number(codigoAchado));
@@ -219,6 +222,7 @@ class tst_EntradasDaProcura : public QObject {
     apoio::executarSql(f.banco(), kClientes);
     f.abrir(janela);
     const std::string antes = f.retrato();
+    QCOMPARE(f.controle<QLabel>("lblCódigo")->text(), QStringLiteral("0"));
     entradas::digitar(f.controle<QLineEdit>("txtCodProc"), codigo);
     entradas::digitar(f.controle<QLineEdit>("txtNomeProc"), nome);
     auto* cboOP = f.controle<QComboBox>("cboOP");
@@ -227,8 +231,7 @@ class tst_EntradasDaProcura : public QObject {
     f.clicar("cmdProcurar");
 
     QCOMPARE(f.respostas().perguntas().size(), codigoAchado == kNenhum ? 1 : 0);
-    if (codigoAchado != kNenhum)
-      QCOMPARE(f.controle<QLabel>("lblCódigo")->text(), QString::number(codigoAchado));
+    QCOMPARE(f.controle<QLabel>("lblCódigo")->text(), QString::number(codigoAchado));
     QCOMPARE(f.retrato(), antes);
   }
 };
