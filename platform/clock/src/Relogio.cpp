@@ -9,7 +9,10 @@ std::optional<Instante> g_fixado;
 
 Instante agora() {
   if (g_fixado) return *g_fixado;
-  const std::time_t t = std::time(nullptr);
+  return localDe(std::time(nullptr));
+}
+
+Instante localDe(std::time_t t) {
   std::tm local{};
   localtime_r(&t, &local);
   using namespace std::chrono;
