@@ -23,6 +23,7 @@
 #include "ui/Guarda.h"
 #include "ui/MsgBox.h"
 #include "windows/frmClientes.h"
+#include "windows/frmEstorno.h"
 #include "windows/frmPagamentos.h"
 #include "windows/frmParcelas.h"
 
@@ -85,8 +86,7 @@ void frmMain::criarMenu() {
       entrada(mnuFerramentas, "mnuRestaurarCopia", QStringLiteral("Res&taurar Cópia..."));
   mnuExportarDados =
       entrada(mnuFerramentas, "mnuExportarDados", QStringLiteral("Exportar &Dados (CSV)..."));
-  // Their windows are not part of this build yet.
-  mnuEstornarPagamento->setEnabled(false);
+  // Its window is not part of this build yet.
   mnuRecebimentos->setEnabled(false);
 }
 
@@ -94,6 +94,8 @@ void frmMain::conectarEventos() {
   ui::conectar(mnuClientes, &QAction::triggered, this, [this] { mnuClientes_Click(); });
   ui::conectar(mnuPagamentos, &QAction::triggered, this, [this] { mnuPagamentos_Click(); });
   ui::conectar(mnuParcelas, &QAction::triggered, this, [this] { mnuParcelas_Click(); });
+  ui::conectar(mnuEstornarPagamento, &QAction::triggered, this,
+               [this] { mnuEstornarPagamento_Click(); });
   connect(mnuSair, &QAction::triggered, this, [this] { mnuSair_Click(); });
   ui::conectar(mnuCopiaDeSeguranca, &QAction::triggered, this,
                [this] { mnuCopiaDeSeguranca_Click(); });
@@ -146,6 +148,11 @@ void frmMain::mnuPagamentos_Click() {
 
 void frmMain::mnuParcelas_Click() {
   janelas::frmParcelas janela(this);
+  janela.ShowModal();
+}
+
+void frmMain::mnuEstornarPagamento_Click() {
+  janelas::frmEstorno janela(this);
   janela.ShowModal();
 }
 

@@ -49,6 +49,7 @@ class frmMain : public QMainWindow {
   void mnuClientes_Click();
   void mnuPagamentos_Click();
   void mnuParcelas_Click();
+  void mnuEstornarPagamento_Click();
   void mnuSair_Click();
   void mnuCopiaDeSeguranca_Click();
   void mnuRestaurarCopia_Click();

@@ -314,6 +314,8 @@ class tst_frmMain : public QObject {
                                 << "janelas::frmPagamentos";
     QTest::newRow("parcelas") << "mnuParcelas"
                               << "janelas::frmParcelas";
+    QTest::newRow("estorno") << "mnuEstornarPagamento"
+                             << "janelas::frmEstorno";
   }
 
   // The window is gone when the command returns, so the next command loads it anew.

@@ -49,6 +49,8 @@ class TesteMsgBox : public QObject {
         << ui::Botoes::YesNo << int(Qt::Key_Return) << simNao << ui::Resposta::Yes;
     QTest::newRow("Sim/Não, Escape")
         << ui::Botoes::YesNo << int(Qt::Key_Escape) << simNao << ui::Resposta::No;
+    QTest::newRow("Sim/Não com Não padrão, Enter")
+        << ui::Botoes::YesNoPadraoNao << int(Qt::Key_Return) << simNao << ui::Resposta::No;
     QTest::newRow("OK/Cancelar, Enter")
         << ui::Botoes::OKCancel << int(Qt::Key_Return) << okCancelar << ui::Resposta::OK;
     QTest::newRow("OK/Cancelar, Escape")

@@ -30,6 +30,7 @@ std::vector<Botao> botoesDe(Botoes botoes) {
       return {{QStringLiteral("OK"), QMessageBox::AcceptRole, Resposta::OK},
               {QStringLiteral("Cancelar"), QMessageBox::RejectRole, Resposta::Cancel}};
     case Botoes::YesNo:
+    case Botoes::YesNoPadraoNao:
       return {{QStringLiteral("Sim"), QMessageBox::YesRole, Resposta::Yes},
               {QStringLiteral("Não"), QMessageBox::NoRole, Resposta::No}};
   }
@@ -60,7 +61,8 @@ Resposta mostrarCaixa(QWidget* parent, const Pergunta& pergunta) {
   std::vector<std::pair<QPushButton*, Resposta>> criados;
   for (const Botao& botao : botoes)
     criados.emplace_back(caixa.addButton(botao.texto, botao.papel), botao.resposta);
-  caixa.setDefaultButton(criados.front().first);
+  caixa.setDefaultButton(pergunta.botoes == Botoes::YesNoPadraoNao ? criados.back().first
+                                                                   : criados.front().first);
   caixa.setEscapeButton(criados.back().first);
   caixa.exec();
   for (const auto& [botao, resposta] : criados)

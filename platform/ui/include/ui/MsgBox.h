@@ -10,7 +10,9 @@ namespace ui {
 
 inline const QString kTituloDoPrograma = QStringLiteral("Zelmora");
 
-enum class Botoes { OK, OKCancel, YesNo };
+// YesNoPadraoNao: "Sim" and "Não" with "Não" the default, for a question whose "Sim" undoes
+// something.
+enum class Botoes { OK, OKCancel, YesNo, YesNoPadraoNao };
 enum class Icone { Nenhum, Pergunta, Informacao, Aviso, Erro };
 enum class Resposta { OK, Cancel, Yes, No };
 

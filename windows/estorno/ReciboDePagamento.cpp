@@ -1,0 +1,79 @@
+#include "ReciboDePagamento.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include "TextosDoPagamento.h"
+#include "dados/PorExtenso.h"
+#include "ui/Formato.h"
+
+namespace janelas {
+
+ReciboDePagamento::ReciboDePagamento(impressao::DadosDaLoja loja, dados::Pagamento pagamento,
+                                     QString nomeDoCliente)
+    : loja_(std::move(loja)),
+      pagamento_(std::move(pagamento)),
+      nomeDoCliente_(std::move(nomeDoCliente)) {}
+
+QString ReciboDePagamento::valorEmAlgarismos() const { return textoDoValorPago(pagamento_); }
+
+QString ReciboDePagamento::declaracao() const {
+  const QString quem =
+      loja_.nome.isEmpty() ? QStringLiteral("Recebi") : QStringLiteral("Recebemos");
+  return QStringLiteral(
+             "%1 de %2 (código %3) a quantia de %4 (%5), referente à parcela com "
+             "vencimento em %6.")
+      .arg(quem, nomeDoCliente_, QString::number(pagamento_.codCliente), valorEmAlgarismos(),
+           QString::fromStdString(
+               dados::valorPorExtenso(pagamento_.valor.toMoeda().value_or(engine::Moeda{}))),
+           textoDoVencimento(pagamento_));
+}
+
+// Everything fits on the upper half of the page, so that the sheet can be cut in two.
+void ReciboDePagamento::pintarPagina(QPainter& p, const impressao::Pagina& pg, int) {
+  const double meio = pg.folha.top() + pg.folha.height() / 2;
+  const QRectF area(pg.corpo.left(), pg.corpo.top(), pg.corpo.width(), meio - pg.corpo.top());
+  double y = area.top();
+  const auto linha = [&](const QString& texto, const QFont& fonte, Qt::Alignment alinhamento) {
+    if (texto.isEmpty()) return;
+    p.setFont(fonte);
+    const QRectF caixa(area.left(), y, area.width(), area.bottom() - y);
+    const QRectF usada = p.boundingRect(caixa, int(alinhamento) | Qt::TextWordWrap, texto);
+    p.drawText(caixa, int(alinhamento) | Qt::TextWordWrap, texto);
+    y += usada.height() + pg.mm * 1.5;
+  };
+  const QFont normal = impressao::fonteImpressa(11);
+
+  linha(loja_.nome, impressao::fonteImpressa(14, true), Qt::AlignLeft);
+  if (!loja_.documento.isEmpty())
+    linha(impressao::tipoDoDocumento(loja_.documento) + QStringLiteral(": ") + loja_.documento,
+          normal, Qt::AlignLeft);
+  linha(loja_.endereco, normal, Qt::AlignLeft);
+  linha(impressao::cidadeEEstado(loja_), normal, Qt::AlignLeft);
+  if (!loja_.telefone.isEmpty())
+    linha(QStringLiteral("Telefone: ") + loja_.telefone, normal, Qt::AlignLeft);
+
+  y += pg.mm * 4;
+  linha(QStringLiteral("Valor: ") + valorEmAlgarismos(), impressao::fonteImpressa(14, true),
+        Qt::AlignRight);
+  y += pg.mm * 4;
+  linha(declaracao(), impressao::fonteImpressa(12), Qt::AlignLeft | Qt::AlignJustify);
+  y += pg.mm * 2;
+  linha(QStringLiteral("Pagamento feito em %1.").arg(textoDoMomento(pagamento_.pagoEm)), normal,
+        Qt::AlignLeft);
+  const QString cidade = loja_.cidade.isEmpty() ? QString() : loja_.cidade + QStringLiteral(", ");
+  linha(cidade + textoDoDia(pagamento_.pagoEm) + QStringLiteral("."), normal, Qt::AlignRight);
+
+  // The signature line, then the cut line at the middle of the sheet.
+  const double assinatura = std::max(y + pg.mm * 18, meio - pg.mm * 22);
+  const double largura = area.width() * 0.5;
+  const double esquerda = area.left() + (area.width() - largura) / 2;
+  p.setPen(QPen(Qt::black, pg.mm * 0.3));
+  p.drawLine(QPointF(esquerda, assinatura), QPointF(esquerda + largura, assinatura));
+  y = assinatura + pg.mm * 1.5;
+  linha(loja_.nome.isEmpty() ? QStringLiteral("Assinatura") : loja_.nome, normal, Qt::AlignHCenter);
+  p.setPen(QPen(Qt::gray, pg.mm * 0.2, Qt::DashLine));
+  p.drawLine(QPointF(pg.folha.left(), meio), QPointF(pg.folha.right(), meio));
+}
+
+}  // namespace janelas

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "dados/Pagamentos.h"
+#include "impressao/DadosDaLoja.h"
+#include "impressao/Impresso.h"
+
+namespace janelas {
+
+// The receipt of one payment, on the upper half of an A4 page: the shop, "RECIBO", the amount
+// in figures and in words, who paid it and for which instalment, when, and a line to sign.
+class ReciboDePagamento : public impressao::Impresso {
+ public:
+  ReciboDePagamento(impressao::DadosDaLoja loja, dados::Pagamento pagamento, QString nomeDoCliente);
+
+  QString titulo() const override { return QStringLiteral("RECIBO"); }
+  int paginar(QPainter&, const impressao::Pagina&) override { return 1; }
+  void pintarPagina(QPainter& painter, const impressao::Pagina& pagina, int indice) override;
+
+  // The receipt's sentence: "Recebemos de ... a quantia de ... referente à parcela com
+  // vencimento em dd/mm/yyyy."
+  QString declaracao() const;
+  QString valorEmAlgarismos() const;  // "R$ 1.234,56"
+
+ private:
+  impressao::DadosDaLoja loja_;
+  dados::Pagamento pagamento_;
+  QString nomeDoCliente_;
+};
+
+}  // namespace janelas
