@@ -26,6 +26,7 @@
 #include "windows/frmEstorno.h"
 #include "windows/frmPagamentos.h"
 #include "windows/frmParcelas.h"
+#include "windows/frmRecebimentos.h"
 
 namespace shell {
 namespace {
@@ -86,8 +87,6 @@ void frmMain::criarMenu() {
       entrada(mnuFerramentas, "mnuRestaurarCopia", QStringLiteral("Res&taurar Cópia..."));
   mnuExportarDados =
       entrada(mnuFerramentas, "mnuExportarDados", QStringLiteral("Exportar &Dados (CSV)..."));
-  // Its window is not part of this build yet.
-  mnuRecebimentos->setEnabled(false);
 }
 
 void frmMain::conectarEventos() {
@@ -96,6 +95,7 @@ void frmMain::conectarEventos() {
   ui::conectar(mnuParcelas, &QAction::triggered, this, [this] { mnuParcelas_Click(); });
   ui::conectar(mnuEstornarPagamento, &QAction::triggered, this,
                [this] { mnuEstornarPagamento_Click(); });
+  ui::conectar(mnuRecebimentos, &QAction::triggered, this, [this] { mnuRecebimentos_Click(); });
   connect(mnuSair, &QAction::triggered, this, [this] { mnuSair_Click(); });
   ui::conectar(mnuCopiaDeSeguranca, &QAction::triggered, this,
                [this] { mnuCopiaDeSeguranca_Click(); });
@@ -153,6 +153,11 @@ void frmMain::mnuParcelas_Click() {
 
 void frmMain::mnuEstornarPagamento_Click() {
   janelas::frmEstorno janela(this);
+  janela.ShowModal();
+}
+
+void frmMain::mnuRecebimentos_Click() {
+  janelas::frmRecebimentos janela(*Module1::dbPrincipal, this);
   janela.ShowModal();
 }
 

@@ -50,6 +50,7 @@ class frmMain : public QMainWindow {
   void mnuPagamentos_Click();
   void mnuParcelas_Click();
   void mnuEstornarPagamento_Click();
+  void mnuRecebimentos_Click();
   void mnuSair_Click();
   void mnuCopiaDeSeguranca_Click();
   void mnuRestaurarCopia_Click();

@@ -316,6 +316,8 @@ class tst_frmMain : public QObject {
                               << "janelas::frmParcelas";
     QTest::newRow("estorno") << "mnuEstornarPagamento"
                              << "janelas::frmEstorno";
+    QTest::newRow("recebimentos") << "mnuRecebimentos"
+                                  << "janelas::frmRecebimentos";
   }
 
   // The window is gone when the command returns, so the next command loads it anew.

@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <QPen>
 
-#include "TextosDoPagamento.h"
 #include "dados/PorExtenso.h"
 #include "ui/Formato.h"
+#include "windows/TextosDoPagamento.h"
 
 namespace janelas {
 

@@ -12,7 +12,6 @@
 
 #include "DialogoDoMotivo.h"
 #include "ReciboDePagamento.h"
-#include "TextosDoPagamento.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "dados/Tabelas.h"
@@ -23,6 +22,7 @@
 #include "ui/MsgBox.h"
 #include "windows/Controles.h"
 #include "windows/PainelProcura.h"
+#include "windows/TextosDoPagamento.h"
 
 namespace janelas {
 namespace {

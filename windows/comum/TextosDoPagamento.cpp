@@ -1,4 +1,4 @@
-#include "TextosDoPagamento.h"
+#include "windows/TextosDoPagamento.h"
 
 #include "ui/Formato.h"
 

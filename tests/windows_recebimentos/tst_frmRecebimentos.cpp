@@ -1,0 +1,152 @@
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+#include "Fixture.h"
+#include "Pdf.h"
+#include "QtMain.h"
+#include "Respondedor.h"
+#include "clock/Relogio.h"
+#include "engine/Database.h"
+#include "impressao/Saida.h"
+#include "windows/frmRecebimentos.h"
+
+using namespace std::chrono;
+
+namespace {
+
+QStringList linhasDaLista(const QTableWidget& lista) {
+  QStringList linhas;
+  for (int l = 0; l < lista.rowCount(); ++l) {
+    QStringList celulas;
+    for (int c = 0; c < lista.columnCount(); ++c) celulas << lista.item(l, c)->text();
+    linhas << celulas.join('|');
+  }
+  return linhas;
+}
+
+}  // namespace
+
+class tst_frmRecebimentos : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<apoio::PastaTemporaria> pasta_;
+  std::unique_ptr<engine::Database> banco_;
+  std::unique_ptr<apoio::RespondedorDeTeste> respostas_;
+  std::unique_ptr<janelas::frmRecebimentos> janela_;
+
+  janelas::frmRecebimentos& abrir() {
+    janela_ = std::make_unique<janelas::frmRecebimentos>(*banco_);
+    janela_->show();
+    return *janela_;
+  }
+
+  QString arquivo(const char* nome) const { return QString::fromStdString(pasta_->arquivo(nome)); }
+
+ private slots:
+  void init() {
+    pasta_ = std::make_unique<apoio::PastaTemporaria>();
+    const std::string caminho = apoio::criarBancoVazio(*pasta_);
+    respostas_ = std::make_unique<apoio::RespondedorDeTeste>();
+    relogio::fixar(local_days{year{2025} / 3 / 12} + hours{18});
+    // On 12/03: two payments standing and one undone; the day before and after, one each.
+    apoio::executarSql(
+        caminho,
+        "INSERT INTO tblClientes (Nome) VALUES ('Ana D''Ávila'), ('Bia');"
+        "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm, EstornadoEm, "
+        "MotivoDoEstorno) VALUES"
+        " (1, '2025-03-10', 1000.5, '2025-03-12 00:00:00', NULL, NULL),"
+        " (2, '2025-02-10', 234.06, '2025-03-12 23:59:59', NULL, NULL),"
+        " (2, '2025-01-10', 50, '2025-03-12 10:00:00', '2025-03-12 11:00:00', 'Engano'),"
+        " (1, '2025-04-10', 10, '2025-03-11 23:59:59', NULL, NULL),"
+        " (7, '2025-04-10', 20, '2025-03-13 00:00:00', NULL, NULL);");
+    banco_ = engine::OpenDatabase(caminho);
+  }
+
+  void cleanup() {
+    janela_.reset();
+    banco_.reset();
+    impressao::fixarDialogos({});
+    respostas_.reset();
+    relogio::fixar(std::nullopt);
+    pasta_.reset();
+  }
+
+  // Today by default, from its first second to its last; undone payments apart and not summed.
+  void hojeComEstornadosAParte() {
+    auto& janela = abrir();
+    QCOMPARE(janela.windowTitle(), QStringLiteral("Recebimentos"));
+    QCOMPARE(janela.dtInicio->date(), QDate(2025, 3, 12));
+    QCOMPARE(janela.dtFim->date(), QDate(2025, 3, 12));
+    QCOMPARE(linhasDaLista(*janela.lstRecebidos),
+             QStringList({"12/03/2025 00:00|1|Ana D'Ávila|10/03/2025|R$ 1.000,50",
+                          "12/03/2025 23:59|2|Bia|10/02/2025|R$ 234,06"}));
+    QCOMPARE(janela.lblResumo->text(), QStringLiteral("2 pagamentos, total R$ 1.234,56"));
+    QCOMPARE(linhasDaLista(*janela.lstEstornados),
+             QStringList{"12/03/2025 10:00|2|Bia|10/01/2025|R$ 50,00|12/03/2025 11:00|Engano"});
+    QCOMPARE(janela.lblEstornados->text(),
+             QStringLiteral("Estornados no período (não contados): 1"));
+  }
+
+  void outroPeriodo() {
+    auto& janela = abrir();
+    janela.dtInicio->setDate(QDate(2025, 3, 11));
+    janela.dtFim->setDate(QDate(2025, 3, 13));
+    QCOMPARE(janela.lstRecebidos->rowCount(), 4);
+    QCOMPARE(janela.lstRecebidos->item(3, 2)->text(), QStringLiteral("(cliente excluído)"));
+    QCOMPARE(janela.lblResumo->text(), QStringLiteral("4 pagamentos, total R$ 1.264,56"));
+    janela.dtFim->setDate(QDate(2025, 3, 10));
+    QCOMPARE(janela.lstRecebidos->rowCount(), 0);
+    QVERIFY(janela.lblResumo->text().contains(QStringLiteral("posterior")));
+    janela.dtInicio->setDate(QDate(2025, 3, 1));
+    QCOMPARE(janela.lblResumo->text(), QStringLiteral("0 pagamentos, total R$ 0,00"));
+  }
+
+  void pdfComTotaisEEstornados() {
+    if (!apoio::temPoppler()) QSKIP("pdftotext (poppler-utils) não instalado");
+    const QString pdf = arquivo("recebimentos.pdf");
+    impressao::fixarDialogos(
+        {[&](QWidget*, const QString&, const QString&, const QString&) { return pdf; }, {}});
+    auto& janela = abrir();
+    QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
+    QVERIFY2(respostas_->perguntas().isEmpty(), qPrintable(respostas_->perguntas().value(0).texto));
+    const QString texto = apoio::textoDoPdf(pdf).simplified();
+    for (const QString& parte :
+         {QStringLiteral("Recebimentos de 12/03/2025"), QStringLiteral("Ana D'Ávila"),
+          QStringLiteral("R$ 1.000,50"), QStringLiteral("2 pagamentos, total R$ 1.234,56"),
+          QStringLiteral("Estornados (não contados):"), QStringLiteral("R$ 50,00"),
+          QStringLiteral("Página 1 de 1")})
+      QVERIFY2(texto.contains(parte), qPrintable(parte + QStringLiteral(" em: ") + texto));
+    QDir().mkpath(QStringLiteral(ZELMORA_SAIDA_DE_TESTES));
+    apoio::primeiraPaginaEmPng(pdf, QStringLiteral(ZELMORA_SAIDA_DE_TESTES "/recebimentos"), 80);
+  }
+
+  void csvComTodosOsPagamentos() {
+    const QString csv = arquivo("recebimentos.csv");
+    impressao::fixarDialogos(
+        {[&](QWidget*, const QString&, const QString&, const QString&) { return csv; }, {}});
+    auto& janela = abrir();
+    QTest::mouseClick(janela.cmdExportarCsv, Qt::LeftButton);
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    QCOMPARE(respostas_->perguntas().front().icone, ui::Icone::Informacao);
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString conteudo = QString::fromUtf8(f.readAll());
+    QCOMPARE(conteudo,
+             QString::fromUtf8("\xEF\xBB\xBF") +
+                 QStringLiteral(
+                     "Pago em;Código do Cliente;Cliente;Vencimento;Valor;Estornado em;Motivo do "
+                     "Estorno\r\n"
+                     "12/03/2025 00:00;1;Ana D'Ávila;10/03/2025;1000,50;;\r\n"
+                     "12/03/2025 23:59;2;Bia;10/02/2025;234,06;;\r\n"
+                     "12/03/2025 10:00;2;Bia;10/01/2025;50,00;12/03/2025 11:00;Engano\r\n"));
+  }
+};
+
+ZELMORA_QTEST_MAIN(tst_frmRecebimentos)
+#include "tst_frmRecebimentos.moc"

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <vector>
+
+#include "dados/Pagamentos.h"
+#include "engine/Moeda.h"
+#include "ui/Form.h"
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace engine {
+class Database;
+}
+
+namespace janelas {
+
+// "Recebimentos": the payments recorded between two days (today by default), the count and the
+// total; undone ones are listed apart and not counted. Printed, saved as PDF or exported as CSV.
+class frmRecebimentos : public ui::Form {
+  Q_OBJECT
+ public:
+  explicit frmRecebimentos(engine::Database& banco, QWidget* parent = nullptr);
+
+  QDateEdit* dtInicio;
+  QDateEdit* dtFim;
+  QTableWidget* lstRecebidos;   // Pago em, Código, Cliente, Vencimento, Valor
+  QTableWidget* lstEstornados;  // the same, then Estornado em and Motivo
+  QLabel* lblResumo;            // "3 pagamentos, total R$ 450,00"
+  QLabel* lblEstornados;
+  QPushButton* cmdImprimir;
+  QPushButton* cmdSalvarPdf;
+  QPushButton* cmdExportarCsv;
+  QPushButton* cmdFechar;
+
+  // Reads the period again (the boxes' changes do it by themselves).
+  void listar();
+
+ protected:
+  void Form_Load() override;
+
+ private:
+  void criarControles();
+  QString nomeDoCliente(std::int64_t codigo);
+  QString tituloDoPeriodo() const;
+  QStringList resumo() const;
+  void imprimir(bool emPapel);
+  void exportarCsv();
+
+  engine::Database& banco_;
+  std::vector<dados::Pagamento> recebidos_, estornados_;
+  engine::Moeda total_;
+  std::map<std::int64_t, QString> nomes_;
+};
+
+}  // namespace janelas
