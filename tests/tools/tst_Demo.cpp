@@ -59,6 +59,14 @@ TEST_P(DemoEmUmDia, GravaNosFormatosDoArquivo) {
   EXPECT_EQ(parcelas("Pagou NOT IN (0, 1) OR typeof(Pagou) <> 'integer'"), 0);
   EXPECT_EQ(parcelas("CodCliente NOT IN (SELECT \"Código\" FROM tblClientes)"), 0);
   EXPECT_GT(parcelas("printf('%.4f', Valor) = '333.3333'"), 0) << "uma divisão que não fecha";
+  // Every paid instalment has its payment on record, and one was paid today.
+  EXPECT_EQ(contar("SELECT count(*) FROM tblPagamentos"), parcelas("Pagou = 1"));
+  EXPECT_EQ(contar("SELECT count(*) FROM tblVencimentos v WHERE Pagou = 1 AND NOT EXISTS "
+                   "(SELECT 1 FROM tblPagamentos p WHERE p.CodCliente = v.CodCliente AND "
+                   "p.dtVencimento = v.dtVencimento AND p.Valor = v.Valor)"),
+            0);
+  EXPECT_EQ(contar("SELECT count(*) FROM tblPagamentos WHERE substr(PagoEm, 1, 10) = " + hoje()),
+            1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dias, DemoEmUmDia,

@@ -117,15 +117,30 @@ void preencherDemo(const std::string& caminho, year_month_day hoje) {
       db,
       "INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) "
       "VALUES (?, ?, ?, ?)");
+  // Each paid instalment has its payment on record, as the payment window writes it: on its
+  // due day, but the last one of the plan that runs up to today was paid this morning, so that
+  // the day's cash is not empty.
+  SQLite::Statement inserirPagamento(
+      db,
+      "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) VALUES (?, ?, ?, ?)");
   for (const PlanoDemo& p : kPlanos) {
     const year_month_day primeira{sys_days{hoje} + days{p.diasAtéPrimeira}};
     for (int k = 0; k < p.prestações; ++k) {
+      const std::string vencimento = textoIso(somarMeses(primeira, k));
       inserirParcela.bind(1, códigos[p.cliente]);
-      inserirParcela.bind(2, textoIso(somarMeses(primeira, k)));
+      inserirParcela.bind(2, vencimento);
       inserirParcela.bind(3, arredondarA4Casas(p.valor));
       inserirParcela.bind(4, k < p.pagas ? 1 : 0);
       inserirParcela.exec();
       inserirParcela.reset();
+      if (k >= p.pagas) continue;
+      const bool hojeCedo = &p == &kPlanos[6] && k == p.pagas - 1;
+      inserirPagamento.bind(1, códigos[p.cliente]);
+      inserirPagamento.bind(2, vencimento);
+      inserirPagamento.bind(3, arredondarA4Casas(p.valor));
+      inserirPagamento.bind(4, hojeCedo ? textoIso(hoje) + " 09:30:00" : vencimento + " 10:15:00");
+      inserirPagamento.exec();
+      inserirPagamento.reset();
     }
   }
   transação.commit();

@@ -79,7 +79,7 @@ void frmEstorno::criarControles() {
   lstPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstPagamentos->verticalHeader()->hide();
   lstPagamentos->horizontalHeader()->setStretchLastSection(true);
-  auto* rotuloDaLista = new QLabel(QStringLiteral("&Pagamentos do cliente:"), this);
+  auto* rotuloDaLista = new QLabel(QStringLiteral("Pa&gamentos do cliente:"), this);
   rotuloDaLista->setBuddy(lstPagamentos);
 
   cmdEstornar = new QPushButton(QStringLiteral("&Estornar"), this);

@@ -33,7 +33,8 @@ QTableWidget* novaLista(QWidget* pai, const char* nome, const QStringList& titul
   lista->setSelectionBehavior(QAbstractItemView::SelectRows);
   lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lista->verticalHeader()->hide();
-  lista->horizontalHeader()->setStretchLastSection(true);
+  // The client's name takes the room left.
+  lista->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
   return lista;
 }
 
