@@ -124,6 +124,12 @@ TEST_F(AbrirBanco, soMudaParaWalAoGravar) {
   EXPECT_EQ(textoDe(caminho, "SELECT Nome FROM tblClientes"), "Ana Maria");
 }
 
+// The user must learn which file refused the write, and that it can only be read.
+void esperarMensagemDeSomenteLeitura(const std::string& msg, const std::string& caminho) {
+  EXPECT_NE(msg.find("\"" + caminho + "\""), std::string::npos) << "names the file: " << msg;
+  EXPECT_NE(msg.find("só pode ser lido: não é possível gravar nele"), std::string::npos) << msg;
+}
+
 // Root may write to any file, so as root the permission cases run as "nobody" in a child
 // process, on files that child makes itself.
 template <typename F>
@@ -158,7 +164,7 @@ TEST(AbrirSemPermissao, arquivoSomenteLeituraAbreLeENaoGrava) {
     rs->Edit();
     rs->SetField("Nome", "Bia");
     const std::string msg = erroDe([&] { rs->Update(); }, 8 /* SQLITE_READONLY */);
-    EXPECT_NE(msg.find("só pode ser lido"), std::string::npos) << msg;
+    esperarMensagemDeSomenteLeitura(msg, caminho);
     EXPECT_EQ(rs->editMode(), engine::Recordset::EditMode::Edit) << "o que foi digitado se perdeu";
   });
 }
@@ -175,7 +181,7 @@ TEST(AbrirSemPermissao, pastaSomenteLeituraAindaLe) {
     auto rs = db->OpenRecordset("tblClientes");
     EXPECT_EQ(rs->Field("Nome"), engine::Value("Ana"));
     const std::string msg = erroDe([&] { rs->Delete(); }, 8 /* SQLITE_READONLY */);
-    EXPECT_NE(msg.find("só pode ser lido"), std::string::npos) << msg;
+    esperarMensagemDeSomenteLeitura(msg, caminho);
     EXPECT_EQ(lerBytes(caminho), antes);
   });
 }
