@@ -135,6 +135,10 @@ TEST(Concorrencia, UmLeEnquantoOutroEscreveSemBloqueioNemPerda) {
     for (const auto& r : relatos) {
       EXPECT_TRUE(r.erros.empty()) << r.erros.front();
       conferirCompromissos(banco, r);
+      long long digitadas = 0;
+      for (const auto& [cliente, quantas] : r.linhasDigitadas) digitadas += quantas;
+      std::printf("rodada %d: %zu clientes, %zu planos, %zu pagamentos, %lld linhas digitadas\n",
+                  rodada + 1, r.clientes.size(), r.planos.size(), r.pagos.size(), digitadas);
     }
     conferirArquivoSao(banco);
     // The reader's last refresh came after every writer had finished committing? Not
@@ -151,7 +155,9 @@ TEST(Crash, MortoAQualquerMomentoNaoDeixaPlanoNemPagamentoNemEstornoPelaMetade) 
   apoio::PastaTemporaria pasta;
   const std::string banco = apoio::criarBancoVazio(pasta);
   std::mt19937 sorteio(20261222);
-  std::uniform_int_distribution<int> espera(1, 60);
+  // Long enough for several operations through the windows, even on a loaded machine; short
+  // enough that most kills land inside one.
+  std::uniform_int_distribution<int> espera(1, 200);
   constexpr int kMortes = 120;
   Relato acumulado;
   for (int morte = 0; morte < kMortes; ++morte) {
