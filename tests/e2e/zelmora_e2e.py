@@ -244,9 +244,11 @@ def caso_fechar(tela, pasta, programa, criar, saida):
     return 0
 
 
-# Access key in the "&Arquivo" menu, and the caption of the window it opens.
-JANELAS_DO_MENU = [("c", "Cadastro de Clientes"), ("a", "Cadastro de Parcelas"),
-                   ("p", "Pagamentos")]
+# The menu's access key ("&Arquivo", "&Ferramentas"), the command's, and the caption of the
+# window it opens.
+JANELAS_DO_MENU = [("alt+a", "c", "Cadastro de Clientes"), ("alt+a", "a", "Cadastro de Parcelas"),
+                   ("alt+a", "p", "Pagamentos"), ("alt+f", "e", "Estorno de Pagamento"),
+                   ("alt+f", "r", "Recebimentos")]
 
 
 def caso_menu(tela, pasta, programa, criar, saida):
@@ -258,8 +260,8 @@ def caso_menu(tela, pasta, programa, criar, saida):
     processo, principal, _ = iniciar_com_demo(tela, pasta, programa, criar)
     try:
         for vez in (1, 2):
-            for tecla, titulo in JANELAS_DO_MENU:
-                tela.teclar(principal, "alt+a")
+            for menu, tecla, titulo in JANELAS_DO_MENU:
+                tela.teclar(principal, menu)
                 time.sleep(0.4)
                 tela.xdotool("key", "--clearmodifiers", tecla, verificar_saida=True)
                 janela = tela.esperar_janela(titulo, processo)
@@ -282,7 +284,8 @@ def caso_menu(tela, pasta, programa, criar, saida):
             processo.kill()
             processo.wait()
     verificar(status == 0, "\"&Sair\" terminou com status %d" % status)
-    print("menu: as três janelas abriram e fecharam duas vezes; \"&Sair\" com status 0")
+    print("menu: as %d janelas abriram e fecharam duas vezes; \"&Sair\" com status 0"
+          % len(JANELAS_DO_MENU))
     return 0
 
 

@@ -1,3 +1,5 @@
+#include <SQLiteCpp/Database.h>
+
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,6 +190,29 @@ class tst_frmEstorno : public QObject {
     QCOMPARE(respostas_->perguntas().back().botoes, ui::Botoes::OK);
     QVERIFY(!janela.Data1->Database()->inTransaction());
     QCOMPARE(janela.lstPagamentos->rowCount(), 2);
+  }
+
+  // While another program holds the file's write lock nothing can be undone: the user is told,
+  // nothing is half done, and once the lock is gone the same click works.
+  void arquivoBloqueadoPorOutroPrograma() {
+    auto& janela = abrir();
+    const std::string antes = estado();
+    {
+      SQLite::Database outro(banco_, SQLite::OPEN_READWRITE);
+      outro.exec("BEGIN IMMEDIATE");
+      estornar(ui::Resposta::Yes);
+      QCOMPARE(respostas_->perguntas().size(), 2);
+      QCOMPARE(respostas_->perguntas().back().icone, ui::Icone::Erro);
+      QVERIFY2(respostas_->perguntas().back().texto.contains(QStringLiteral("bloqueado")),
+               qPrintable(respostas_->perguntas().back().texto));
+      QVERIFY(!janela.Data1->Database()->inTransaction());
+      outro.exec("ROLLBACK");
+    }
+    QCOMPARE(estado(), antes);
+    estornar(ui::Resposta::Yes);
+    QCOMPARE(respostas_->perguntas().size(), 3);
+    QVERIFY(estado() != antes);
+    QVERIFY(janela.pagamentos().front().estornado());
   }
 
   // The receipt as a PDF: the shop, "RECIBO", the amount in figures and in words, the client,
