@@ -1,13 +1,11 @@
-// A store that cannot be written, a file held by another program past the busy timeout, a full
-// disk: each gives a clear error, and nothing already saved is lost or damaged.
+// A store that cannot be written, a file held by another program past the busy timeout: each
+// gives a clear error, and nothing already saved is lost or damaged. (The full disk, which needs
+// root, is in DiscoCheio.cpp, so that its skip elsewhere hides none of these.)
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,7 +13,6 @@
 
 #include "Fixture.h"
 #include "Processo.h"
-#include "ferramentas/CriarBanco.h"
 
 namespace {
 
@@ -161,54 +158,6 @@ TEST(ArquivoBloqueado, EsperaOPrazoEDesisteComMensagemSemPerderNada) {
   EXPECT_EQ(apoio::contarLinhas(banco, "SELECT count(*) FROM tblVencimentos"), antes);
   apoio::Processo depois({TRABALHADOR, banco, "escrever", "1", "12"});
   EXPECT_EQ(depois.esperar(), 0) << "once the other program lets go, writing works again";
-}
-
-class DiscoCheio : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ponto_ = pasta_.caminho() / "disco";
-    fs::create_directory(ponto_);
-    if (::mount("tmpfs", ponto_.c_str(), "tmpfs", 0, "size=400k") != 0) {
-      const std::string motivo =
-          std::string("cannot mount a small file system here (needs root): ") + strerror(errno);
-      if (apoio::emIntegracaoContinua()) FAIL() << motivo;
-      GTEST_SKIP() << motivo;
-    }
-    montado_ = true;
-  }
-  void TearDown() override {
-    if (montado_) ::umount2(ponto_.c_str(), MNT_DETACH);
-  }
-  apoio::PastaTemporaria pasta_;
-  fs::path ponto_;
-  bool montado_ = false;
-};
-
-TEST_F(DiscoCheio, EscritaRecusadaComMensagemEONadaConfirmadoSePerde) {
-  const std::string banco = (ponto_ / "zelmora.mdb").string();
-  ferramentas::criarBanco(banco);
-  apoio::Processo escritor({TRABALHADOR, banco, "escrever", "-1", "13"});
-  EXPECT_EQ(escritor.esperar(), 1) << "the writer must stop with an error once the disk is full";
-  const auto linhas = escritor.linhas();
-  const std::string erro = primeiroErro(linhas);
-  EXPECT_FALSE(erro.empty());
-  std::printf("mensagem: %s\n", erro.c_str());
-
-  EXPECT_EQ(apoio::textoDe(banco, "PRAGMA integrity_check"), "ok");
-  EXPECT_EQ(apoio::contarLinhas(banco,
-                                "SELECT count(*) FROM (SELECT CodCliente FROM tblVencimentos "
-                                "WHERE Valor <> 7 GROUP BY CodCliente HAVING count(*) <> 24)"),
-            0);
-  long long planos = 0;
-  for (const auto& l : linhas)
-    if (l.rfind("plano ", 0) == 0) {
-      ++planos;
-      EXPECT_EQ(apoio::contarLinhas(
-                    banco, "SELECT count(*) FROM tblVencimentos WHERE Valor <> 7 AND CodCliente=" +
-                               l.substr(6)),
-                24);
-    }
-  EXPECT_GT(planos, 0);
 }
 
 }  // namespace
