@@ -49,7 +49,7 @@ std::string caminhoDaCopiaAntesDaVersao(const std::string& caminho, int versao) 
   return caminho + ".antes-da-versao-" + std::to_string(versao);
 }
 
-int atualizarArquivo(engine::Database& banco) {
+int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento) {
   const std::string& caminho = banco.path();
   int versao = 0;
   try {
@@ -71,7 +71,7 @@ int atualizarArquivo(engine::Database& banco) {
   const std::string daVersao =
       " da versão " + std::to_string(versao) + " para a versão " + std::to_string(kVersaoDoEsquema);
   try {
-    banco.copyTo(copia);
+    banco.copyTo(copia, andamento);
   } catch (const std::exception& e) {
     throw FalhaNaAtualizacao("Não foi possível fazer a cópia " + citado(copia) +
                              " antes de atualizar o arquivo de dados " + citado(caminho) +

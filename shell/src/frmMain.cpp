@@ -12,6 +12,7 @@
 #include "CopiaDeSeguranca.h"
 #include "ExportacaoDeDados.h"
 #include "Module1.h"
+#include "ProgressoNaTela.h"
 #include "Restauracao.h"
 #include "VerificacaoDoBanco.h"
 #include "clock/Relogio.h"
@@ -130,7 +131,12 @@ void frmMain::Form_Load() {
   const std::string caminho = dados::caminhoDoBanco();
   Module1::dbPrincipal = engine::OpenDatabase(caminho);
   verificarTabelas(*Module1::dbPrincipal);
-  dados::atualizarArquivo(*Module1::dbPrincipal);
+  {
+    // Shown only when the work lasts: a large file's copy takes seconds.
+    ProgressoNaTela progresso(nullptr, QStringLiteral("Atualizando o arquivo de dados para a "
+                                                      "versão nova (primeiro uma cópia dele)..."));
+    dados::atualizarArquivo(*Module1::dbPrincipal, progresso.andamento());
+  }
   Module1::rsClientes = Module1::dbPrincipal->OpenRecordset(dados::tblClientes::tabela);
   Module1::rsVencimentos = Module1::dbPrincipal->OpenRecordset(dados::tblVencimentos::tabela);
 }

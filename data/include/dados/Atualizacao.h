@@ -3,9 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace engine {
-class Database;
-}
+#include "engine/Database.h"
 
 namespace dados {
 
@@ -27,9 +25,11 @@ std::string caminhoDaCopiaAntesDaVersao(const std::string& caminho, int versao);
 
 // Brings the data file open in `banco` up to the newest version: first a checked copy beside it
 // (the store's own copy), then every step in one transaction, so that a failure or a kill at
-// any moment leaves the file at its old version with its old contents. Nothing is written to a file
-// already at the newest version. Returns the version the file had. VersaoMaisNova or
-// FalhaNaAtualizacao, their texts naming the file, the versions and the reason.
-int atualizarArquivo(engine::Database& banco);
+// any moment leaves the file at its old version with its old contents. Nothing is written to a
+// file already at the newest version. Returns the version the file had. VersaoMaisNova or
+// FalhaNaAtualizacao, their texts naming the file, the versions and the reason. `andamento` is
+// told how the copy goes (most of the time on a large file); stopping it stops the upgrade,
+// the file unchanged.
+int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento = {});
 
 }  // namespace dados
