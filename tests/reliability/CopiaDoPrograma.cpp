@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <filesystem>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "engine/Recordset.h"
 #include "grid/DBGrid.h"
 #include "ui/Data.h"
+#include "windows/DialogoDoMotivo.h"
 #include "windows/PainelProcura.h"
 
 namespace apoio {
@@ -56,10 +58,15 @@ CopiaDoPrograma::CopiaDoPrograma(const std::string& banco)
   clientes_.show();
   parcelas_.show();
   pagamentos_.show();
+  estorno_.show();
+  janelas::fixarPerguntaDoMotivo([](QWidget*) { return QStringLiteral("teste"); });
   QCoreApplication::processEvents();
 }
 
-CopiaDoPrograma::~CopiaDoPrograma() { dados::fixarPastaDoPrograma(""); }
+CopiaDoPrograma::~CopiaDoPrograma() {
+  janelas::fixarPerguntaDoMotivo({});
+  dados::fixarPastaDoPrograma("");
+}
 
 std::int64_t CopiaDoPrograma::novoCliente(const std::string& nome) {
   auto& dados = controle<ui::Data>(clientes_, "Data1");
@@ -108,6 +115,21 @@ std::optional<std::int64_t> CopiaDoPrograma::pagar(std::int64_t cliente) {
   const auto chave = *parcelas->bookmark();
   QTest::mouseClick(pagamentos_.cmdPagou, Qt::LeftButton);
   return chave;
+}
+
+std::optional<std::int64_t> CopiaDoPrograma::estornar(std::int64_t cliente) {
+  procurar(*estorno_.Data1, *estorno_.painelProcura, cliente);
+  const auto& lista = estorno_.pagamentos();
+  for (std::size_t i = 0; i < lista.size(); ++i) {
+    if (lista[i].estornado()) continue;
+    const std::int64_t codigo = lista[i].codigo;
+    estorno_.lstPagamentos->selectRow(int(i));
+    QTest::mouseClick(estorno_.cmdEstornar, Qt::LeftButton);
+    for (const auto& p : estorno_.pagamentos())
+      if (p.codigo == codigo && p.estornado()) return codigo;
+    throw std::runtime_error("o pagamento " + std::to_string(codigo) + " não foi estornado");
+  }
+  return std::nullopt;
 }
 
 }  // namespace apoio

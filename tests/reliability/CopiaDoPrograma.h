@@ -7,14 +7,15 @@
 
 #include "engine/Database.h"
 #include "windows/frmClientes.h"
+#include "windows/frmEstorno.h"
 #include "windows/frmPagamentos.h"
 #include "windows/frmParcelas.h"
 
 // One copy of the program on a data file, its windows open offscreen and driven through their
 // controls as a user would: a client saved with "&Novo" and "&Atualizar" in the register, a
 // plan made by "Efeturar Parcelamento", an instalment typed into the plan window's grid, a
-// payment by "Efetuou Pagamento". Whatever a window says goes to the message box responder the
-// caller installed; a step that did not happen throws std::runtime_error.
+// payment by "Efetuou Pagamento", an undo by "&Estornar". Whatever a window says goes to the
+// message box responder the caller installed; a step that did not happen throws std::runtime_error.
 namespace apoio {
 
 class CopiaDoPrograma {
@@ -33,12 +34,16 @@ class CopiaDoPrograma {
   void digitarNaGrade(std::int64_t cliente);
   // The key of the instalment it paid: the client's first open one; none when it has none.
   std::optional<std::int64_t> pagar(std::int64_t cliente);
+  // The code of the payment it undid in "Estorno de Pagamento": the client's newest one still
+  // standing, for the reason "teste"; none when there is none.
+  std::optional<std::int64_t> estornar(std::int64_t cliente);
 
  private:
   std::unique_ptr<engine::Database> principal_;  // the program-wide handle the register uses
   janelas::frmClientes clientes_;
   janelas::frmParcelas parcelas_;
   janelas::frmPagamentos pagamentos_;
+  janelas::frmEstorno estorno_;
 };
 
 }  // namespace apoio

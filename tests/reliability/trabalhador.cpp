@@ -1,11 +1,11 @@
 // A worker process for the fault tests: one copy of the program on a data file. It writes as a
 // user does, through the windows' own code, offscreen (see CopiaDoPrograma): clients saved in
 // the register, plans made in the plan window, rows typed into its grid, payments in the
-// payment window, and undoes some payments. Or it reads the register over and over, as a
-// second counter browsing clients, or upgrades an old file as the program's start-up does. Every
-// operation is reported on stdout only after the window committed it, so that the parent can check,
-// after killing it at any moment, that nothing committed was lost. A message a window shows (other
-// than the payment's question) ends the worker as an error.
+// payment window, undos in "Estorno de Pagamento". Or it reads the register over and over, as a
+// second counter browsing clients, or upgrades an old file as the program's start-up does.
+// Every operation is reported on stdout only after the window committed it, so that the parent
+// can check, after killing it at any moment, that nothing committed was lost. A message a
+// window shows (other than the payment's and the undo's questions) ends the worker as an error.
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
@@ -18,7 +18,6 @@
 #include "CopiaDoPrograma.h"
 #include "clock/Relogio.h"
 #include "dados/Atualizacao.h"
-#include "dados/Pagamentos.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
@@ -45,24 +44,14 @@ void relatar(const char* formato, long long a, long long b = 0) {
   std::_Exit(1);
 }
 
-// Answers the payment's question with OK; any other message is the window saying something
-// went wrong, and ends the worker with it.
+// Answers the payment's question with OK and the undo's with "Sim"; any other message is the
+// window saying something went wrong, and ends the worker with it.
 void responderComoOUsuario() {
   ui::fixarRespondedor([](const ui::Pergunta& p) {
-    if (p.icone == ui::Icone::Pergunta) return ui::Resposta::OK;
+    if (p.icone == ui::Icone::Pergunta)
+      return p.botoes == ui::Botoes::OKCancel ? ui::Resposta::OK : ui::Resposta::Yes;
     falhar(0, p.texto.toStdString());
   });
-}
-
-// Undoes the newest payment of `cliente` still standing; returns its code, or 0.
-std::int64_t estornarUltimo(engine::Database& db, std::int64_t cliente) {
-  for (const Pagamento& p : pagamentosDoCliente(db, cliente)) {
-    if (p.estornado()) continue;
-    return estornarPagamento(db, p, "teste", relogio::agora()) == ResultadoDoEstorno::Estornado
-               ? p.codigo
-               : 0;
-  }
-  return 0;
 }
 
 // Writes for ever (or `operacoes` times): plans for new clients, rows typed for them, payments
@@ -83,8 +72,8 @@ int escrever(CopiaDoPrograma& programa, engine::Database& db, long operacoes, un
       if (paraEstornar.empty()) continue;
       const auto cliente = paraEstornar.back();
       paraEstornar.pop_back();
-      if (const auto codigo = estornarUltimo(db, cliente))
-        relatar("estorno %lld %lld\n", cliente, codigo);
+      if (const auto codigo = programa.estornar(cliente))
+        relatar("estorno %lld %lld\n", cliente, *codigo);
       continue;
     }
     if (clientesComPlano.empty() || sorte < 4) {

@@ -9,7 +9,6 @@
 #include <QTest>
 #include <memory>
 
-#include "DialogoDoMotivo.h"
 #include "Fixture.h"
 #include "Pdf.h"
 #include "QtMain.h"
@@ -19,6 +18,7 @@
 #include "impressao/DadosDaLoja.h"
 #include "impressao/Saida.h"
 #include "ui/Data.h"
+#include "windows/DialogoDoMotivo.h"
 #include "windows/PainelProcura.h"
 #include "windows/frmEstorno.h"
 

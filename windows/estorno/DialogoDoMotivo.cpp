@@ -1,4 +1,4 @@
-#include "DialogoDoMotivo.h"
+#include "windows/DialogoDoMotivo.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -10,7 +10,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "DialogoDoMotivo.h"
 #include "ReciboDePagamento.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
@@ -21,6 +20,7 @@
 #include "ui/Guarda.h"
 #include "ui/MsgBox.h"
 #include "windows/Controles.h"
+#include "windows/DialogoDoMotivo.h"
 #include "windows/PainelProcura.h"
 #include "windows/TextosDoPagamento.h"
 
