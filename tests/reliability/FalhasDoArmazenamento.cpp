@@ -127,6 +127,35 @@ TEST_F(SemPermissao, PastaSemPermissaoAindaLe) {
   EXPECT_EQ(ultimaContagem(linhas), clientes) << "every committed client is seen";
 }
 
+// An old file the user may not write, or in a folder they may not write: the start-up upgrade
+// cannot make its copy or its change; it says why, naming the file, and leaves it as it was.
+TEST_F(SemPermissao, AtualizacaoSemPermissaoDizPorQueENadaMuda) {
+  for (const bool pasta : {false, true}) {
+    SCOPED_TRACE(pasta ? "pasta só de leitura" : "arquivo só de leitura");
+    fs::permissions(pasta_.caminho(), fs::perms::owner_all | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
+    fs::permissions(banco_, fs::perms::owner_read | fs::perms::owner_write);
+    apoio::executarSql(banco_,
+                       "DROP TABLE IF EXISTS tblPagamentos;"
+                       "DROP INDEX IF EXISTS ixVencimentosPagouVencimento;"
+                       "PRAGMA user_version = 0; PRAGMA wal_checkpoint(TRUNCATE);");
+    fs::permissions(banco_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    tirarEscrita(pasta ? pasta_.caminho() : fs::path(banco_), pasta);
+    const std::string antes = bytesDe(banco_);
+
+    auto atualizador = iniciar({banco_, "atualizar", "1"});
+    EXPECT_EQ(atualizador->esperar(), 1);
+    const std::string erro = primeiroErro(atualizador->linhas());
+    EXPECT_NE(erro.find("\"" + banco_ + "\""), std::string::npos) << erro;
+    EXPECT_NE(erro.find("não foi alterado"), std::string::npos) << erro;
+    std::printf("mensagem: %s\n", erro.c_str());
+    EXPECT_EQ(bytesDe(banco_), antes);
+    EXPECT_EQ(apoio::textoDe(banco_, "PRAGMA user_version"), "0");
+  }
+}
+
 TEST(ArquivoBloqueado, EsperaOPrazoEDesisteComMensagemSemPerderNada) {
   apoio::PastaTemporaria pasta;
   const std::string banco = apoio::criarBancoVazio(pasta);
