@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Ambiente.h"
 #include "SqliteDireto.h"
@@ -17,15 +18,26 @@ namespace {
 using benchmark::State;
 namespace fs = std::filesystem;
 
-// The file as it was before files carried a version.
+// The file as it was before files carried a version: the first two tables and their index,
+// whatever later versions added.
 std::string arquivoDaVersaoZero(const std::string& pasta) {
   const std::string caminho = pasta + "/zelmora.mdb";
   for (const auto& e : fs::directory_iterator(pasta)) fs::remove_all(e.path());
   fs::copy_file(bancada::banco(), caminho);
   bancada::ConexaoDireta c(caminho);
+  std::vector<std::string> comandos;
+  {
+    bancada::ComandoDireto novos(
+        c,
+        "SELECT CASE type WHEN 'table' THEN 'DROP TABLE \"' ELSE 'DROP INDEX \"' END || name "
+        "|| '\"' FROM sqlite_master WHERE sql IS NOT NULL AND ((type = 'table' AND name NOT IN "
+        "('tblClientes', 'tblVencimentos', 'sqlite_sequence')) OR (type = 'index' AND tbl_name "
+        "IN ('tblClientes', 'tblVencimentos') AND name <> 'ixVencimentosClientePagou'))");
+    while (novos.passo()) comandos.emplace_back(novos.texto(0));
+  }
+  for (const std::string& comando : comandos) c.executar(comando.c_str());
   c.executar(
-      "DROP TABLE IF EXISTS tblPagamentos; DROP INDEX IF EXISTS ixVencimentosPagouVencimento;"
-      "DELETE FROM sqlite_sequence WHERE name = 'tblPagamentos'; PRAGMA user_version = 0;");
+      "DELETE FROM sqlite_sequence WHERE name NOT IN ('tblClientes'); PRAGMA user_version = 0;");
   return caminho;
 }
 
