@@ -3,6 +3,8 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <filesystem>
+
 #include "dados/Esquema.h"
 #include "dados/VersaoDoArquivo.h"
 #include "engine/Database.h"
@@ -51,6 +53,9 @@ std::string caminhoDaCopiaAntesDaVersao(const std::string& caminho, int versao) 
 
 int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento) {
   const std::string& caminho = banco.path();
+  // A store that keeps no file of its own (a server) keeps its schema up to date itself.
+  std::error_code erro;
+  if (!std::filesystem::is_regular_file(caminho, erro)) return kVersaoDoEsquema;
   int versao = 0;
   try {
     versao = versaoDoArquivo(caminho);

@@ -29,7 +29,7 @@ std::string caminhoDaCopiaAntesDaVersao(const std::string& caminho, int versao);
 // file already at the newest version. Returns the version the file had. VersaoMaisNova or
 // FalhaNaAtualizacao, their texts naming the file, the versions and the reason. `andamento` is
 // told how the copy goes (most of the time on a large file); stopping it stops the upgrade,
-// the file unchanged.
+// the file unchanged. A store with no file of its own (a server) is left alone.
 int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento = {});
 
 }  // namespace dados
