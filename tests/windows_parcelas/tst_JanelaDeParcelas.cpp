@@ -272,6 +272,52 @@ class JanelaDeParcelasTeste : public QObject {
     QCOMPARE(janela.Data2->Recordset()->RecordCount(), ficam.size());
   }
 
+  // Another copy pays the second instalment while this window shows it open: neither an edit
+  // of that row nor its deletion may undo the payment; the user is told and the grid shows the
+  // open instalments again.
+  void parcelaPagaPorOutraCopiaNaoSeGravaNemSeExclui_data() {
+    QTest::addColumn<bool>("excluir");
+    QTest::newRow("valor editado") << false;
+    QTest::newRow("linha excluída") << true;
+  }
+  void parcelaPagaPorOutraCopiaNaoSeGravaNemSeExclui() {
+    QFETCH(bool, excluir);
+    f->incluirCliente(1, "Ana");
+    f->incluirParcela(1, "2024-11-20", 50, false);
+    f->incluirParcela(1, "2024-12-20", 60, false);
+    auto& janela = f->abrir();
+    grid::DBGrid& grade = *janela.DBGrid1;
+    QCOMPARE(f->colunaDaGrade(2), (QStringList{"R$ 50,00", "R$ 60,00"}));
+    f->sql("UPDATE tblVencimentos SET Pagou = 1 WHERE rowid = 2");
+
+    grade.setFocus();
+    const QModelIndex valor = grade.model()->index(1, 2);
+    grade.setCurrentIndex(valor);
+    QCoreApplication::processEvents();
+    if (excluir) {
+      f->respostas().responder(ui::Resposta::Yes);
+      QTest::keyClick(&grade, Qt::Key_Delete);
+    } else {
+      grade.edit(valor);
+      auto* editor = qobject_cast<QLineEdit*>(grade.indexWidget(valor));
+      QVERIFY(editor);
+      editor->selectAll();
+      QTest::keyClicks(editor, QStringLiteral("99"));
+      QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QTRY_COMPARE(f->respostas().perguntas().size(), excluir ? 2 : 1);
+
+    const QString aviso = f->respostas().perguntas().last().texto;
+    QVERIFY2(
+        aviso.contains(QStringLiteral("paga")) && aviso.contains(QStringLiteral("outro usuário")),
+        qPrintable(aviso));
+    QCOMPARE(f->parcelasGravadas(),
+             (QStringList{"1|2024-11-20|50.0000|0", "1|2024-12-20|60.0000|1"}));
+    QCOMPARE(f->colunaDaGrade(2), QStringList{"R$ 50,00"});
+    QCOMPARE(janela.Data2->Recordset()->editMode(), engine::Recordset::EditMode::None);
+    QVERIFY(janela.close());
+  }
+
   void dataInvalidaNaGradeNaoGrava() {
     f->incluirCliente(1, "Ana");
     auto& janela = f->abrir();

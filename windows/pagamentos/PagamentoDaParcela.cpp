@@ -78,7 +78,15 @@ ResultadoDoPagamento pagarParcelaAtual(engine::Database& banco, engine::Recordse
 
   namespace venc = dados::tblVencimentos;
   parcelas.SetField(venc::Pagou, engine::Value(true));
-  parcelas.Update();
+  try {
+    parcelas.Update();  // checks the row again, under the same lock
+  } catch (const engine::EngineError& erro) {
+    if (erro.code() == engine::EngineError::kRowChanged)
+      return ResultadoDoPagamento::AlteradaPorOutroUsuario;
+    if (erro.code() == engine::EngineError::kRowDeleted)
+      return ResultadoDoPagamento::JaPagaOuExcluida;
+    throw;
+  }
   dados::registrarPagamento(banco, parcelas.Field(venc::CodCliente),
                             parcelas.Field(venc::dtVencimento), parcelas.Field(venc::Valor),
                             relogio::agora());

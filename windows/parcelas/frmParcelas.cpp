@@ -103,6 +103,9 @@ void frmParcelas::criarControles() {
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   posicionar(DBGrid1, kDBGrid1);
   DBGrid1->setDataSource(Data2);
+  DBGrid1->setAvisoDeConflito(
+      QStringLiteral("A parcela foi paga, alterada ou excluída por outro usuário depois de lida, "
+                     "e nada foi mudado nela. A grade mostra agora as parcelas em aberto."));
 }
 
 void frmParcelas::conectarEventos() {

@@ -38,6 +38,7 @@ class SqliteRecordset final : public Recordset {
   void CancelUpdate() override;
   void Delete() override;
   EditMode editMode() const override { return modo_; }
+  void setWholeRowCheck(bool wholeRow) override { linhaInteira_ = wholeRow; }
 
   void MoveFirst() override;
   void MoveNext() override;
@@ -94,6 +95,13 @@ class SqliteRecordset final : public Recordset {
 
   std::int64_t inserirPendente();
   void gravarEdicao();
+  // The row as this set last showed it: a grid's peeked values, else the current row's.
+  std::optional<std::vector<Value>> linhaMostrada(std::int64_t chave) const;
+  // Inside the write transaction: the stored row still as `lida` in the fields `conferir`
+  // marks (every field when empty), and still in the query. kRowDeleted or kRowChanged.
+  void conferirNaGravacao(std::int64_t chave, const std::vector<Value>& lida,
+                          const std::vector<bool>& conferir) const;
+  bool aindaNaConsulta(std::int64_t chave) const;
 
   void avisar(void (RecordsetObserver::*aviso)());
 
@@ -124,6 +132,8 @@ class SqliteRecordset final : public Recordset {
   std::vector<Value> pendente_;
   std::vector<bool> alterado_;
   std::int64_t chaveEmEdicao_ = 0;
+  std::vector<Value> lidaParaEdicao_;  // the edited row as shown before Edit
+  bool linhaInteira_ = false;
 
   bool semResultado_ = false;
   std::optional<Bookmark> ultimaAlterada_;

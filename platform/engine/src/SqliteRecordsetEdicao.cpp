@@ -30,6 +30,11 @@ EngineError linhaExcluida() {
       EngineError::kRowDeleted);
 }
 
+EngineError linhaAlterada() {
+  return EngineError("O registro foi alterado por outro usuário depois de lido; nada foi gravado",
+                     EngineError::kRowChanged);
+}
+
 }  // namespace
 
 void SqliteRecordset::SetField(int index, Value value) {
@@ -70,10 +75,12 @@ void SqliteRecordset::Edit() {
     throw EngineError("Não há registro atual para editar", EngineError::kNoCurrentRow);
   }
   const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao_)];
+  std::optional<std::vector<Value>> mostrada = linhaMostrada(chave);
   std::optional<std::vector<Value>> linha = lerLinha(chave);
   chaveLida_ = chave;
   linhaLida_ = linha;
   if (!linha) throw linhaExcluida();
+  lidaParaEdicao_ = mostrada ? std::move(*mostrada) : *linha;
   pendente_ = std::move(*linha);
   alterado_.assign(tabela_->campos.size(), false);
   chaveEmEdicao_ = chave;
@@ -158,6 +165,8 @@ void SqliteRecordset::gravarEdicao() {
   const std::string sql = "UPDATE " + entreAspas(tabela_->nome) + " SET " + atribuicoes +
                           " WHERE " + tabela_->colunaRowid + " = ?";
   conexao_->gravar([&] {
+    conferirNaGravacao(chaveEmEdicao_, lidaParaEdicao_,
+                       linhaInteira_ ? std::vector<bool>{} : alterado_);
     const ComandoGuardado comando = conexao_->guardado(sql);
     sqlite3_stmt* atualiza = comando.get();
     ReiniciaAoSair reinicia(atualiza);
@@ -182,9 +191,13 @@ void SqliteRecordset::Delete() {
   }
   const long posicao = posicao_;
   const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao)];
+  // What the user confirmed deleting is the row as shown.
+  const std::optional<std::vector<Value>> mostrada = linhaMostrada(chave);
+  if (!mostrada) throw linhaExcluida();
   const std::string sql =
       "DELETE FROM " + entreAspas(tabela_->nome) + " WHERE " + tabela_->colunaRowid + " = ?1";
   conexao_->gravar([&] {
+    conferirNaGravacao(chave, *mostrada, {});
     const ComandoGuardado comando = conexao_->guardado(sql);
     sqlite3_stmt* exclui = comando.get();
     ReiniciaAoSair reinicia(exclui);
@@ -200,6 +213,48 @@ void SqliteRecordset::Delete() {
   posicao_ = posicao;
   esquecerLeituras();
   avisar(&RecordsetObserver::afterChange);
+}
+
+std::optional<std::vector<Value>> SqliteRecordset::linhaMostrada(std::int64_t chave) const {
+  for (const auto& [k, linha] : espiadas_)
+    if (k == chave) return linha;
+  if (const std::vector<Value>* atual = linhaAtual();
+      atual && chaves_[static_cast<std::size_t>(posicao_)] == chave)
+    return *atual;
+  return lerLinha(chave);
+}
+
+void SqliteRecordset::conferirNaGravacao(std::int64_t chave, const std::vector<Value>& lida,
+                                         const std::vector<bool>& conferir) const {
+  // Whatever is found, the set shows the row as stored now once the caller lets it go.
+  const std::optional<std::vector<Value>> guardada = lerLinha(chave);
+  if (!guardada) {
+    esquecerLeituras();
+    throw linhaExcluida();
+  }
+  bool igual = guardada->size() == lida.size();
+  for (std::size_t i = 0; igual && i < lida.size(); ++i)
+    if (conferir.empty() || conferir[i]) igual = (*guardada)[i] == lida[i];
+  // A query's row that left it (an instalment paid by another copy) was changed, whatever
+  // this set had read of it.
+  if (!igual || !aindaNaConsulta(chave)) {
+    esquecerLeituras();
+    throw linhaAlterada();
+  }
+}
+
+bool SqliteRecordset::aindaNaConsulta(std::int64_t chave) const {
+  if (!condicao_) return true;
+  const ComandoGuardado comando =
+      comandoComAFonte("SELECT 1 FROM " + entreAspas(tabela_->nome) + " WHERE ",
+                       " AND " + tabela_->colunaRowid + " = :chave");
+  sqlite3_stmt* s = comando.get();
+  ReiniciaAoSair reinicia(s);
+  sqlite3_bind_int64(s, sqlite3_bind_parameter_index(s, ":chave"), chave);
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) conexao_->falhar(rc);
+  return false;
 }
 
 }  // namespace engine::detalhe

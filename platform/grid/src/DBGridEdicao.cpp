@@ -8,6 +8,7 @@
 #include "TextoDaCelula.h"
 #include "engine/EngineError.h"
 #include "grid/DBGrid.h"
+#include "ui/Data.h"
 #include "ui/Formato.h"
 #include "ui/Guarda.h"
 #include "ui/MsgBox.h"
@@ -178,6 +179,7 @@ bool DBGrid::gravarLinha() {
     const QScopedValueRollback<bool> gravando(gravando_, true);
     rs->Update();
   } catch (const engine::EngineError& erro) {
+    if (tratarConflito(erro)) return false;
     // A refusal is the BeforeUpdate handler's to explain.
     if (erro.code() != kLinhaRecusada) ui::mostrarErro(window(), erro);
     model_->linhaAlterada(model_->linhaPendente());
@@ -214,14 +216,30 @@ void DBGrid::excluirLinhaAtual() {
       ui::Resposta::Yes)
     return;
   correcao_.reset();
-  ui::executar(window(), [&] {
+  try {
     if (rs->editMode() != EditMode::None) rs->CancelUpdate();
     if (rs->AbsolutePosition() != linha) rs->setAbsolutePosition(linha);
     rs->Delete();
     // The navigator follows to the row that took the deleted one's place, or the new last.
     if (rs->RecordCount() > 0)
       rs->setAbsolutePosition(std::min<long>(linha, rs->RecordCount() - 1));
-  });
+  } catch (const std::exception& erro) {
+    if (!tratarConflito(erro)) ui::mostrarErro(window(), erro);
+  }
+}
+
+bool DBGrid::tratarConflito(const std::exception& erro) {
+  const auto* e = dynamic_cast<const engine::EngineError*>(&erro);
+  if (!e || (e->code() != engine::EngineError::kRowChanged &&
+             e->code() != engine::EngineError::kRowDeleted))
+    return false;
+  correcao_.reset();
+  // Keeping the typed row would only fail again: it was built on what the other user changed.
+  if (engine::Recordset* rs = model_->recordset(); rs && rs->editMode() != EditMode::None)
+    rs->CancelUpdate();
+  if (navigator_) ui::executar(window(), [this] { navigator_->Refresh(); });
+  ui::MsgBox(this, avisoDeConflito_, ui::Botoes::OK, ui::Icone::Aviso);
+  return true;
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* event) {

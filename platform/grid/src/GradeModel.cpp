@@ -38,7 +38,12 @@ void GradeModel::vincular(engine::Recordset* recordset) {
   ultimaPosicao_ = recordset ? recordset->AbsolutePosition() : -1;
   pendenteDaGrade_ = false;
   esquecerCache();
-  if (recordset) recordset->addObserver(this);
+  if (recordset) {
+    // The user sees a row whole: a change by another user to any of its cells makes the
+    // row's save stale.
+    recordset->setWholeRowCheck(true);
+    recordset->addObserver(this);
+  }
   endResetModel();
 }
 

@@ -19,6 +19,7 @@ class EngineError : public std::runtime_error {
     kNoTransaction = -7,
     kTransactionOpen = -8,  // BeginTrans while one is already open (they do not nest)
     kNotAvailable = -9,     // an operation this kind of store does not offer
+    kRowChanged = -10,      // the row was changed by another connection since it was read
   };
 
   EngineError(std::string message, int code) : std::runtime_error(message), code_(code) {}

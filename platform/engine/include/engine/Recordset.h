@@ -56,15 +56,25 @@ class Recordset {
 
   virtual void AddNew() = 0;  // a new, empty pending row; AbsolutePosition reads -1 meanwhile
   // Re-reads the current row from the store and makes it pending; kRowDeleted if it is gone.
+  // The row as this set showed it before (peekRow's values, or the current row's) is kept: it
+  // is what Update and Delete check the store against.
   virtual void Edit() = 0;
   // Writes the pending row in one transaction of its own (or inside BeginTrans). A new row is
-  // appended to the keys and the row that was current before AddNew stays current.
-  // kRowDeleted when an edited row is gone from the store. Sets LastModified.
+  // appended to the keys and the row that was current before AddNew stays current. Sets
+  // LastModified. An edited row is first checked inside that transaction: kRowDeleted when it
+  // is gone; kRowChanged when a field written no longer holds what was shown (every field with
+  // setWholeRowCheck), or when a query's row no longer meets its condition. Either way nothing
+  // is written, the row stays pending, and the set reads the row again once the edit ends.
   virtual void Update() = 0;
   virtual void CancelUpdate() = 0;  // drops the pending row
   // Removes the current row (or cancels a pending AddNew); the position is left where the row
-  // was: MoveNext goes to the row that followed it, or to EOF.
+  // was: MoveNext goes to the row that followed it, or to EOF. Checked as Update, on every
+  // field: kRowDeleted or kRowChanged, and nothing is deleted.
   virtual void Delete() = 0;
+  // Whether Update compares every field of an edited row with what was shown (a grid, whose
+  // rows the user sees whole) or only the fields it writes (the default: another copy's change
+  // to another field then survives the save).
+  virtual void setWholeRowCheck(bool wholeRow) = 0;
   virtual EditMode editMode() const = 0;
 
   // A move drops a pending AddNew/Edit row that beforeMove's observers did not save. MoveNext

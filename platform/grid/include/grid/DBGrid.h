@@ -48,6 +48,9 @@ class DBGrid : public QTableView {
   ~DBGrid() override;
 
   void setDataSource(ui::Data* navigator);
+  // Told when a row could not be written or deleted because another user changed or deleted
+  // it since it was shown; the grid then shows its navigator's rows afresh.
+  void setAvisoDeConflito(const QString& texto) { avisoDeConflito_ = texto; }
   Column& Columns(int index);  // counting from 0; EngineError(kNoSuchField) past the last
   int columnCount() const;
 
@@ -86,6 +89,9 @@ class DBGrid : public QTableView {
 
   bool escreverCelula(int linha, int coluna, const QString& texto);
   bool gravarLinha();
+  // For a row another user changed or deleted: the pending row dropped, the rows read again,
+  // the user told. False for any other error.
+  bool tratarConflito(const std::exception& erro);
   void descartarLinha();
   void excluirLinhaAtual();
   void aoMudarDeLinha();
@@ -106,6 +112,9 @@ class DBGrid : public QTableView {
   bool mudancaAgendada_ = false;
   bool gravando_ = false;
   std::optional<Correcao> correcao_;
+  QString avisoDeConflito_ = QStringLiteral(
+      "A linha foi alterada ou excluída por outro usuário depois de lida, e nada foi mudado "
+      "nela. A grade mostra agora os dados atuais.");
 };
 
 }  // namespace grid
