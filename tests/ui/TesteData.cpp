@@ -285,6 +285,8 @@ class TesteData : public QObject {
 };
 
 // A text the field's kind refuses is never written, never lost and names the field.
+Q_DECLARE_METATYPE(ui::Resposta)
+
 class TesteValorRecusado : public QObject {
   Q_OBJECT
   std::unique_ptr<apoio::PastaTemporaria> pasta;
@@ -343,16 +345,33 @@ class TesteValorRecusado : public QObject {
     QCOMPARE(valorNoArquivo(1), std::string("1234.56"));
   }
 
-  void barraNaoSaiDaLinhaComValorRecusado() {
+  // A refused value on the way off the row: the user is told why and chooses to stay on the
+  // row with the text ("Sim") or to drop it and move on ("Não").
+  void barraComValorRecusadoPergunta_data() {
+    QTest::addColumn<ui::Resposta>("resposta");
+    QTest::addColumn<long>("posicaoDepois");
+    QTest::addColumn<QString>("textoDepois");
+    QTest::newRow("continuar editando") << ui::Resposta::Yes << 0L << QStringLiteral("1,2,3");
+    QTest::newRow("descartar") << ui::Resposta::No << 1L << QStringLiteral("33,3333");
+  }
+  void barraComValorRecusadoPergunta() {
+    QFETCH(ui::Resposta, resposta);
+    QFETCH(long, posicaoDepois);
+    QFETCH(QString, textoDepois);
     apoio::RespondedorDeTeste respondedor;
+    respondedor.responder(resposta);
     QSignalSpy reposition(Data2, &ui::Data::Reposition);
     digitar(txtValor, QStringLiteral("1,2,3"));
     Data2->findChild<QToolButton*>(QStringLiteral("proximo"))->click();
     QCOMPARE(respondedor.perguntas().size(), 1);
-    QCOMPARE(respondedor.perguntas().front().icone, ui::Icone::Erro);
-    QCOMPARE(reposition.count(), 0);
-    QCOMPARE(Data2->Recordset()->AbsolutePosition(), 0);
-    QCOMPARE(txtValor->text(), QStringLiteral("1,2,3"));
+    const ui::Pergunta& pergunta = respondedor.perguntas().front();
+    QCOMPARE(pergunta.botoes, ui::Botoes::YesNo);
+    QVERIFY2(pergunta.texto.contains(QStringLiteral("\"1,2,3\" não serve")) &&
+                 pergunta.texto.contains(QStringLiteral("continuar editando")),
+             qPrintable(pergunta.texto));
+    QCOMPARE(reposition.count(), int(posicaoDepois));
+    QCOMPARE(Data2->Recordset()->AbsolutePosition(), posicaoDepois);
+    QCOMPARE(txtValor->text(), textoDepois);
     QCOMPARE(valorNoArquivo(1), std::string("100.5"));
   }
 };

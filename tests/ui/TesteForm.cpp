@@ -133,17 +133,29 @@ class TesteForm : public QObject {
     QCOMPARE(nomeNoArquivo(1), std::string("Ana Rita"));
   }
 
-  void falhaAoGravarMantemAJanelaAbertaComOTexto() {
+  // The row was deleted by another copy: the text can never be saved. The user is told why
+  // and either keeps editing in the open window or drops the text and the window closes.
+  void falhaAoGravarPerguntaSeContinua() {
     apoio::RespondedorDeTeste respondedor;
     frmTeste janela(banco);
     janela.show();
     apoio::executarSql(banco, "DELETE FROM tblClientes WHERE \"Código\" = 1;");
     janela.txtNome->setText(QStringLiteral("Ana Sofia"));
+    respondedor.responder(ui::Resposta::Yes);
     QVERIFY(!janela.close());
     QVERIFY(janela.isVisible());
     QCOMPARE(janela.txtNome->text(), QStringLiteral("Ana Sofia"));
     QCOMPARE(respondedor.perguntas().size(), 1);
-    QCOMPARE(respondedor.perguntas().front().icone, ui::Icone::Erro);
+    const ui::Pergunta& pergunta = respondedor.perguntas().front();
+    QCOMPARE(pergunta.botoes, ui::Botoes::YesNo);
+    QVERIFY2(pergunta.texto.contains(QStringLiteral("excluído por outro usuário")) &&
+                 pergunta.texto.contains(QStringLiteral("continuar editando")),
+             qPrintable(pergunta.texto));
+
+    respondedor.responder(ui::Resposta::No);
+    QVERIFY(janela.close());
+    QCOMPARE(respondedor.perguntas().size(), 2);
+    QCOMPARE(apoio::textoDe(banco, "SELECT group_concat(Nome) FROM tblClientes"), "Bia");
   }
 
   void enterEEscapeNaoApertamNada_data() {

@@ -474,13 +474,14 @@ class tst_frmClientes : public QObject {
   }
 
   // Another copy of the program deleted the client meanwhile: the engine's message is shown
-  // and what the user typed is still there.
+  // and, as the user chose to keep editing, what they typed is still there.
   void erroDoMotorMostraAMensagemEGuardaOTexto() {
     apoio::executarSql(banco_, kTresClientes);
     abrir();
     apoio::executarSql(banco_, "DELETE FROM tblClientes WHERE \"Código\" = 1");
     caixa("txtNome")->selectAll();
     digitar(caixa("txtNome"), QStringLiteral("Ana Souza Filha"));
+    respondedor_->responder(ui::Resposta::Yes);
     clicar("cmdAtualizar");
     QCOMPARE(respondedor_->perguntas().size(), 1);
     QVERIFY(!respondedor_->perguntas().front().texto.isEmpty());

@@ -11,6 +11,7 @@
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
+#include "engine/EngineError.h"
 #include "engine/Recordset.h"
 #include "ui/Data.h"
 #include "ui/Geometria.h"
@@ -209,19 +210,25 @@ void frmClientes::mostrarSituacao() {
 }
 
 void frmClientes::cmdNovo_Click() {
+  // The register could not be opened when the window was (a file locked by another program):
+  // it is tried again now.
+  Data1->abrir();
   engine::Recordset* clientes = Data1->Recordset();
   if (!clientes) return;
   // Text typed into the client shown reaches its row first, as a move would write it; AddNew
   // alone would wipe it from the boxes.
-  Data1->gravarPendentes();
+  if (!Data1->gravarOuPerguntar()) return;
   clientes->AddNew();
 }
 
 void frmClientes::cmdAtualizar_Click() {
   engine::Recordset* clientes = Data1->Recordset();
-  if (!clientes) return;
+  if (!clientes) {
+    Data1->abrir();  // nothing could be typed meanwhile: the boxes were read-only
+    return;
+  }
   const auto salvoAntes = clientes->LastModified();
-  Data1->UpdateRecord();
+  if (!Data1->atualizarOuPerguntar()) return;
   const auto salvo = clientes->LastModified();
   // With nothing begun or typed UpdateRecord writes nothing, and LastModified still names an
   // earlier save: going to it would pull the register away from the client shown.
@@ -231,7 +238,10 @@ void frmClientes::cmdAtualizar_Click() {
 
 void frmClientes::cmdExcluir_Click() {
   engine::Recordset* clientes = Data1->Recordset();
-  if (!clientes) return;
+  if (!clientes) {
+    Data1->abrir();
+    return;
+  }
   const bool clienteNovo = clientes->editMode() == engine::Recordset::EditMode::AddNew;
   if (!clienteNovo && clientes->AbsolutePosition() < 0) return;  // nobody to delete
 
@@ -247,7 +257,21 @@ void frmClientes::cmdExcluir_Click() {
     return;
   }
   // The client's instalments stay in tblVencimentos; its code is never given again.
-  clientes->Delete();
+  try {
+    clientes->Delete();
+  } catch (const engine::EngineError& erro) {
+    if (erro.code() != engine::EngineError::kRowChanged) throw;
+    ui::MsgBox(this,
+               QStringLiteral("O cliente foi alterado por outro usuário depois de lido, e não foi "
+                              "excluído. Confira os dados mostrados agora e exclua de novo se "
+                              "quiser."),
+               ui::Botoes::OK, ui::Icone::Aviso);
+    Data1->descartarDigitado();
+    mostrarClienteAtual();
+    return;
+  }
+  // What was typed into the deleted client has no row left to go to.
+  Data1->descartarDigitado();
   clientes->MoveNext();
   if (clientes->isEOF() && clientes->RecordCount() > 0) clientes->MoveLast();
 }

@@ -99,6 +99,7 @@ engine::Condition PainelProcura::condicao() const {
 }
 
 void PainelProcura::procurar(ui::Data& Data1) {
+  Data1.abrir();  // the register could not be opened with the window: tried again
   engine::Recordset* clientes = Data1.Recordset();
   if (clientes) clientes->FindFirst(condicao());
   if (!clientes || clientes->NoMatch())

@@ -13,6 +13,7 @@
 #include "ui/Formato.h"
 #include "ui/Geometria.h"
 #include "ui/Guarda.h"
+#include "ui/MsgBox.h"
 #include "ui/Rotulo.h"
 
 namespace ui {
@@ -102,7 +103,13 @@ void Data::setCaption(const QString& caption) { caption_->setText(caption); }
 QString Data::Caption() const { return caption_->text(); }
 
 void Data::abrir() {
-  if (!recordset_ && !recordSource_.isEmpty()) Refresh();
+  if (recordset_ || recordSource_.isEmpty()) return;
+  try {
+    Refresh();
+  } catch (...) {
+    mostrarVinculados();  // empty and read-only
+    throw;
+  }
 }
 
 void Data::Refresh() {
@@ -155,6 +162,7 @@ void Data::mostrarVinculados() {
     }
     const QString texto = textoDoValor(valor);
     if (auto* caixa = qobject_cast<QLineEdit*>(controle)) {
+      caixa->setReadOnly(!recordset_);
       caixa->setText(texto);
       caixa->setProperty(vinculo::kTextoMostrado, texto);
       caixa->setCursorPosition(0);
@@ -184,6 +192,43 @@ void Data::gravarPendentes() {
     if (auto* caixa = qobject_cast<QLineEdit*>(controle); caixa && alterada(caixa))
       caixas.append(caixa);
   if (!caixas.isEmpty()) escrever(caixas);
+}
+
+bool Data::atualizarOuPerguntar() {
+  return tentarGravar([this] { UpdateRecord(); });
+}
+
+bool Data::gravarOuPerguntar() {
+  return tentarGravar([this] { gravarPendentes(); });
+}
+
+// A save that cannot succeed (the row deleted by another copy, no current row, a damaged file)
+// must never keep the user in the window or on the row: the way out is to drop the text.
+template <class Gravar>
+bool Data::tentarGravar(Gravar&& gravar) {
+  try {
+    gravar();
+    return true;
+  } catch (const Desistencia&) {
+    return false;
+  } catch (const std::exception& erro) {
+    const QString pergunta =
+        QStringLiteral(
+            "%1\n\nO que foi digitado não foi gravado. Deseja continuar editando?\n\n"
+            "Sim: o texto digitado continua nas caixas.\nNão: o que foi digitado é descartado.")
+            .arg(QString::fromUtf8(erro.what()));
+    if (MsgBox(window(), pergunta, Botoes::YesNo, Icone::Aviso) == Resposta::Yes) return false;
+    descartarDigitado();
+    return true;
+  }
+}
+
+void Data::descartarDigitado() {
+  if (recordset_ && recordset_->editMode() != EditMode::None) {
+    const QScopedValueRollback<bool> escrevendo(escrevendo_, true);
+    recordset_->CancelUpdate();
+  }
+  mostrarVinculados();
 }
 
 // Every text is checked against its field before anything is written, and a failure leaves
@@ -225,8 +270,11 @@ void Data::escrever(const QList<QLineEdit*>& caixas) {
 }
 
 void Data::moverPelaBarra(void (engine::Recordset::*mover)()) {
-  if (!recordset_) return;
-  gravarPendentes();
+  if (!recordset_) {
+    abrir();
+    return;
+  }
+  if (!gravarOuPerguntar()) return;
   // A new row nobody typed into is dropped when the user moves off it.
   if (recordset_->editMode() == EditMode::AddNew) recordset_->CancelUpdate();
   if (recordset_->RecordCount() == 0) return;
@@ -252,7 +300,9 @@ void Data::moverPelaBarra(void (engine::Recordset::*mover)()) {
   }
 }
 
-void Data::beforeMove() { gravarPendentes(); }
+void Data::beforeMove() {
+  if (!gravarOuPerguntar()) throw Desistencia();
+}
 
 void Data::afterMove() {
   if (naBarra_) {

@@ -19,10 +19,11 @@ void semBotaoPadrao(QWidget* janela) {
   }
 }
 
-// False when a navigator could not write its typed text: the window then stays open with it.
+// False when a navigator could not write its typed text and the user chose to keep editing:
+// the window then stays open with it.
 bool gravarNavegadores(Form* janela) {
   for (Data* navegador : janela->findChildren<Data*>())
-    if (!executar(janela, [navegador] { navegador->gravarPendentes(); })) return false;
+    if (!navegador->gravarOuPerguntar()) return false;
   return true;
 }
 

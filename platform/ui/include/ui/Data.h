@@ -31,8 +31,10 @@ class Data : public QWidget, private engine::RecordsetObserver {
   // Opens the result set anew from RecordSource (the connection once, from DatabaseName):
   // the first row becomes current, the bound controls show it, Reposition follows.
   void Refresh();
-  // Called by the window after its Form_Load: opens when there is a record source and the
-  // navigator is not open yet.
+  // Called by the window after its Form_Load, and again by the window's commands while an
+  // opening failed (a file locked by another program): opens when there is a record source
+  // and the navigator is not open yet. Until it is open its bound text boxes are read-only,
+  // so that nothing can be typed that has nowhere to go.
   void abrir();
 
   engine::Recordset* Recordset() const { return recordset_.get(); }  // nullptr until opened
@@ -47,6 +49,14 @@ class Data : public QWidget, private engine::RecordsetObserver {
   // Writes bound text boxes whose text the user changed, as a move would; nothing to do
   // when none was changed. Used before the window closes.
   void gravarPendentes();
+
+  // As UpdateRecord and gravarPendentes, for the user's commands and before a move or close:
+  // when the text cannot be written the user is told why and asked whether to keep editing.
+  // False then, with the text in its boxes; true once it is written or the user discarded it.
+  bool atualizarOuPerguntar();
+  bool gravarOuPerguntar();
+  // Drops what was typed (and a row begun with AddNew): the boxes show the current row.
+  void descartarDigitado();
 
  signals:
   void Reposition();
@@ -64,6 +74,8 @@ class Data : public QWidget, private engine::RecordsetObserver {
   void mostrarVinculados();
   void moverPelaBarra(void (engine::Recordset::*mover)());
   void escrever(const QList<QLineEdit*>& caixas);
+  template <class Gravar>
+  bool tentarGravar(Gravar&& gravar);
   void fecharRecordset();
 
   QString databaseName_, recordSource_;

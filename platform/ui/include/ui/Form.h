@@ -6,8 +6,9 @@ namespace ui {
 
 // A working window: Form_Load runs once, when it is loaded (at the latest when it is first
 // shown), then its navigators open; Form_Activate runs each time it is shown. Both run under
-// the error guard. Closing writes the navigators' pending typed text; if that fails the
-// window stays open with the text as typed. No button is a default or cancel button.
+// the error guard. Closing writes the navigators' pending typed text; if that fails the user
+// is asked whether to keep editing (the window stays open with the text as typed) or to
+// discard it (the window closes). No button is a default or cancel button.
 class Form : public QDialog {
   Q_OBJECT
  public:

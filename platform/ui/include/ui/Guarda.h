@@ -8,6 +8,13 @@ class QWidget;
 
 namespace ui {
 
+// Stops what a handler was doing after the user, told why, chose not to go on (to keep
+// editing text that could not be saved): the guard shows nothing for it.
+class Desistencia : public std::exception {
+ public:
+  const char* what() const noexcept override;
+};
+
 // Shows an error raised inside an event handler in a message box; the program goes on with
 // the window and what the user typed as they were.
 void mostrarErro(QWidget* janela, const std::exception& erro);
