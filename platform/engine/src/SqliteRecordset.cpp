@@ -20,47 +20,111 @@ SqliteRecordset::SqliteRecordset(std::shared_ptr<Conexao> conexao,
                                  std::optional<std::string> condicao)
     : conexao_(std::move(conexao)), tabela_(std::move(tabela)), condicao_(std::move(condicao)) {
   montarLeitura();
-  lerChaves();
-  if (!chaves_.empty()) {
-    lugar_ = Lugar::Linha;
-    posicao_ = 0;
+  if (condicao_) {
+    lerChaves();
+    if (!chaves_.empty()) {
+      lugar_ = Lugar::Linha;
+      posicao_ = 0;
+    }
+  } else {
+    abrirSemChaves();
   }
 }
 
 namespace {
 constexpr std::size_t kLinhasLidasAdiante = 16;
+
+std::string sqlDasChavesDaTabela(const Tabela& t) {
+  const std::string& rowid = t.colunaRowid;
+  return "SELECT " + rowid + " FROM " + entreAspas(t.nome) + " WHERE " + rowid + " > ?1 AND " +
+         rowid + " <= ?2 ORDER BY " + rowid;
+}
+}  // namespace
+
+// The table's ends come from the edges of its tree, whatever its size, and the first row is
+// read as an eager opening reads it: a table that cannot be read fails here, at opening.
+void SqliteRecordset::abrirSemChaves() {
+  conexao_->guardado(sqlDasChavesDaTabela(*tabela_));  // prepared now: fails now
+  const std::string tabela = entreAspas(tabela_->nome);
+  const std::string& rowid = tabela_->colunaRowid;
+  const ComandoGuardado pontas =
+      conexao_->guardado("SELECT (SELECT min(" + rowid + ") FROM " + tabela + "), (SELECT max(" +
+                         rowid + ") FROM " + tabela + ")");
+  {
+    ReiniciaAoSair reinicia(pontas.get());
+    const int rc = sqlite3_step(pontas.get());
+    if (rc != SQLITE_ROW) conexao_->falhar(rc);
+    if (sqlite3_column_type(pontas.get(), 0) == SQLITE_NULL) return;  // an empty table
+    primeiraChave_ = sqlite3_column_int64(pontas.get(), 0);
+    ultimaChave_ = sqlite3_column_int64(pontas.get(), 1);
+  }
+  guardarLinhaAtual(*primeiraChave_);
+  lugar_ = Lugar::Linha;
+  posicao_ = 0;
 }
 
-void SqliteRecordset::lerChaves() {
-  const std::string base = "SELECT " + tabela_->colunaRowid + " FROM " + entreAspas(tabela_->nome);
+void SqliteRecordset::garantirChaves() const {
+  if (chavesLidas_) return;
+  lerChaves();
+}
+
+long SqliteRecordset::RecordCount() const {
+  garantirChaves();
+  return static_cast<long>(chaves_.size());
+}
+
+void SqliteRecordset::lerChaves() const {
+  chavesLidas_ = true;
   ComandoGuardado chaves;
   try {
     if (condicao_) {
       fonte_ = tirarNumeros(*condicao_);
-      chaves = comandoComAFonte(base + " WHERE ", "");
+      chaves = comandoComAFonte(
+          "SELECT " + tabela_->colunaRowid + " FROM " + entreAspas(tabela_->nome) + " WHERE ", "");
     } else {
-      chaves = conexao_->guardado(base + " ORDER BY " + tabela_->colunaRowid);
+      if (!primeiraChave_) return;  // empty when opened
+      chaves = conexao_->guardado(sqlDasChavesDaTabela(*tabela_));
+      sqlite3_bind_int64(chaves.get(), 1, *primeiraChave_);
+      sqlite3_bind_int64(chaves.get(), 2, *ultimaChave_);
     }
   } catch (const EngineError& e) {
+    chavesLidas_ = false;
     if ((e.code() & 0xff) != SQLITE_ERROR) throw;
     throw EngineError("A consulta sobre \"" + tabela_->nome + "\" não pôde ser aberta: " + e.what(),
                       EngineError::kUnsupportedSource);
   }
   sqlite3_stmt* s = chaves.get();
   ReiniciaAoSair reinicia(s);
-  if (!condicao_) reservarParaAsChaves();
+  // Growing the vector by doubling would, for a million clients, hold the old and the new
+  // array at once. The span of the keys is known from the table's ends, and a large reserve
+  // that is never written is never made resident.
+  if (primeiraChave_) {
+    constexpr long double kMaximo = 64.0L * 1024 * 1024;
+    const long double vao = std::min(
+        static_cast<long double>(*ultimaChave_) - static_cast<long double>(*primeiraChave_) + 1,
+        kMaximo);
+    if (vao > 0) chaves_.reserve(static_cast<std::size_t>(vao));
+    // The first row may have been shown already: it stays the first, even if another program
+    // deleted it meanwhile (then it reads as deleted, and a write to it is refused).
+    chaves_.push_back(*primeiraChave_);
+  }
   int rc;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     chaves_.push_back(sqlite3_column_int64(s, 0));
-    // The first row is current at once: read while the keys' read transaction is still open,
-    // which saves a second transaction (most of the cost of reading one row).
+    if (!condicao_) continue;
+    // A query's first row is current at once, and the next few soon are: read while the keys'
+    // read transaction is still open, which saves a transaction per row (most of its cost).
     if (chaves_.size() == 1) {
       guardarLinhaAtual(chaves_.front());
-    } else if (condicao_ && chaves_.size() <= kLinhasLidasAdiante) {
+    } else if (chaves_.size() <= kLinhasLidasAdiante) {
       lidasAdiante_.emplace_back(chaves_.back(), lerLinha(chaves_.back()));
     }
   }
-  if (rc != SQLITE_DONE) conexao_->falhar(rc);
+  if (rc != SQLITE_DONE) {
+    chaves_.clear();
+    chavesLidas_ = false;
+    conexao_->falhar(rc);
+  }
   // Only a table full of holes gets here; its unused reserve was never touched anyway.
   if (chaves_.capacity() > 2 * chaves_.size() + 4096) chaves_.shrink_to_fit();
   chavesOrdenadas_ = !condicao_ || std::is_sorted(chaves_.begin(), chaves_.end());
@@ -89,23 +153,6 @@ ComandoGuardado SqliteRecordset::comandoComAFonte(const std::string& antes,
   const std::string sql = antes + "(" + fonte_.sql + "\n)" + depois;
   if (!fonteComNumeros_) return conexao_->guardado(sql);
   return ComandoGuardado(conexao_->preparar(sql).release(), FinalizaComando{});
-}
-
-// Growing the vector by doubling would, for a million clients, hold the old and the new
-// array at once. The span of the keys is known at once from the ends of the table's tree,
-// and a large reserve that is never written is never made resident.
-void SqliteRecordset::reservarParaAsChaves() {
-  const std::string tabela = entreAspas(tabela_->nome);
-  const std::string& rowid = tabela_->colunaRowid;
-  Comando pontas = conexao_->preparar("SELECT (SELECT min(" + rowid + ") FROM " + tabela +
-                                      "), (SELECT max(" + rowid + ") FROM " + tabela + ")");
-  if (sqlite3_step(pontas.get()) != SQLITE_ROW) return;
-  if (sqlite3_column_type(pontas.get(), 0) == SQLITE_NULL) return;
-  const auto menor = static_cast<long double>(sqlite3_column_int64(pontas.get(), 0));
-  const auto maior = static_cast<long double>(sqlite3_column_int64(pontas.get(), 1));
-  constexpr long double kMaximo = 64.0L * 1024 * 1024;
-  const long double vao = std::min(maior - menor + 1, kMaximo);
-  if (vao > 0) chaves_.reserve(static_cast<std::size_t>(vao));
 }
 
 void SqliteRecordset::montarLeitura() {
@@ -154,7 +201,9 @@ std::optional<std::vector<Value>> SqliteRecordset::lerLinha(std::int64_t chave) 
 
 const std::vector<Value>* SqliteRecordset::linhaAtual() const {
   if (!temLinhaAtual()) return nullptr;
-  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao_)];
+  // Before the keys are read the set can only be on its first row.
+  const std::int64_t chave =
+      chavesLidas_ ? chaves_[static_cast<std::size_t>(posicao_)] : *primeiraChave_;
   if (chaveLida_ != chave) {
     linhaLida_.reset();
     chaveLida_.reset();
@@ -202,6 +251,7 @@ void SqliteRecordset::avisar(void (RecordsetObserver::*aviso)()) {
 
 template <typename F>
 void SqliteRecordset::mover(F&& comoMover) {
+  garantirChaves();
   avisar(&RecordsetObserver::beforeMove);
   // Moving off a pending row drops it, as DAO does; a navigator saves it in beforeMove.
   modo_ = EditMode::None;
@@ -284,10 +334,12 @@ void SqliteRecordset::MovePrevious() {
   });
 }
 
-bool SqliteRecordset::isEOF() const { return chaves_.empty() || lugar_ == Lugar::Depois; }
-bool SqliteRecordset::isBOF() const { return chaves_.empty() || lugar_ == Lugar::Antes; }
+bool SqliteRecordset::vazio() const { return chavesLidas_ ? chaves_.empty() : !primeiraChave_; }
+bool SqliteRecordset::isEOF() const { return vazio() || lugar_ == Lugar::Depois; }
+bool SqliteRecordset::isBOF() const { return vazio() || lugar_ == Lugar::Antes; }
 
 long SqliteRecordset::AbsolutePosition() const {
+  garantirChaves();
   if (modo_ == EditMode::AddNew || !temLinhaAtual()) return -1;
   return posicao_;
 }
@@ -302,11 +354,13 @@ void SqliteRecordset::setAbsolutePosition(long position) {
 }
 
 std::optional<Bookmark> SqliteRecordset::bookmark() const {
+  garantirChaves();
   if (modo_ == EditMode::AddNew || !temLinhaAtual()) return std::nullopt;
   return chaves_[static_cast<std::size_t>(posicao_)];
 }
 
 void SqliteRecordset::setBookmark(Bookmark b) {
+  garantirChaves();
   const std::optional<long> posicao = posicaoDaChave(b);
   if (!posicao) {
     throw EngineError("O registro marcado não faz mais parte deste conjunto de registros",
@@ -396,7 +450,9 @@ void SqliteRecordset::FindFirst(const Condition& condition) {
 
 std::optional<long> SqliteRecordset::procurar(const Condition& condicao) const {
   const CondicaoSql c = compilar(condicao, *tabela_);
-  if (c.nunca || chaves_.empty()) return std::nullopt;
+  if (c.nunca) return std::nullopt;
+  garantirChaves();
+  if (chaves_.empty()) return std::nullopt;
   const std::string base = "SELECT " + tabela_->colunaRowid + " FROM " + entreAspas(tabela_->nome);
   const std::string ordem = chavesOrdenadas_ ? " ORDER BY " + tabela_->colunaRowid : "";
   const ComandoGuardado comando =

@@ -15,7 +15,9 @@
 namespace engine::detalhe {
 
 // The dynaset over one SQLite table: the keys in a compact vector, the current row read by
-// key with a statement prepared once.
+// key with a statement prepared once. A whole table opens without its keys (the program holds
+// some open for its whole run that nothing ever walks): only its ends and first row are read
+// then, and the keys when something first moves in it or asks for its count or position.
 class SqliteRecordset final : public Recordset {
  public:
   // `condicao`: the WHERE of a query source; none for a whole table (keys in key order).
@@ -52,7 +54,7 @@ class SqliteRecordset final : public Recordset {
 
   long AbsolutePosition() const override;
   void setAbsolutePosition(long position) override;
-  long RecordCount() const override { return static_cast<long>(chaves_.size()); }
+  long RecordCount() const override;
 
   std::optional<Bookmark> bookmark() const override;
   void setBookmark(Bookmark b) override;
@@ -68,11 +70,13 @@ class SqliteRecordset final : public Recordset {
   // just deleted (no current row; the next move goes on from there).
   enum class Lugar { Antes, Linha, Depois, Removida };
 
-  void lerChaves();
-  void reservarParaAsChaves();
+  void abrirSemChaves();
+  void garantirChaves() const;
+  void lerChaves() const;
   ComandoGuardado comandoComAFonte(const std::string& antes, const std::string& depois) const;
   void montarLeitura();
   const Campo& campo(int index) const;
+  bool vazio() const;
   bool temLinhaAtual() const { return lugar_ == Lugar::Linha; }
   // The stored values of one row; nullopt when the row is gone from the store.
   std::optional<std::vector<Value>> lerLinha(std::int64_t chave) const;
@@ -111,8 +115,13 @@ class SqliteRecordset final : public Recordset {
   mutable CondicaoComParametros fonte_;   // condicao_ with its numbers as parameters
   mutable bool fonteComNumeros_ = false;  // they could not be taken out: a text used once
 
-  std::vector<std::int64_t> chaves_;
-  bool chavesOrdenadas_ = true;
+  mutable std::vector<std::int64_t> chaves_;
+  mutable bool chavesOrdenadas_ = true;
+  mutable bool chavesLidas_ = false;
+  // A whole table's ends when it was opened: its keys, read later, stop at the last one, so
+  // rows added since are left out as they would have been had the keys been read then.
+  std::optional<std::int64_t> primeiraChave_;
+  std::optional<std::int64_t> ultimaChave_;
   // For sets not in key order: (key, position) sorted by key, built when first needed.
   mutable std::vector<std::pair<std::int64_t, long>> indicePorChave_;
 

@@ -64,6 +64,7 @@ void SqliteRecordset::SetField(int index, Value value) {
 }
 
 void SqliteRecordset::AddNew() {
+  garantirChaves();
   modo_ = EditMode::AddNew;
   pendente_.assign(tabela_->campos.size(), Value());
   alterado_.assign(tabela_->campos.size(), false);
@@ -71,6 +72,7 @@ void SqliteRecordset::AddNew() {
 }
 
 void SqliteRecordset::Edit() {
+  garantirChaves();
   if (modo_ == EditMode::AddNew || !temLinhaAtual()) {
     throw EngineError("Não há registro atual para editar", EngineError::kNoCurrentRow);
   }
@@ -182,6 +184,7 @@ void SqliteRecordset::gravarEdicao() {
 }
 
 void SqliteRecordset::Delete() {
+  garantirChaves();
   if (modo_ == EditMode::AddNew) {
     CancelUpdate();
     return;
@@ -216,6 +219,7 @@ void SqliteRecordset::Delete() {
 }
 
 std::optional<std::vector<Value>> SqliteRecordset::linhaMostrada(std::int64_t chave) const {
+  garantirChaves();
   for (const auto& [k, linha] : espiadas_)
     if (k == chave) return linha;
   if (const std::vector<Value>* atual = linhaAtual();
