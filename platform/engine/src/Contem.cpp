@@ -85,99 +85,121 @@ const TabelaDeCaixa& tabelaDeCaixa() {
 // surrogate range), so that they only ever match themselves.
 constexpr std::uint32_t kByteInvalido = 0xDC00;
 
-// Decodes and folds `texto` into `saida`; the vector keeps its capacity between rows.
+struct Caractere {
+  std::uint32_t dobrado;
+  int bytes;
+};
+
+// The folded character that begins at `p`, before `fim`.
+Caractere lerCaractere(const unsigned char* p, const unsigned char* fim,
+                       const TabelaDeCaixa& tabela) {
+  const unsigned char b = *p;
+  if (b < 0x80) return {b >= 'A' && b <= 'Z' ? b + 32u : b, 1};
+  std::uint32_t c = 0;
+  int continuacoes = 0;
+  std::uint32_t minimo = 0;
+  if ((b & 0xE0) == 0xC0) {
+    c = b & 0x1F, continuacoes = 1, minimo = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    c = b & 0x0F, continuacoes = 2, minimo = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    c = b & 0x07, continuacoes = 3, minimo = 0x10000;
+  } else {
+    return {kByteInvalido + b, 1};
+  }
+  if (fim - p <= continuacoes) return {kByteInvalido + b, 1};
+  for (int i = 1; i <= continuacoes; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return {kByteInvalido + b, 1};
+    c = (c << 6) | (p[i] & 0x3Fu);
+  }
+  if (c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {kByteInvalido + b, 1};
+  return {tabela.dobrar(c), continuacoes + 1};
+}
+
+// Decodes and folds `texto` into `saida`.
 void dobrarTexto(const unsigned char* p, const unsigned char* fim, const TabelaDeCaixa& tabela,
                  std::vector<std::uint32_t>& saida) {
   saida.clear();
   while (p < fim) {
-    const unsigned char b = *p;
-    if (b < 0x80) {
-      saida.push_back(b >= 'A' && b <= 'Z' ? b + 32u : b);
-      ++p;
-      continue;
-    }
-    std::uint32_t c = 0;
-    int continuacoes = 0;
-    std::uint32_t minimo = 0;
-    if ((b & 0xE0) == 0xC0) {
-      c = b & 0x1F, continuacoes = 1, minimo = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      c = b & 0x0F, continuacoes = 2, minimo = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      c = b & 0x07, continuacoes = 3, minimo = 0x10000;
-    } else {
-      saida.push_back(kByteInvalido + b);
-      ++p;
-      continue;
-    }
-    bool valido = fim - p > continuacoes;
-    for (int i = 1; valido && i <= continuacoes; ++i) {
-      if ((p[i] & 0xC0) != 0x80)
-        valido = false;
-      else
-        c = (c << 6) | (p[i] & 0x3Fu);
-    }
-    if (!valido || c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-      saida.push_back(kByteInvalido + b);
-      ++p;
-      continue;
-    }
-    saida.push_back(tabela.dobrar(c));
-    p += continuacoes + 1;
+    const Caractere c = lerCaractere(p, fim, tabela);
+    saida.push_back(c.dobrado);
+    p += c.bytes;
   }
 }
 
-// The needle, folded once per statement and kept by SQLite beside the bound parameter, with
-// a buffer for each row's folded haystack.
+// The needle, folded once per statement and kept by SQLite beside the bound parameter.
+//
+// A match can only begin on a byte that begins a character folding to the needle's first
+// character: one of a few ASCII letters or UTF-8 first bytes ("ç" and "Ç" both begin with 0xC3;
+// "k" also begins KELVIN SIGN's 0xE2). Those bytes, and for a first byte of two the second
+// bytes that may follow it (0x87 and 0xA7 after 0xC3, not the 0xA3 of "ã"), are marked once per
+// needle, so each row is passed over byte by byte with one look-up and no branch taken, and
+// decoded only where a match may begin. Every byte that is ASCII or 0xC0 and above begins a
+// character however the bytes before it decode, so no match is missed by starting there.
 struct Agulha {
   std::vector<std::uint32_t> dobrada;
+  // By byte: which low six bits of the byte after it may follow, when a match may begin there.
+  std::array<std::uint64_t, 256> podeComecar{};
+  // A needle that begins with a stray continuation byte can match one only where the bytes
+  // before it decode to something whole: each row is then decoded from its start, here.
+  bool decodificarTudo = false;
   std::vector<std::uint32_t> palheiro;
 };
 
-bool contemDobrado(const Agulha& a) {
-  const auto& h = a.palheiro;
-  const auto& n = a.dobrada;
-  if (n.empty()) return true;
-  if (n.size() > h.size()) return false;
-  return std::search(h.begin(), h.end(), n.begin(), n.end()) != h.end();
+void prepararAgulha(Agulha& a, const TabelaDeCaixa& tabela) {
+  if (a.dobrada.empty()) return;
+  const std::uint32_t primeira = a.dobrada.front();
+  if (primeira >= kByteInvalido + 0x80 && primeira <= kByteInvalido + 0xBF) {
+    a.decodificarTudo = true;
+    return;
+  }
+  constexpr std::uint64_t kQualquer = ~std::uint64_t{0};
+  // A byte of broken UTF-8 matches only itself, whatever follows it.
+  if (primeira >= kByteInvalido && primeira <= kByteInvalido + 0xFF) {
+    a.podeComecar[primeira - kByteInvalido] = kQualquer;
+  }
+  for (std::uint32_t c = 0; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    if (tabela.dobrar(c) != primeira) continue;
+    if (c < 0x80) {
+      a.podeComecar[c] = kQualquer;
+    } else if (c < 0x800) {
+      a.podeComecar[0xC0 | (c >> 6)] |= std::uint64_t{1} << (c & 0x3F);
+    } else {
+      a.podeComecar[0xE0 | (c >> 12)] = kQualquer;
+    }
+  }
+  // Past the Basic Multilingual Plane the C library folds one character at a time: any of
+  // them may begin a match.
+  for (unsigned b = 0xF0; b <= 0xF4; ++b) a.podeComecar[b] = kQualquer;
 }
 
-// When every byte of the needle and of the haystack is ASCII there is nothing to decode:
-// compare bytes, folding A-Z on the fly.
-bool contemAscii(const unsigned char* h, int nh, const std::vector<std::uint32_t>& agulha) {
-  const int na = static_cast<int>(agulha.size());
+bool contemCom(Agulha& a, const unsigned char* h, int nh) {
+  const std::size_t na = a.dobrada.size();
   if (na == 0) return true;
-  const unsigned char primeira = static_cast<unsigned char>(agulha[0]);
-  for (int i = 0; i + na <= nh; ++i) {
-    unsigned char c = h[i];
-    if (c >= 'A' && c <= 'Z') c += 32;
-    if (c != primeira) continue;
-    int j = 1;
-    for (; j < na; ++j) {
-      unsigned char d = h[i + j];
-      if (d >= 'A' && d <= 'Z') d += 32;
-      if (d != agulha[static_cast<std::size_t>(j)]) break;
+  const TabelaDeCaixa& tabela = tabelaDeCaixa();
+  if (a.decodificarTudo) {
+    dobrarTexto(h, h + nh, tabela, a.palheiro);
+    return std::search(a.palheiro.begin(), a.palheiro.end(), a.dobrada.begin(), a.dobrada.end()) !=
+           a.palheiro.end();
+  }
+  const unsigned char* fim = h + nh;
+  for (const unsigned char* inicio = h; inicio < fim; ++inicio) {
+    const std::uint64_t seguintes = a.podeComecar[*inicio];
+    if (seguintes == 0) continue;
+    const unsigned seguinte = inicio + 1 < fim ? inicio[1] & 0x3Fu : 0u;
+    if (!((seguintes >> seguinte) & 1u)) continue;
+    const unsigned char* p = inicio;
+    std::size_t k = 0;
+    while (k < na && p < fim) {
+      const Caractere c = lerCaractere(p, fim, tabela);
+      if (c.dobrado != a.dobrada[k]) break;
+      p += c.bytes;
+      ++k;
     }
-    if (j == na) return true;
+    if (k == na) return true;
   }
   return false;
-}
-
-bool todoAscii(const unsigned char* p, int n) {
-  for (int i = 0; i < n; ++i) {
-    if (p[i] >= 0x80) return false;
-  }
-  return true;
-}
-
-bool agulhaAscii(const std::vector<std::uint32_t>& a) {
-  return std::all_of(a.begin(), a.end(), [](std::uint32_t c) { return c < 0x80; });
-}
-
-bool contemCom(Agulha& agulha, const unsigned char* h, int nh) {
-  if (agulhaAscii(agulha.dobrada) && todoAscii(h, nh)) return contemAscii(h, nh, agulha.dobrada);
-  dobrarTexto(h, h + nh, tabelaDeCaixa(), agulha.palheiro);
-  return contemDobrado(agulha);
 }
 
 void apagarAgulha(void* p) { delete static_cast<Agulha*>(p); }
@@ -199,6 +221,7 @@ void funcaoContem(sqlite3_context* ctx, int, sqlite3_value** argv) {
       return;
     }
     dobrarTexto(n, n + nn, tabelaDeCaixa(), nova->dobrada);
+    prepararAgulha(*nova, tabelaDeCaixa());
     agulha = nova.get();
   }
   const auto* h = sqlite3_value_text(argv[0]);
