@@ -2,32 +2,34 @@
 """relatorio.py RESULTADO.json...: the tables of BENCHMARKS.md from Google Benchmark's JSON.
 
 Each benchmark is named GROUP/VARIANT[/ARGS]; within a group the variant "sqlite" (or
-"instr_lower") is the baseline and every other variant is ours. Medians of real time."""
+"instr_lower", or "10_clientes" for the start-up) is the baseline and every other variant is
+ours. Medians of real time."""
 import json
 import sys
 from collections import defaultdict
 
-BASES = {"sqlite", "instr_lower"}
+BASES = {"sqlite", "instr_lower", "10_clientes"}
 
 # group: (target text, kind, limit); kinds: rate (items_per_second >= limit), ratio (ours/base
 # <= limit), flat (ours at the largest size within limit x ours at the smallest), janela (ours
 # <= 2 base + a constant that does not grow), bytes (counter bytes_por_cliente <= limit), none.
 METAS = {
     "0_gerar": ("centenas de milhares de linhas/s", "rate", 2e5),
+    "1a_partida": ("≤ 1,3× 10 clientes", "ratio", 1.3),
     "1_abrir_tblClientes": ("≤ 1,5× sqlite", "ratio", 1.5),
     "2_RecordCount": ("constante", "flat", 2.0),
     "2_AbsolutePosition": ("constante", "flat", 2.0),
     "2_MoveLast_MoveFirst": ("constante", "flat", 2.0),
-    "3_FindFirst_contem": ("≤ 1,3× sqlite", "ratio", 1.3),
+    "3_FindFirst_contem": ("≤ 1,15× varredura com contém só ASCII", "ratio", 1.15),
     "3b_funcao_contem": ("≤ 2× instr(lower())", "ratio", 2.0),
     "4_FindFirst_codigo": ("constante", "flat", 2.0),
-    "5_situacao_do_cliente": ("≤ 1,5× sqlite", "ratio", 1.5),
-    "6_abrir_janela": ("≤ 2× chaves + constante", "janela", 2.0),
+    "5_situacao_do_cliente": ("≤ 1,3× SELECT *", "ratio", 1.3),
+    "6_abrir_janela": ("≤ 1,2× chaves + constante", "janela", 1.2),
     "7_plano_de_12": ("≤ 2× sqlite", "ratio", 2.0),
     "7_pagamento": ("≤ 2× sqlite", "ratio", 2.0),
     "8_grade_10000_abrir": ("—", "none", None),
     "8_grade_10000_rolar": ("—", "none", None),
-    "9_memoria": ("≤ 40 bytes/cliente", "bytes", 40.0),
+    "9_memoria": ("≤ 20 bytes/cliente", "bytes", 20.0),
 }
 
 UNIDADES = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}

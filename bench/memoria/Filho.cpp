@@ -1,14 +1,20 @@
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "Ambiente.h"
+#include "Module1.h"
 #include "PicoDeMemoria.h"
+#include "SqliteDireto.h"
 #include "dados/Caminho.h"
 #include "engine/Database.h"
+#include "frmMain.h"
 #include "ui/Aplicacao.h"
 #include "ui/MsgBox.h"
+#include "windows/PainelProcura.h"
 #include "windows/frmClientes.h"
 
 namespace bancada {
@@ -23,7 +29,30 @@ std::int64_t picoResidenteKb() {
   return -1;
 }
 
+// What a user's search looks for: the last client's name (the scan reads every row before it)
+// and the code of the one in the middle. Read on a connection of its own, closed before the
+// program starts.
+struct Procuras {
+  std::string nome;
+  std::string codigo;
+};
+
+Procuras escolherProcuras(const std::string& banco) {
+  ConexaoDireta c(banco);
+  ComandoDireto ultimo(c, "SELECT Nome FROM tblClientes ORDER BY rowid DESC LIMIT 1");
+  Procuras p;
+  if (ultimo.passo()) p.nome = std::string(ultimo.texto(0));
+  ComandoDireto meio(c,
+                     "SELECT rowid FROM tblClientes ORDER BY rowid LIMIT 1 OFFSET "
+                     "(SELECT count(*) / 2 FROM tblClientes)");
+  if (meio.passo()) p.codigo = std::to_string(meio.inteiro(0));
+  return p;
+}
+
+// The program as a user runs it: the main window's load, the client register opened from the
+// menu, one search by name and one by code.
 int abrirJanela(const std::string& banco) {
+  const Procuras procuras = escolherProcuras(banco);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static char nome[] = "bancada_memoria";
   static char* argv[] = {nome, nullptr};
@@ -36,11 +65,25 @@ int abrirJanela(const std::string& banco) {
     return ui::Resposta::OK;
   });
   dados::fixarPastaDoPrograma(pastaDe(banco));
-  const auto dbPrincipal = engine::OpenDatabase(banco);
-  janelas::frmClientes janela(*dbPrincipal);
-  janela.show();
+  shell::frmMain principal;
+  if (!principal.Load()) return 1;
+  principal.show();
   QCoreApplication::processEvents();
-  std::printf("%lld\n", static_cast<long long>(picoResidenteKb()));
+  {
+    janelas::frmClientes janela(*Module1::dbPrincipal, &principal);
+    janela.show();
+    QCoreApplication::processEvents();
+    auto* painel = janela.findChild<janelas::PainelProcura*>();
+    if (painel == nullptr) return 1;
+    painel->txtNomeProc->setText(QString::fromStdString(procuras.nome));
+    painel->cmdProcurar->click();
+    painel->txtNomeProc->clear();
+    painel->txtCodProc->setText(QString::fromStdString(procuras.codigo));
+    painel->cmdProcurar->click();
+    QCoreApplication::processEvents();
+    std::printf("%lld\n", static_cast<long long>(picoResidenteKb()));
+  }
+  Module1::liberar();
   return perguntou ? 1 : 0;
 }
 

@@ -32,10 +32,37 @@ void contemNosso(State& state) {
   }
 }
 
-// The scans below run on a bare connection with our contains function registered on it.
+// The floor for a contains that folds case: one that folds A-Z only, byte by byte, with nothing
+// decoded and nothing allocated per row.
+void contemSoAscii(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const auto* h = sqlite3_value_text(argv[0]);
+  const auto* n = sqlite3_value_text(argv[1]);
+  if (h == nullptr || n == nullptr) {
+    sqlite3_result_int(ctx, 0);
+    return;
+  }
+  const int nh = sqlite3_value_bytes(argv[0]);
+  const int nn = sqlite3_value_bytes(argv[1]);
+  const auto minuscula = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+  for (int i = 0; i + nn <= nh; ++i) {
+    int j = 0;
+    while (j < nn && minuscula(h[i + j]) == minuscula(n[j])) ++j;
+    if (j == nn) {
+      sqlite3_result_int(ctx, 1);
+      return;
+    }
+  }
+  sqlite3_result_int(ctx, 0);
+}
+
+// The scans below run on a bare connection with our contains function and the ASCII one
+// registered on it.
 void varrer(State& state, const char* sql, bool pararNaPrimeira) {
   bancada::ConexaoDireta c(bancada::banco());
   engine::detalhe::registrarContem(c.db());
+  sqlite3_create_function_v2(c.db(), "contem_ascii", 2,
+                             SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                             contemSoAscii, nullptr, nullptr, nullptr);
   for (auto _ : state) {
     bancada::ComandoDireto q(c, sql);
     q.ligar(1, kAgulhas[state.range(0)]);
@@ -48,6 +75,10 @@ void varrer(State& state, const char* sql, bool pararNaPrimeira) {
 
 void contemSqlite(State& state) {
   varrer(state, "SELECT rowid FROM tblClientes WHERE zel_contem(Nome, ?1) ORDER BY rowid", true);
+}
+
+void contemAsciiSqlite(State& state) {
+  varrer(state, "SELECT rowid FROM tblClientes WHERE contem_ascii(Nome, ?1) ORDER BY rowid", true);
 }
 
 // SQLite's own lower() folds ASCII letters only, so it is the cheaper work: the bound for
@@ -83,7 +114,7 @@ void porCodigoSqlite(State& state) {
 }
 
 BENCHMARK(contemNosso)->Name("3_FindFirst_contem/nosso")->Arg(0)->Arg(1)->UseRealTime();
-BENCHMARK(contemSqlite)->Name("3_FindFirst_contem/sqlite")->Arg(0)->Arg(1)->UseRealTime();
+BENCHMARK(contemAsciiSqlite)->Name("3_FindFirst_contem/sqlite")->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(contemSqlite)->Name("3b_funcao_contem/zel_contem")->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(instrLowerSqlite)->Name("3b_funcao_contem/instr_lower")->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(porCodigoNosso)->Name("4_FindFirst_codigo/nosso")->UseRealTime();

@@ -45,11 +45,11 @@ std::string hojeIso() {
   return texto;
 }
 
-// The same pass on the index with a statement prepared once: ISO dates compare as text.
+// The same pass on the index with a statement prepared once, the same columns selected: ISO
+// dates compare as text.
 void situacaoSqlite(State& state) {
   bancada::ConexaoDireta c(bancada::banco());
-  bancada::ComandoDireto q(
-      c, "SELECT dtVencimento FROM tblVencimentos WHERE CodCliente=? AND Pagou=0");
+  bancada::ComandoDireto q(c, "SELECT * FROM tblVencimentos WHERE CodCliente=? AND Pagou=0");
   const auto codigos = bancada::codigosSorteados(bancada::clientes());
   const std::string hoje = hojeIso();
   std::size_t i = 0;
@@ -58,7 +58,7 @@ void situacaoSqlite(State& state) {
     q.ligar(1, codigos[i++ % codigos.size()]);
     bool devedor = false;
     while (q.passo()) {
-      if (q.texto(0) <= hoje) devedor = true;
+      if (q.texto(1) <= hoje) devedor = true;
     }
     q.reiniciar();
     devedores += devedor;
