@@ -21,7 +21,7 @@ bin=$build/bin
 cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zelmora-gerar >&2
 bancadas=()
-for bancada in motor janelas memoria gerador; do
+for bancada in motor janelas memoria gerador relatorios; do
   if cmake --build "$build" -j"$(nproc)" --target "bancada_$bancada" >&2; then
     bancadas+=("$bancada")
   else
@@ -45,7 +45,8 @@ for n in "${tamanhos[@]}"; do
   for bancada in "${bancadas[@]}"; do
     filtro='^[1-6]'  # the growth items; writes, grid and memory only on the largest file
     [[ $n == "$maior" ]] && filtro='.'
-    [[ ($bancada == memoria || $bancada == gerador) && $n != "$maior" ]] && continue
+    [[ ($bancada == memoria || $bancada == gerador || $bancada == relatorios) && $n != "$maior" ]] &&
+      continue
     echo "== bancada_$bancada, $n clientes" >&2
     # A program that fails leaves its JSON out of the tables; the others still run.
     "$bin/bancada_$bancada" --banco="$arquivo" --benchmark_filter="$filtro" \

@@ -35,7 +35,9 @@ CREATE INDEX ixVencimentosClientePagou ON tblVencimentos (CodCliente, Pagou);
 // referred to, because tblVencimentos has no key of its own and its rows may change later.
 // Times are "yyyy-mm-dd hh:mm:ss" text (declared TEXT: the engine's DATE holds a day only), so
 // that they sort and compare as text. A code is never given again, as for clients.
-// The open-instalments index by due date serves the listings of overdue instalments.
+// The open-instalments index by due date serves the listings of overdue instalments. The one
+// by client holds only open instalments, with everything the debtors' report sums: the report
+// reads it alone, in client order, without a sort.
 constexpr const char* kVersaoUm = R"sql(
 CREATE TABLE tblPagamentos (
   "Código"        INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -49,6 +51,9 @@ CREATE TABLE tblPagamentos (
 CREATE INDEX ixPagamentosCliente ON tblPagamentos (CodCliente);
 CREATE INDEX ixPagamentosPagoEm ON tblPagamentos (PagoEm);
 CREATE INDEX ixVencimentosPagouVencimento ON tblVencimentos (Pagou, dtVencimento, CodCliente);
+CREATE INDEX ixVencimentosEmAbertoPorCliente
+  ON tblVencimentos (CodCliente, dtVencimento, Valor, Pagou)
+  WHERE Pagou = 0;
 )sql";
 
 constexpr std::array<PassoDeAtualizacao, 1> kPassos{{{1, kVersaoUm}}};

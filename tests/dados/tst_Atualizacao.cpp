@@ -49,7 +49,8 @@ std::string objetosNovos(const std::string& banco) {
   return apoio::textoDe(banco,
                         "SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master "
                         "WHERE name IN ('tblPagamentos', 'ixPagamentosCliente', "
-                        "'ixPagamentosPagoEm', 'ixVencimentosPagouVencimento') ORDER BY name)");
+                        "'ixPagamentosPagoEm', 'ixVencimentosPagouVencimento', "
+                        "'ixVencimentosEmAbertoPorCliente') ORDER BY name)");
 }
 
 // A file as the creation tool made it before files carried a version.
@@ -58,6 +59,7 @@ void comoAFerramentaFaziaAntes(const std::string& banco) {
   ferramentas::preencherDemo(banco, std::chrono::year{2025} / 3 / 10);
   apoio::executarSql(banco,
                      "DROP TABLE tblPagamentos; DROP INDEX ixVencimentosPagouVencimento;"
+                     "DROP INDEX ixVencimentosEmAbertoPorCliente;"
                      "DELETE FROM sqlite_sequence WHERE name = 'tblPagamentos';"
                      "PRAGMA user_version = 0;");
 }

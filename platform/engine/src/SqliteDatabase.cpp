@@ -4,6 +4,7 @@
 #include "Esquema.h"
 #include "Fonte.h"
 #include "SqliteRecordset.h"
+#include "SqliteResumo.h"
 
 namespace engine {
 
@@ -89,6 +90,11 @@ void SqliteDatabase::restoreFrom(const std::string& origem, const Andamento& and
                       EngineError::kTransactionOpen);
   }
   restaurarArquivo(conexao_->caminho(), origem, andamento);
+}
+
+bool SqliteDatabase::summarize(const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,
+                               const Continuar& continuar) {
+  return resumir(*conexao_, pedido, receptor, continuar);
 }
 
 }  // namespace detalhe

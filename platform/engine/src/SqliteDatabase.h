@@ -25,6 +25,8 @@ class SqliteDatabase final : public Database {
   std::string checkIntegrity() const override;
   void copyTo(const std::string& destino, const Andamento& andamento) const override;
   void restoreFrom(const std::string& origem, const Andamento& andamento) override;
+  bool summarize(const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,
+                 const Continuar& continuar) override;
 
  private:
   std::shared_ptr<const Tabela> tabela(const std::string& nome);

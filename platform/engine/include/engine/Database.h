@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Recordset.h"
+#include "engine/Resumo.h"
 
 namespace engine {
 
@@ -38,6 +39,12 @@ class Database {
   virtual std::vector<std::string> fieldNames(std::string_view table) const = 0;
 
   virtual const std::string& path() const = 0;
+
+  // The read-only summary of `pedido` (see engine/Resumo.h), each group handed to `receptor`.
+  // False when `receptor` or `continuar` stopped it. EngineError kNoSuchField or
+  // kUnsupportedSource for a name the tables lack; kNotAvailable on a store without summaries.
+  virtual bool summarize(const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,
+                         const Continuar& continuar = {});
 
   // Whole-store copies. A store that keeps no file of its own (a server) has none of them:
   // each throws EngineError kNotAvailable there.

@@ -1,0 +1,89 @@
+// The debtors' report: one aggregate query over every open instalment of the file, grouped by
+// client, with each debtor's name, phone and city.
+#include "dados/Devedores.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "Ambiente.h"
+#include "Conexao.h"
+#include "SqliteDireto.h"
+#include "SqliteResumo.h"
+#include "clock/Relogio.h"
+#include "engine/Database.h"
+
+namespace {
+
+using benchmark::State;
+
+void contarDevedores(State& state, std::size_t devedores) {
+  state.counters["devedores"] =
+      benchmark::Counter(static_cast<double>(devedores), benchmark::Counter::kAvgIterations);
+}
+
+// What the report window does: opens its own connection, runs the query through the engine,
+// builds every row, totals and ranges, and sorts by the overdue amount.
+void devedoresNosso(State& state) {
+  std::size_t devedores = 0;
+  for (auto _ : state) {
+    const auto banco = engine::OpenDatabase(bancada::banco());
+    const auto relatorio = dados::calcularDevedores(*banco, relogio::agora(), [] { return true; });
+    devedores += relatorio->devedores.size();
+    benchmark::DoNotOptimize(relatorio->totalVencido);
+  }
+  contarDevedores(state, devedores);
+}
+
+// The same statement on a bare connection: prepared, stepped to its end, each column read.
+void devedoresSqlite(State& state) {
+  const auto agora = relogio::agora();
+  const engine::Dia hoje{std::chrono::floor<std::chrono::days>(agora)};
+  const engine::PedidoDeResumo pedido = dados::pedidoDeDevedores(hoje, hoje);
+  std::string sql;
+  {
+    engine::detalhe::Conexao conexao(bancada::banco());
+    sql = engine::detalhe::sqlDoResumo(conexao, pedido);
+  }
+  std::vector<std::string> limites;
+  for (const engine::FaixaDeDias& f : pedido.faixas) {
+    const auto iso = [](engine::Dia d) {
+      char t[16];
+      std::snprintf(t, sizeof t, "%04d-%02u-%02u", static_cast<int>(d.year()),
+                    static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+      return std::string(t);
+    };
+    limites.push_back(f.de ? iso(*f.de) : "0000-00-00");
+    limites.push_back(f.ate ? iso(engine::Dia{std::chrono::sys_days{*f.ate} + std::chrono::days{1}})
+                            : "9999-99-99");
+  }
+  std::size_t devedores = 0;
+  for (auto _ : state) {
+    bancada::ConexaoDireta c(bancada::banco());
+    bancada::ComandoDireto q(c, sql);
+    for (std::size_t i = 0; i < limites.size(); ++i) q.ligar(static_cast<int>(i + 1), limites[i]);
+    double soma = 0;
+    while (q.passo()) {
+      ++devedores;
+      for (int coluna = 0; coluna < q.colunas(); ++coluna) {
+        if (sqlite3_column_type(q.get(), coluna) == SQLITE_TEXT)
+          benchmark::DoNotOptimize(q.texto(coluna));
+        else
+          soma += sqlite3_column_double(q.get(), coluna);
+      }
+    }
+    benchmark::DoNotOptimize(soma);
+  }
+  contarDevedores(state, devedores);
+}
+
+BENCHMARK(devedoresNosso)
+    ->Name("10_relatorio_de_devedores/nosso")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(devedoresSqlite)
+    ->Name("10_relatorio_de_devedores/sqlite")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include <benchmark/benchmark.h>
+
+#include "Ambiente.h"
+
+BANCADA_MAIN()

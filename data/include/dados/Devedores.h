@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "clock/Relogio.h"
+#include "engine/Database.h"
+#include "engine/Moeda.h"
+
+namespace dados {
+
+// One client with at least one overdue unpaid instalment, by the overdue rule of estaVencida
+// (an instalment due today is overdue).
+struct Devedor {
+  std::int64_t codigo = 0;
+  std::string nome, telefone, cidade;
+  std::int64_t parcelasVencidas = 0;
+  engine::Moeda valorVencido;
+  std::int64_t diasDeAtraso = 0;  // today minus the oldest overdue due date
+  engine::Moeda aVencer;          // the client's open instalments not yet overdue
+};
+
+// The overdue amount split by days late, each instalment in its own range.
+inline constexpr std::array<const char*, 5> kFaixasDeAtraso = {
+    "0 a 30 dias", "31 a 60 dias", "61 a 90 dias", "91 a 180 dias", "Mais de 180 dias"};
+
+struct RelatorioDeDevedores {
+  engine::Dia hoje;
+  std::vector<Devedor> devedores;  // largest overdue amount first (ties by code)
+  engine::Moeda totalVencido, totalAVencer;
+  std::array<engine::Moeda, kFaixasDeAtraso.size()> vencidoPorAtraso{};
+};
+
+// The debtors of the file, in one aggregate query over the open instalments. Instalments of a
+// client no longer in tblClientes are left out. `continuar` is asked now and then (see
+// engine::Continuar); nullopt when it stopped the work.
+std::optional<RelatorioDeDevedores> calcularDevedores(engine::Database& banco,
+                                                      relogio::Instante agora,
+                                                      const engine::Continuar& continuar = {});
+
+// The request itself, for the benchmark that runs the same query on bare SQLite.
+engine::PedidoDeResumo pedidoDeDevedores(engine::Dia ultimoDiaVencido, engine::Dia hoje);
+
+}  // namespace dados

@@ -1,0 +1,95 @@
+#include "dados/Devedores.h"
+
+#include <algorithm>
+
+#include "dados/Parcelas.h"
+#include "dados/Tabelas.h"
+
+namespace dados {
+namespace {
+
+using engine::Dia;
+using std::chrono::days;
+using std::chrono::sys_days;
+
+Dia menos(Dia dia, int n) { return Dia{sys_days{dia} - days{n}}; }
+
+// The request's ranges, in this order.
+enum Faixa { kVencidas, kAVencer, kAtraso0 };
+
+// Upper ends of the days-late ranges: 0-30, 31-60, 61-90, 91-180, above.
+constexpr std::array<int, 4> kAteDias = {30, 60, 90, 180};
+
+std::string texto(const engine::Value& v) { return v.isNull() ? std::string() : v.toText(); }
+
+}  // namespace
+
+engine::PedidoDeResumo pedidoDeDevedores(Dia ultimoDiaVencido, Dia hoje) {
+  engine::PedidoDeResumo p;
+  p.tabela = tblVencimentos::tabela;
+  p.campoDoFiltro = tblVencimentos::Pagou;
+  p.valorDoFiltro = engine::Value(false);
+  p.campoDoGrupo = tblVencimentos::CodCliente;
+  p.campoDaData = tblVencimentos::dtVencimento;
+  p.campoDoValor = tblVencimentos::Valor;
+  p.faixas.push_back({std::nullopt, ultimoDiaVencido, true});
+  p.faixas.push_back({Dia{sys_days{ultimoDiaVencido} + days{1}}, std::nullopt, false});
+  // Days late count from today; the first range ends with the last overdue day.
+  int de = 0;
+  for (int ate : kAteDias) {
+    p.faixas.push_back({menos(hoje, ate), de == 0 ? ultimoDiaVencido : menos(hoje, de), false});
+    de = ate + 1;
+  }
+  p.faixas.push_back({std::nullopt, menos(hoje, de), false});
+  p.faixaExigida = kVencidas;
+  p.tabelaDoGrupo = tblClientes::tabela;
+  p.chaveDoGrupo = tblClientes::Código;
+  p.camposDoGrupo = {std::string(tblClientes::Nome), std::string(tblClientes::Telefone),
+                     std::string(tblClientes::Cidade)};
+  return p;
+}
+
+std::optional<RelatorioDeDevedores> calcularDevedores(engine::Database& banco,
+                                                      relogio::Instante agora,
+                                                      const engine::Continuar& continuar) {
+  RelatorioDeDevedores r;
+  r.hoje = Dia{std::chrono::floor<days>(agora)};
+  // The last due day that is overdue now, by the register's own rule.
+  const Dia ultimoDiaVencido =
+      estaVencida(engine::Value(r.hoje), agora) ? r.hoje : menos(r.hoje, 1);
+
+  const bool completo = banco.summarize(
+      pedidoDeDevedores(ultimoDiaVencido, r.hoje),
+      [&](const engine::LinhaDeResumo& l) {
+        Devedor d;
+        d.codigo = l.chave.toInt().value_or(0);
+        d.nome = texto(l.campos[0]);
+        d.telefone = texto(l.campos[1]);
+        d.cidade = texto(l.campos[2]);
+        const engine::TotalDaFaixa& vencidas = l.faixas[kVencidas];
+        d.parcelasVencidas = vencidas.quantidade;
+        d.valorVencido = vencidas.soma;
+        if (vencidas.menorDia)
+          d.diasDeAtraso = (sys_days{r.hoje} - sys_days{*vencidas.menorDia}).count();
+        d.aVencer = l.faixas[kAVencer].soma;
+        r.totalVencido = engine::Moeda::deDezMilesimos(r.totalVencido.dezMilesimos() +
+                                                       d.valorVencido.dezMilesimos());
+        r.totalAVencer =
+            engine::Moeda::deDezMilesimos(r.totalAVencer.dezMilesimos() + d.aVencer.dezMilesimos());
+        for (std::size_t i = 0; i < r.vencidoPorAtraso.size(); ++i) {
+          r.vencidoPorAtraso[i] = engine::Moeda::deDezMilesimos(
+              r.vencidoPorAtraso[i].dezMilesimos() + l.faixas[kAtraso0 + i].soma.dezMilesimos());
+        }
+        r.devedores.push_back(std::move(d));
+        return true;
+      },
+      continuar);
+  if (!completo) return std::nullopt;
+  std::sort(r.devedores.begin(), r.devedores.end(), [](const Devedor& a, const Devedor& b) {
+    if (a.valorVencido != b.valorVencido) return a.valorVencido > b.valorVencido;
+    return a.codigo < b.codigo;
+  });
+  return r;
+}
+
+}  // namespace dados

@@ -1,0 +1,209 @@
+#include "SqliteResumo.h"
+
+#include <algorithm>
+
+#include "Comando.h"
+#include "Conversao.h"
+#include "Datas.h"
+#include "Esquema.h"
+
+namespace engine::detalhe {
+namespace {
+
+// Bounds that every ISO date lies between; a value that is not a date text (a number, a
+// word) lies outside them, so it falls in no range.
+constexpr const char* kAntesDeTudo = "0000-00-00";
+constexpr const char* kDepoisDeTudo = "9999-99-99";
+
+const Campo& campo(const std::vector<Campo>& campos, const std::string& tabela,
+                   const std::string& nome) {
+  const int i = indiceDoCampo(campos, nome);
+  if (i < 0) {
+    throw EngineError("A tabela " + tabela + " não tem o campo " + nome, EngineError::kNoSuchField);
+  }
+  return campos[static_cast<std::size_t>(i)];
+}
+
+struct Nomes {
+  std::string tabela, tabelaDoGrupo;
+  Campo filtro, grupo, data, valor, chave;
+  std::vector<Campo> camposDoGrupo;
+};
+
+Nomes verificar(const Conexao& c, const PedidoDeResumo& p) {
+  Nomes n;
+  n.tabela = nomeDaTabela(c, p.tabela);
+  n.tabelaDoGrupo = nomeDaTabela(c, p.tabelaDoGrupo);
+  for (const auto* t : {&n.tabela, &n.tabelaDoGrupo}) {
+    if (t->empty()) {
+      throw EngineError(
+          "Não há a tabela " + (t == &n.tabela ? p.tabela : p.tabelaDoGrupo) + " no arquivo",
+          EngineError::kUnsupportedSource);
+    }
+  }
+  const std::vector<Campo> campos = camposDe(c, n.tabela);
+  n.filtro = campo(campos, n.tabela, p.campoDoFiltro);
+  n.grupo = campo(campos, n.tabela, p.campoDoGrupo);
+  n.data = campo(campos, n.tabela, p.campoDaData);
+  n.valor = campo(campos, n.tabela, p.campoDoValor);
+  const std::vector<Campo> doGrupo = camposDe(c, n.tabelaDoGrupo);
+  n.chave = campo(doGrupo, n.tabelaDoGrupo, p.chaveDoGrupo);
+  for (const std::string& nome : p.camposDoGrupo)
+    n.camposDoGrupo.push_back(campo(doGrupo, n.tabelaDoGrupo, nome));
+  if (p.faixaExigida >= static_cast<int>(p.faixas.size())) {
+    throw EngineError("Faixa exigida inexistente no resumo", EngineError::kUnsupportedSource);
+  }
+  return n;
+}
+
+// A yes/no or whole-number filter goes in as a literal: SQLite uses an index limited to
+// "WHERE field = 0" only for a query that says the same in its text.
+std::string filtroSql(const Nomes& n, const Value& valor) {
+  std::string sql = "v." + entreAspas(n.filtro.nome) + " = ";
+  if (auto b = valor.kind() == Value::Kind::Boolean ? valor.toBool() : std::nullopt)
+    return sql + (*b ? "1" : "0");
+  if (valor.kind() == Value::Kind::Integer) return sql + std::to_string(*valor.toInt());
+  return sql + "?";
+}
+
+std::vector<std::string> limites(const PedidoDeResumo& p) {
+  std::vector<std::string> l;
+  for (const FaixaDeDias& f : p.faixas) {
+    l.push_back(f.de ? isoDeDia(*f.de) : kAntesDeTudo);
+    l.push_back(f.ate ? isoDeDia(Dia{std::chrono::sys_days{*f.ate} + std::chrono::days{1}})
+                      : kDepoisDeTudo);
+  }
+  return l;
+}
+
+// Stops the statement when `continuar` says so; SQLite calls it every few thousand steps.
+int perguntarSeContinua(void* contexto) {
+  const auto* continuar = static_cast<const Continuar*>(contexto);
+  return (*continuar)() ? 0 : 1;
+}
+
+class Acompanhamento {
+ public:
+  Acompanhamento(sqlite3* db, const Continuar& continuar) : db_(db) {
+    if (continuar)
+      sqlite3_progress_handler(db_, 20'000, perguntarSeContinua,
+                               const_cast<Continuar*>(&continuar));
+  }
+  ~Acompanhamento() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
+
+ private:
+  sqlite3* db_;
+};
+
+// An index that begins with the group, the date and the amount and holds the filter's field:
+// read alone, in group order, it answers the whole subquery. Without statistics (a file
+// nobody ran ANALYZE on) SQLite would rather take any index with the filter's field first and
+// sort, so the statement names it.
+std::string indiceCobridor(const Conexao& c, const Nomes& n) {
+  const auto lista = c.preparar("SELECT name FROM pragma_index_list(?1)");
+  sqlite3_bind_text(lista.get(), 1, n.tabela.c_str(), -1, SQLITE_TRANSIENT);
+  while (sqlite3_step(lista.get()) == SQLITE_ROW) {
+    const std::string indice = reinterpret_cast<const char*>(sqlite3_column_text(lista.get(), 0));
+    const auto colunas = c.preparar("SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
+    sqlite3_bind_text(colunas.get(), 1, indice.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::string> nomes;
+    while (sqlite3_step(colunas.get()) == SQLITE_ROW) {
+      const unsigned char* nome = sqlite3_column_text(colunas.get(), 0);
+      nomes.push_back(nome ? reinterpret_cast<const char*>(nome) : "");
+    }
+    if (nomes.size() >= 3 && nomes[0] == n.grupo.nome && nomes[1] == n.data.nome &&
+        nomes[2] == n.valor.nome &&
+        std::find(nomes.begin(), nomes.end(), n.filtro.nome) != nomes.end())
+      return indice;
+  }
+  return {};
+}
+
+std::string sqlDoResumo(const Conexao& conexao, const PedidoDeResumo& p,
+                        const std::string& indice) {
+  const Nomes n = verificar(conexao, p);
+  const std::string data = "v." + entreAspas(n.data.nome);
+  const std::string valor = "v." + entreAspas(n.valor.nome);
+  std::string agregados;
+  for (std::size_t i = 0; i < p.faixas.size(); ++i) {
+    const std::string k = std::to_string(i);
+    const std::string na = " FILTER (WHERE " + data + " >= ?" + std::to_string(2 * i + 1) +
+                           " AND " + data + " < ?" + std::to_string(2 * i + 2) + ")";
+    agregados += ", count(*)" + na + " AS n" + k + ", total(" + valor + ")" + na + " AS s" + k;
+    if (p.faixas[i].comMenorDia) agregados += ", min(" + data + ")" + na + " AS m" + k;
+  }
+  std::string externos = "a.g";
+  for (const Campo& c : n.camposDoGrupo) externos += ", c." + entreAspas(c.nome);
+  for (std::size_t i = 0; i < p.faixas.size(); ++i) {
+    const std::string k = std::to_string(i);
+    externos += ", a.n" + k + ", a.s" + k;
+    if (p.faixas[i].comMenorDia) externos += ", a.m" + k;
+  }
+  std::string sql = "SELECT " + externos + " FROM (SELECT v." + entreAspas(n.grupo.nome) + " AS g" +
+                    agregados + " FROM " + entreAspas(n.tabela) + " AS v" +
+                    (indice.empty() ? std::string() : " INDEXED BY " + entreAspas(indice)) +
+                    " WHERE " + filtroSql(n, p.valorDoFiltro) + " GROUP BY v." +
+                    entreAspas(n.grupo.nome);
+  if (p.faixaExigida >= 0) sql += " HAVING n" + std::to_string(p.faixaExigida) + " > 0";
+  // CROSS JOIN keeps the groups as the outer loop: each looks its row up by key, rather than
+  // the whole group table being read.
+  sql += ") AS a CROSS JOIN " + entreAspas(n.tabelaDoGrupo) + " AS c ON c." +
+         entreAspas(n.chave.nome) + " = a.g";
+  return sql;
+}
+
+}  // namespace
+
+bool resumir(Conexao& conexao, const PedidoDeResumo& p, const ReceptorDeResumo& receptor,
+             const Continuar& continuar) {
+  if (continuar && !continuar()) return false;
+  const Nomes n = verificar(conexao, p);
+  Comando comando;
+  if (const std::string indice = indiceCobridor(conexao, n); !indice.empty()) {
+    // A partial index over other rows than the filter's cannot serve: SQLite refuses the
+    // statement, and it is made again without the name.
+    try {
+      comando = conexao.preparar(sqlDoResumo(conexao, p, indice));
+    } catch (const EngineError&) {
+    }
+  }
+  if (!comando) comando = conexao.preparar(sqlDoResumo(conexao, p, {}));
+  sqlite3_stmt* s = comando.get();
+  const std::vector<std::string> l = limites(p);
+  for (std::size_t i = 0; i < l.size(); ++i)
+    sqlite3_bind_text(s, static_cast<int>(i + 1), l[i].c_str(), -1, SQLITE_TRANSIENT);
+  if (std::string filtro = filtroSql(n, p.valorDoFiltro); filtro.back() == '?')
+    ligar(s, static_cast<int>(l.size() + 1), p.valorDoFiltro);
+
+  Acompanhamento acompanhamento(conexao.db(), continuar);
+  LinhaDeResumo linha;
+  linha.faixas.resize(p.faixas.size());
+  for (;;) {
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_INTERRUPT) return false;
+    if (rc != SQLITE_ROW) conexao.falhar(rc);
+    int coluna = 0;
+    linha.chave = lerColuna(s, coluna++, n.grupo);
+    linha.campos.clear();
+    for (const Campo& c : n.camposDoGrupo) linha.campos.push_back(lerColuna(s, coluna++, c));
+    for (std::size_t i = 0; i < p.faixas.size(); ++i) {
+      TotalDaFaixa& t = linha.faixas[i];
+      t.quantidade = sqlite3_column_int64(s, coluna++);
+      t.soma = Moeda::deReais(sqlite3_column_double(s, coluna++)).value_or(Moeda{});
+      t.menorDia.reset();
+      if (p.faixas[i].comMenorDia) {
+        if (sqlite3_column_type(s, coluna) == SQLITE_TEXT)
+          t.menorDia = diaDeIso(reinterpret_cast<const char*>(sqlite3_column_text(s, coluna)));
+        ++coluna;
+      }
+    }
+    if (!receptor(linha)) return false;
+  }
+}
+
+std::string sqlDoResumo(const Conexao& conexao, const PedidoDeResumo& pedido) {
+  return sqlDoResumo(conexao, pedido, indiceCobridor(conexao, verificar(conexao, pedido)));
+}
+
+}  // namespace engine::detalhe

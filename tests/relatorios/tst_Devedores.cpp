@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "Conexao.h"
+#include "Fixture.h"
+#include "SqliteResumo.h"
+#include "dados/Devedores.h"
+#include "dados/Parcelas.h"
+#include "engine/EngineError.h"
+
+using namespace std::chrono;
+using engine::Moeda;
+
+namespace {
+
+constexpr auto kHoje = 2026y / December / 22d;
+const relogio::Instante kAgora = local_days{kHoje} + 10h + 30min;
+
+std::string isoHaDias(int dias) {
+  const year_month_day d{sys_days{kHoje} - days{dias}};
+  char t[16];
+  std::snprintf(t, sizeof t, "%04d-%02u-%02u", static_cast<int>(d.year()),
+                static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+  return t;
+}
+
+Moeda reais(std::int64_t r) { return Moeda::deDezMilesimos(r * Moeda::kEscala); }
+
+// Each client shows one rule: due today, due yesterday, only later, only paid, the bucket
+// edges, a tie; plus a deleted client's instalments and a due date that is not a date.
+void preencher(const std::string& banco) {
+  std::string sql =
+      "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) VALUES "
+      "(1, 'Ana D''Ávila', '(11) 1111-1111', 'São Paulo'), (2, 'Bruno', NULL, 'Natal'), "
+      "(3, 'Carla', '3', 'Recife'), (4, 'Davi', '4', 'Belém'), (5, 'Edu', '5', 'Goiânia'), "
+      "(6, 'Fábio', '6', 'Natal');";
+  auto parcela = [&](int cliente, const std::string& dia, double valor, int pagou = 0) {
+    sql += "INSERT INTO tblVencimentos VALUES (" + std::to_string(cliente) + ", '" + dia + "', " +
+           std::to_string(valor) + ", " + std::to_string(pagou) + ");";
+  };
+  parcela(1, isoHaDias(0), 100);
+  parcela(1, isoHaDias(-1), 50);
+  parcela(1, isoHaDias(1), 999, 1);
+  parcela(2, isoHaDias(1), 10);
+  parcela(3, isoHaDias(-30), 70);
+  parcela(4, isoHaDias(200), 40, 1);
+  int valor = 1;
+  for (int dias : {30, 31, 60, 61, 90, 91, 180, 181}) {
+    parcela(5, isoHaDias(dias), valor);
+    valor *= 2;
+  }
+  parcela(5, "sem data", 1000);
+  parcela(6, isoHaDias(45), 10);
+  parcela(99, isoHaDias(10), 500);  // client 99 was deleted
+  apoio::executarSql(banco, sql);
+}
+
+struct Esperado {
+  std::int64_t codigo;
+  std::int64_t parcelas;
+  Moeda vencido;
+  std::int64_t dias;
+  Moeda aVencer;
+};
+
+void conferir(const dados::RelatorioDeDevedores& r) {
+  const std::vector<Esperado> esperados = {
+      {5, 8, reais(255), 181, {}},
+      {1, 1, reais(100), 0, reais(50)},
+      {2, 1, reais(10), 1, {}},
+      {6, 1, reais(10), 45, {}},  // the same amount as Bruno's: by code
+  };
+  ASSERT_EQ(r.devedores.size(), esperados.size());
+  for (std::size_t i = 0; i < esperados.size(); ++i) {
+    const dados::Devedor& d = r.devedores[i];
+    const Esperado& e = esperados[i];
+    EXPECT_EQ(d.codigo, e.codigo) << i;
+    EXPECT_EQ(d.parcelasVencidas, e.parcelas) << d.codigo;
+    EXPECT_EQ(d.valorVencido, e.vencido) << d.codigo;
+    EXPECT_EQ(d.diasDeAtraso, e.dias) << d.codigo;
+    EXPECT_EQ(d.aVencer, e.aVencer) << d.codigo;
+  }
+  EXPECT_EQ(r.devedores[1].nome, "Ana D'Ávila");
+  EXPECT_EQ(r.devedores[1].telefone, "(11) 1111-1111");
+  EXPECT_EQ(r.devedores[1].cidade, "São Paulo");
+  EXPECT_EQ(r.devedores[2].telefone, "");
+  EXPECT_EQ(r.totalVencido, reais(375));
+  EXPECT_EQ(r.totalAVencer, reais(50));
+  // 0-30: today, yesterday, 30 days; 31-60: 31, 45, 60; 61-90; 91-180; over 180.
+  const std::array<Moeda, 5> faixas = {reais(100 + 10 + 1), reais(2 + 10 + 4), reais(8 + 16),
+                                       reais(32 + 64), reais(128)};
+  EXPECT_EQ(r.vencidoPorAtraso, faixas);
+}
+
+// The tool's file (with the report's index) and one made by hand with plain types and no
+// index at all: the same answer.
+TEST(Devedores, UmaLinhaPorClienteEmAtrasoComFaixasETotais) {
+  apoio::PastaTemporaria pasta;
+  const std::string doPrograma = apoio::criarBancoVazio(pasta);
+  const std::string aMao = pasta.arquivo("a mão.mdb");
+  sqlite3* novo = nullptr;
+  ASSERT_EQ(sqlite3_open(aMao.c_str(), &novo), SQLITE_OK);
+  sqlite3_close(novo);
+  apoio::executarSql(aMao,
+                     "CREATE TABLE tblClientes (\"Código\" INTEGER PRIMARY KEY, Nome TEXT, "
+                     "\"Endereço\" TEXT, Cidade TEXT, Estado TEXT, CEP TEXT, Telefone TEXT);"
+                     "CREATE TABLE tblVencimentos (CodCliente INTEGER, dtVencimento TEXT, "
+                     "Valor REAL, Pagou INTEGER);");
+  for (const std::string& banco : {doPrograma, aMao}) {
+    SCOPED_TRACE(banco);
+    preencher(banco);
+    const auto r = dados::calcularDevedores(*engine::OpenDatabase(banco), kAgora);
+    ASSERT_TRUE(r);
+    conferir(*r);
+  }
+}
+
+// The report and the register's rule agree on every instalment, at the first second of the
+// day too (when nothing due that day has begun to be late yet).
+TEST(Devedores, VencidaPelaMesmaRegraDoCadastro) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = apoio::criarBancoVazio(pasta);
+  apoio::executarSql(banco,
+                     "INSERT INTO tblClientes (Nome) VALUES ('Hoje');"
+                     "INSERT INTO tblVencimentos VALUES (1, '" +
+                         isoHaDias(0) + "', 7, 0);");
+  for (const relogio::Instante agora : std::initializer_list<relogio::Instante>{
+           local_days{kHoje} + 0s, local_days{kHoje} + 1s, local_days{kHoje} + 86'399s}) {
+    const bool vencida = dados::estaVencida(engine::Value(kHoje), agora);
+    const auto r = dados::calcularDevedores(*engine::OpenDatabase(banco), agora);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->devedores.size(), vencida ? 1u : 0u);
+    EXPECT_EQ(r->totalVencido, vencida ? reais(7) : Moeda{});
+  }
+}
+
+TEST(Devedores, ParadoPeloChamadorNaoDaResultado) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = apoio::criarBancoVazio(pasta);
+  preencher(banco);
+  const auto db = engine::OpenDatabase(banco);
+  EXPECT_FALSE(dados::calcularDevedores(*db, kAgora, [] { return false; }));
+  int perguntas = 0;
+  EXPECT_TRUE(dados::calcularDevedores(*db, kAgora, [&] { return ++perguntas > 0; }));
+  EXPECT_GE(perguntas, 1);
+}
+
+TEST(Devedores, NomeQueATabelaNaoTemERecusado) {
+  apoio::PastaTemporaria pasta;
+  const auto db = engine::OpenDatabase(apoio::criarBancoVazio(pasta));
+  auto pedido = dados::pedidoDeDevedores(kHoje, kHoje);
+  pedido.campoDoValor = "Valor\" FROM tblClientes; --";
+  try {
+    db->summarize(pedido, [](const engine::LinhaDeResumo&) { return true; });
+    FAIL() << "aceitou um campo que não existe";
+  } catch (const engine::EngineError& e) {
+    EXPECT_EQ(e.code(), engine::EngineError::kNoSuchField);
+  }
+}
+
+// On the tool's file the query reads only the open-instalments index, in client order.
+TEST(Devedores, ConsultaLeSoOIndiceSemOrdenar) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = apoio::criarBancoVazio(pasta);
+  engine::detalhe::Conexao conexao(banco);
+  const std::string sql =
+      engine::detalhe::sqlDoResumo(conexao, dados::pedidoDeDevedores(kHoje, kHoje));
+  std::string plano;
+  const auto comando = conexao.preparar("EXPLAIN QUERY PLAN " + sql);
+  while (sqlite3_step(comando.get()) == SQLITE_ROW)
+    plano +=
+        reinterpret_cast<const char*>(sqlite3_column_text(comando.get(), 3)) + std::string("\n");
+  EXPECT_NE(plano.find("COVERING INDEX ixVencimentosEmAbertoPorCliente"), std::string::npos)
+      << plano;
+  EXPECT_EQ(plano.find("TEMP B-TREE"), std::string::npos) << plano;
+  EXPECT_EQ(plano.find("SCAN c"), std::string::npos) << plano;
+}
+
+}  // namespace
