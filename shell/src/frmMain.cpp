@@ -23,7 +23,10 @@
 #include "ui/Geometria.h"
 #include "ui/Guarda.h"
 #include "ui/MsgBox.h"
+#include "windows/frmCarne.h"
 #include "windows/frmClientes.h"
+#include "windows/frmDadosDaLoja.h"
+#include "windows/frmDevedores.h"
 #include "windows/frmEstorno.h"
 #include "windows/frmPagamentos.h"
 #include "windows/frmParcelas.h"
@@ -75,6 +78,14 @@ void frmMain::criarMenu() {
   mnuSeparador->setObjectName(QStringLiteral("mnuSeparador"));
   mnuSair = entrada(mnuArquivo, "mnuSair", QStringLiteral("&Sair"));
 
+  mnuRelatorios = menuBar()->addMenu(QStringLiteral("&Relatórios"));
+  mnuRelatorios->setObjectName(QStringLiteral("mnuRelatorios"));
+  mnuDevedores = entrada(mnuRelatorios, "mnuDevedores", QStringLiteral("&Devedores..."));
+  mnuCarne = entrada(mnuRelatorios, "mnuCarne", QStringLiteral("&Carnê de Pagamento..."));
+  mnuSeparadorRelatorios = mnuRelatorios->addSeparator();
+  mnuSeparadorRelatorios->setObjectName(QStringLiteral("mnuSeparadorRelatorios"));
+  mnuDadosDaLoja = entrada(mnuRelatorios, "mnuDadosDaLoja", QStringLiteral("Dados da &Loja..."));
+
   mnuFerramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
   mnuFerramentas->setObjectName(QStringLiteral("mnuFerramentas"));
   mnuEstornarPagamento =
@@ -105,6 +116,9 @@ void frmMain::conectarEventos() {
   connect(copiaAutomatica_, &CopiaAutomatica::terminada, this, [this](const QString& falha) {
     if (!falha.isEmpty()) avisarSemCopiaAutomatica(falha);
   });
+  ui::conectar(mnuDevedores, &QAction::triggered, this, [this] { mnuDevedores_Click(); });
+  ui::conectar(mnuCarne, &QAction::triggered, this, [this] { mnuCarne_Click(); });
+  ui::conectar(mnuDadosDaLoja, &QAction::triggered, this, [this] { mnuDadosDaLoja_Click(); });
 }
 
 bool frmMain::Load() {
@@ -191,8 +205,8 @@ void frmMain::mnuRestaurarCopia_Click() {
   // No handles to work on: only leaving is left.
   Module1::liberar();
   for (QAction* acao :
-       {mnuClientes, mnuPagamentos, mnuParcelas, mnuEstornarPagamento, mnuRecebimentos,
-        mnuCopiaDeSeguranca, mnuRestaurarCopia, mnuExportarDados}) {
+       {mnuClientes, mnuPagamentos, mnuParcelas, mnuDevedores, mnuCarne, mnuEstornarPagamento,
+        mnuRecebimentos, mnuCopiaDeSeguranca, mnuRestaurarCopia, mnuExportarDados}) {
     acao->setEnabled(false);
   }
 }
@@ -226,6 +240,21 @@ void frmMain::avisarSemCopiaAutomatica(const QString& falha) {
   aviso->setWindowModality(Qt::NonModal);
   aviso->setAttribute(Qt::WA_DeleteOnClose);
   aviso->show();
+}
+
+void frmMain::mnuDevedores_Click() {
+  janelas::frmDevedores janela(*Module1::dbPrincipal, this);
+  janela.abrir();
+}
+
+void frmMain::mnuCarne_Click() {
+  janelas::frmCarne janela(this);
+  janela.ShowModal();
+}
+
+void frmMain::mnuDadosDaLoja_Click() {
+  janelas::frmDadosDaLoja janela(this);
+  janela.exec();
 }
 
 }  // namespace shell

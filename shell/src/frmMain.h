@@ -28,6 +28,14 @@ class frmMain : public QMainWindow {
   QAction* mnuSeparador;
   QAction* mnuSair;
 
+  // What a shop prints: the debtors' list, a client's payment booklet, and the shop's own
+  // data that heads both.
+  QMenu* mnuRelatorios;
+  QAction* mnuDevedores;
+  QAction* mnuCarne;
+  QAction* mnuSeparadorRelatorios;
+  QAction* mnuDadosDaLoja;
+
   // Tools beside the register: undoing a payment, the cash received, copies of the file.
   QMenu* mnuFerramentas;
   QAction* mnuEstornarPagamento;
@@ -55,6 +63,9 @@ class frmMain : public QMainWindow {
   void mnuCopiaDeSeguranca_Click();
   void mnuRestaurarCopia_Click();
   void mnuExportarDados_Click();
+  void mnuDevedores_Click();
+  void mnuCarne_Click();
+  void mnuDadosDaLoja_Click();
 
   void avisarSemCopiaAutomatica(const QString& falha);
   bool haOutraJanelaAberta() const;

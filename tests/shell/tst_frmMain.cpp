@@ -130,6 +130,23 @@ class tst_frmMain : public QObject {
     QCOMPARE(entradas[5]->text(), QStringLiteral("Exportar &Dados (CSV)..."));
   }
 
+  // The reports come right after "&Arquivo", before the tools.
+  void menuDeRelatoriosDepoisDoArquivo() {
+    shell::frmMain janela;
+    const QList<QAction*> noTopo = janela.menuBar()->actions();
+    QVERIFY(noTopo.size() >= 2);
+    QCOMPARE(noTopo[1], janela.mnuRelatorios->menuAction());
+    QCOMPARE(janela.mnuRelatorios->title(), QStringLiteral("&Relatórios"));
+    const QStringList esperadas = {QStringLiteral("mnuDevedores|&Devedores..."),
+                                   QStringLiteral("mnuCarne|&Carnê de Pagamento..."),
+                                   QStringLiteral("mnuSeparadorRelatorios|"),
+                                   QStringLiteral("mnuDadosDaLoja|Dados da &Loja...")};
+    QStringList vistas;
+    for (QAction* a : janela.mnuRelatorios->actions())
+      vistas << a->objectName() + QLatin1Char('|') + a->text();
+    QCOMPARE(vistas, esperadas);
+  }
+
   // An old file is brought up to date at start-up, its copy kept beside it, and the program
   // works on it as before.
   void arquivoAntigoEAtualizadoNaPartida() {
@@ -318,6 +335,12 @@ class tst_frmMain : public QObject {
                              << "janelas::frmEstorno";
     QTest::newRow("recebimentos") << "mnuRecebimentos"
                                   << "janelas::frmRecebimentos";
+    QTest::newRow("devedores") << "mnuDevedores"
+                               << "janelas::frmDevedores";
+    QTest::newRow("carnê") << "mnuCarne"
+                           << "janelas::frmCarne";
+    QTest::newRow("dados da loja") << "mnuDadosDaLoja"
+                                   << "janelas::frmDadosDaLoja";
   }
 
   // The window is gone when the command returns, so the next command loads it anew.

@@ -41,14 +41,14 @@ void TabelaImpressa::pintarTitulos(QPainter& p, const Pagina& pg, double y) cons
   const std::vector<double> l = larguras(pg);
   double x = pg.corpo.left();
   for (std::size_t c = 0; c < colunas_.size(); ++c) {
-    const QRectF celula(x + kFolgaMm * pg.mm, y, l[c] - 2 * kFolgaMm * pg.mm, alturaDaLinha_);
-    p.drawText(celula, colunas_[c].alinhamento | Qt::AlignVCenter | Qt::TextSingleLine,
-               elidir(p, colunas_[c].titulo, celula.width()));
+    const QRectF celula(x + kFolgaMm * pg.mm, y, l[c] - 2 * kFolgaMm * pg.mm, 2 * alturaDaLinha_);
+    p.drawText(celula, colunas_[c].alinhamento | Qt::AlignBottom | Qt::TextWordWrap,
+               colunas_[c].titulo);
     x += l[c];
   }
   p.setPen(QPen(Qt::black, 0.2 * pg.mm));
-  p.drawLine(QPointF(pg.corpo.left(), y + alturaDaLinha_),
-             QPointF(pg.corpo.right(), y + alturaDaLinha_));
+  p.drawLine(QPointF(pg.corpo.left(), y + 2 * alturaDaLinha_),
+             QPointF(pg.corpo.right(), y + 2 * alturaDaLinha_));
 }
 
 void TabelaImpressa::pintarPagina(QPainter& p, const Pagina& pg, int indice) {
@@ -60,7 +60,7 @@ void TabelaImpressa::pintarPagina(QPainter& p, const Pagina& pg, int indice) {
   double y = pg.corpo.top();
   if (primeira < linhas_ || (linhas_ == 0 && indice == 0)) {
     pintarTitulos(p, pg, y);
-    y += alturaDaLinha_;
+    y += 2 * alturaDaLinha_;
   }
   const QFont normal = fonteImpressa(kCorpoPt), negrito = fonteImpressa(kCorpoPt, true);
   const std::vector<double> l = larguras(pg);

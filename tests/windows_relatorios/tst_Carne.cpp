@@ -1,0 +1,140 @@
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "Fixture.h"
+#include "Pdf.h"
+#include "QtMain.h"
+#include "Respondedor.h"
+#include "clock/Relogio.h"
+#include "dados/Caminho.h"
+#include "impressao/DadosDaLoja.h"
+#include "impressao/Saida.h"
+#include "windows/PainelProcura.h"
+#include "windows/frmCarne.h"
+
+using namespace std::chrono;
+
+class TesteCarne : public QObject {
+  Q_OBJECT
+  QTemporaryDir config_;
+  std::unique_ptr<apoio::PastaTemporaria> pasta_;
+  std::unique_ptr<apoio::RespondedorDeTeste> respostas_;
+  QString arquivoEscolhido_;
+
+  QStringList linhasDaGrade(const QTableWidget& g) {
+    QStringList v;
+    for (int l = 0; l < g.rowCount(); ++l)
+      v << g.item(l, 0)->text() + QLatin1Char('|') + g.item(l, 1)->text() + QLatin1Char('|') +
+               g.item(l, 2)->text();
+    return v;
+  }
+
+  void procurar(janelas::frmCarne& janela, const QString& codigo) {
+    janela.painelProcura->txtCodProc->setText(codigo);
+    QTest::mouseClick(janela.painelProcura->cmdProcurar, Qt::LeftButton);
+  }
+
+ private slots:
+  void initTestCase() {
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    relogio::fixar(local_days{2026y / December / 22d} + 9h);
+    impressao::gravarDadosDaLoja({QStringLiteral("Armarinho Zé & Cia <Ltda>"),
+                                  QStringLiteral("11.222.333/0001-81"),
+                                  QStringLiteral("Rua D'Ajuda, 10"), QStringLiteral("Açailândia"),
+                                  QStringLiteral("MA"), QStringLiteral("(99) 3538-0000")});
+    impressao::fixarDialogos({[this](QWidget*, const QString&, const QString&, const QString&) {
+                                return arquivoEscolhido_;
+                              },
+                              {}});
+  }
+  void cleanupTestCase() {
+    impressao::fixarDialogos({});
+    relogio::fixar(std::nullopt);
+  }
+  void init() {
+    pasta_ = std::make_unique<apoio::PastaTemporaria>();
+    const std::string banco = apoio::criarBancoVazio(*pasta_);
+    dados::fixarPastaDoPrograma(pasta_->caminho().string());
+    apoio::executarSql(banco,
+                       "INSERT INTO tblClientes (\"Código\", Nome) VALUES "
+                       "(1, 'Maria Aparecida D''Ávila 😀'), (2, 'Sem Parcelas');"
+                       "INSERT INTO tblVencimentos VALUES (1, '2027-03-10', 120.5, 0), "
+                       "(1, '2027-01-10', 120.5, 0), (1, '2026-11-10', 99.99, 0), "
+                       "(1, '2026-10-10', 500, 1), (1, '2027-02-10', 1234.56, 0), "
+                       "(2, '2026-10-10', 10, 1);");
+    respostas_ = std::make_unique<apoio::RespondedorDeTeste>();
+  }
+  void cleanup() {
+    respostas_.reset();
+    dados::fixarPastaDoPrograma("");
+    pasta_.reset();
+  }
+
+  void parcelasEmAbertoPeloVencimentoECarneEmPdf() {
+    janelas::frmCarne janela;
+    janela.show();
+    QCOMPARE(janela.windowTitle(), QStringLiteral("Carnê de Pagamento"));
+    QCOMPARE(linhasDaGrade(*janela.grdParcelas),
+             (QStringList{"1 de 4|10/11/2026|R$ 99,99", "2 de 4|10/01/2027|R$ 120,50",
+                          "3 de 4|10/02/2027|R$ 1.234,56", "4 de 4|10/03/2027|R$ 120,50"}));
+    QVERIFY(janela.cmdSalvarPdf->isEnabled());
+    QVERIFY(janela.lblSemParcelas->isHidden());
+    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+
+    arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("carnê.pdf"));
+    QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
+    QVERIFY2(respostas_->perguntas().isEmpty(), qPrintable(respostas_->perguntas().value(0).texto));
+    const QStringList paginas =
+        apoio::textoDoPdf(arquivoEscolhido_).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(paginas.size(), 2);  // three coupons a page
+    QCOMPARE(paginas[0].count(QStringLiteral("Armarinho Zé & Cia <Ltda>")), 4);  // heading too
+    QCOMPARE(paginas[1].count(QStringLiteral("Armarinho Zé & Cia <Ltda>")), 2);
+    QVERIFY(paginas[0].contains(QStringLiteral("CNPJ 11.222.333/0001-81")));
+    QVERIFY(paginas[0].contains(QStringLiteral("(99) 3538-0000")));
+    QVERIFY(paginas[0].contains(QStringLiteral("Açailândia - MA")));
+    QVERIFY(paginas[0].contains(QStringLiteral("Maria Aparecida D'Ávila")));
+    QVERIFY(paginas[0].contains(QStringLiteral("(código 1)")));
+    QVERIFY(paginas[0].contains(QStringLiteral("Página 1 de 2")));
+    QVERIFY(paginas[1].contains(QStringLiteral("Página 2 de 2")));
+    // Each coupon twice (stub and client's part).
+    for (const QString& t :
+         {QStringLiteral("Parcela 1 de 4"), QStringLiteral("Vencimento 10/11/2026"),
+          QStringLiteral("Valor R$ 99,99"), QStringLiteral("Parcela 3 de 4"),
+          QStringLiteral("Valor R$ 1.234,56")})
+      QCOMPARE(paginas[0].count(t), 2);
+    QCOMPARE(paginas[1].count(QStringLiteral("Parcela 4 de 4")), 2);
+    QCOMPARE(paginas[0].count(QStringLiteral("Pago em ____/____/______")), 6);
+    QVERIFY(paginas[0].contains(QStringLiteral("Assinatura")));
+    QDir().mkpath(QStringLiteral(ZELMORA_SAIDA_DE_TESTES));
+    apoio::primeiraPaginaEmPng(arquivoEscolhido_, QStringLiteral(ZELMORA_SAIDA_DE_TESTES "/carne"),
+                               80);
+  }
+
+  void clienteSemParcelasDesabilitaENaoGravaNada() {
+    janelas::frmCarne janela;
+    janela.show();
+    procurar(janela, QStringLiteral("2"));
+    QCOMPARE(janela.grdParcelas->rowCount(), 0);
+    QVERIFY(!janela.cmdImprimir->isEnabled());
+    QVERIFY(!janela.cmdSalvarPdf->isEnabled());
+    QVERIFY(janela.lblSemParcelas->isVisible());
+    QCOMPARE(janela.lblSemParcelas->text(),
+             QStringLiteral("Este cliente não tem parcelas em aberto."));
+    // Paid meanwhile by someone else: the booklet is never written empty.
+    procurar(janela, QStringLiteral("1"));
+    QVERIFY(janela.cmdSalvarPdf->isEnabled());
+    apoio::executarSql(dados::caminhoDoBanco(pasta_->caminho().string()),
+                       "UPDATE tblVencimentos SET Pagou = 1");
+    arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("vazio.pdf"));
+    QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
+    QVERIFY(!QFile::exists(arquivoEscolhido_));
+    QVERIFY(!janela.cmdSalvarPdf->isEnabled());
+  }
+};
+
+ZELMORA_QTEST_MAIN(TesteCarne)
+#include "tst_Carne.moc"

@@ -1,0 +1,280 @@
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "Fixture.h"
+#include "LeitorCsv.h"
+#include "Pdf.h"
+#include "QtMain.h"
+#include "Respondedor.h"
+#include "clock/Relogio.h"
+#include "dados/Caminho.h"
+#include "engine/Database.h"
+#include "impressao/Saida.h"
+#include "ui/Rotulo.h"
+#include "windows/frmDevedores.h"
+#include "windows/frmPagamentos.h"
+
+using namespace std::chrono;
+
+namespace {
+
+constexpr auto kHoje = 2026y / December / 22d;
+
+std::string haDias(int dias) {
+  const year_month_day d{sys_days{kHoje} - days{dias}};
+  return QDate(int(d.year()), unsigned(d.month()), unsigned(d.day()))
+      .toString(QStringLiteral("yyyy-MM-dd"))
+      .toStdString();
+}
+
+QStringList coluna(const QAbstractItemModel& m, int c) {
+  QStringList v;
+  for (int l = 0; l < m.rowCount(); ++l) v << m.data(m.index(l, c)).toString();
+  return v;
+}
+
+const QString kNomeDificil = QStringLiteral("=Silva; \"Zé\"\nda <b>Feira</b>");
+
+}  // namespace
+
+class TesteDevedores : public QObject {
+  Q_OBJECT
+  std::unique_ptr<apoio::PastaTemporaria> pasta_;
+  std::string banco_;
+  std::unique_ptr<engine::Database> db_;
+  std::unique_ptr<apoio::RespondedorDeTeste> respostas_;
+  QString arquivoEscolhido_;
+
+ private slots:
+  void initTestCase() {
+    relogio::fixar(local_days{kHoje} + 10h + 30min);
+    impressao::fixarDialogos({[this](QWidget*, const QString&, const QString&, const QString&) {
+                                return arquivoEscolhido_;
+                              },
+                              {}});
+  }
+  void cleanupTestCase() {
+    impressao::fixarDialogos({});
+    janelas::frmDevedores::fixarAbrirPagamentos({});
+    relogio::fixar(std::nullopt);
+  }
+
+  void init() {
+    pasta_ = std::make_unique<apoio::PastaTemporaria>();
+    banco_ = apoio::criarBancoVazio(*pasta_);
+    dados::fixarPastaDoPrograma(pasta_->caminho().string());
+    apoio::executarSql(
+        banco_,
+        "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) VALUES "
+        "(1, 'Ana D''Ávila', '(11) 1111-1111', 'São Paulo'), (2, 'Bruno', '2', 'Natal'), "
+        "(3, '" +
+            kNomeDificil.toStdString() +
+            "', '3', 'Álvares Machado'), (4, 'Em dia', '', '');"
+            "INSERT INTO tblVencimentos VALUES (1, '" +
+            haDias(0) + "', 100, 0), (1, '" + haDias(-5) + "', 50, 0), (2, '" + haDias(40) +
+            "', 1234.5, 0), (3, '" + haDias(200) +
+            "', 10, 0), "
+            "(4, '" +
+            haDias(-3) + "', 70, 0), (2, '" + haDias(3) + "', 999, 1);");
+    db_ = engine::OpenDatabase(banco_);
+    respostas_ = std::make_unique<apoio::RespondedorDeTeste>();
+    arquivoEscolhido_.clear();
+    janelas::frmDevedores::fixarEsperaDoProgresso(500ms);
+  }
+  void cleanup() {
+    respostas_.reset();
+    db_.reset();
+    dados::fixarPastaDoPrograma("");
+    pasta_.reset();
+  }
+
+  void listaOrdenadaPeloValorVencidoETotais() {
+    janelas::frmDevedores janela(*db_);
+    QVERIFY(janela.calcular());
+    janela.show();
+    const QAbstractItemModel& m = *janela.grdDevedores->model();
+    QCOMPARE(janela.windowTitle(), QStringLiteral("Relatório de Devedores"));
+    QStringList titulos;
+    for (int c = 0; c < m.columnCount(); ++c) titulos << m.headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titulos, (QStringList{"Código", "Nome", "Telefone", "Cidade", "Parcelas vencidas",
+                                   "Valor vencido", "Dias de atraso", "A vencer"}));
+    QCOMPARE(coluna(m, 0), (QStringList{"2", "1", "3"}));
+    QCOMPARE(coluna(m, 5), (QStringList{"R$ 1.234,50", "R$ 100,00", "R$ 10,00"}));
+    QCOMPARE(coluna(m, 6), (QStringList{"40", "0", "200"}));
+    QCOMPARE(coluna(m, 7), (QStringList{"R$ 0,00", "R$ 50,00", "R$ 0,00"}));
+    QCOMPARE(m.data(m.index(0, 5), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+             int(Qt::AlignRight));
+    QCOMPARE(janela.lblDevedores->text(), QStringLiteral("Devedores: 3"));
+    QCOMPARE(janela.lblTotalVencido->text(), QStringLiteral("Total vencido: R$ 1.344,50"));
+    QCOMPARE(janela.lblTotalAVencer->text(), QStringLiteral("Total a vencer: R$ 50,00"));
+    QCOMPARE(janela.lblFaixas[0]->text(), QStringLiteral("0 a 30 dias: R$ 100,00"));
+    QCOMPARE(janela.lblFaixas[1]->text(), QStringLiteral("31 a 60 dias: R$ 1.234,50"));
+    QCOMPARE(janela.lblFaixas[4]->text(), QStringLiteral("Mais de 180 dias: R$ 10,00"));
+
+    // A header click sorts by it (names as a reader expects, "Á" beside "A"); a second click
+    // reverses.
+    QHeaderView* cabecalho = janela.grdDevedores->horizontalHeader();
+    const auto clicar = [&](int c) {
+      QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {},
+                        QPoint(cabecalho->sectionViewportPosition(c) + 5, 5));
+    };
+    clicar(3);
+    QCOMPARE(coluna(m, 3), (QStringList{"Álvares Machado", "Natal", "São Paulo"}));
+    clicar(3);
+    QCOMPARE(coluna(m, 3), (QStringList{"São Paulo", "Natal", "Álvares Machado"}));
+    clicar(6);  // a number: largest first on the first click
+    QCOMPARE(coluna(m, 6), (QStringList{"200", "40", "0"}));
+    clicar(6);
+    QCOMPARE(coluna(m, 6), (QStringList{"0", "40", "200"}));
+  }
+
+  // Enter or a double click opens the payments on that client; what was paid there is gone
+  // from the list when it closes, and the chosen sort stays.
+  void linhaAbrePagamentosERecalculaAoFechar() {
+    std::vector<std::int64_t> abertos;
+    janelas::frmDevedores::fixarAbrirPagamentos([&](QWidget*, std::int64_t codigo) {
+      abertos.push_back(codigo);
+      apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = 1 WHERE CodCliente = " +
+                                     std::to_string(codigo));
+    });
+    janelas::frmDevedores janela(*db_);
+    QVERIFY(janela.calcular());
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.grdDevedores->sortByColumn(1, Qt::AscendingOrder);
+    const QAbstractItemModel& m = *janela.grdDevedores->model();
+    QCOMPARE(coluna(m, 0), (QStringList{"3", "1", "2"}));  // "=Silva" sorts first
+
+    janela.grdDevedores->setFocus();
+    janela.grdDevedores->setCurrentIndex(m.index(1, 0));
+    QTest::keyClick(janela.grdDevedores, Qt::Key_Return);
+    QCOMPARE(abertos, (std::vector<std::int64_t>{1}));
+    QCOMPARE(coluna(m, 0), (QStringList{"3", "2"}));
+
+    const QRect celula = janela.grdDevedores->visualRect(m.index(1, 1));
+    QTest::mouseClick(janela.grdDevedores->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(janela.grdDevedores->viewport(), Qt::LeftButton, {}, celula.center());
+    QCOMPARE(abertos, (std::vector<std::int64_t>{1, 2}));
+    QCOMPARE(coluna(m, 0), QStringList{"3"});
+    QCOMPARE(janela.lblTotalVencido->text(), QStringLiteral("Total vencido: R$ 10,00"));
+    QVERIFY(respostas_->perguntas().isEmpty());
+  }
+
+  // The real payment window, with the chosen client current.
+  void pagamentosAbremNoClienteDaLinha() {
+    janelas::frmDevedores::fixarAbrirPagamentos({});
+    janelas::frmDevedores janela(*db_);
+    QVERIFY(janela.calcular());
+    janela.show();
+    QString codigoMostrado, titulo;
+    QTimer::singleShot(0, this, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* pagamentos = qobject_cast<janelas::frmPagamentos*>(modal)) {
+        titulo = pagamentos->windowTitle();
+        codigoMostrado = pagamentos->lblCódigo->Caption();
+      }
+      if (modal) modal->close();
+    });
+    const QAbstractItemModel& m = *janela.grdDevedores->model();
+    janela.grdDevedores->setCurrentIndex(m.index(1, 0));  // Ana, code 1
+    QTest::keyClick(janela.grdDevedores, Qt::Key_Enter);
+    QCOMPARE(titulo, QStringLiteral("Pagamentos"));
+    QCOMPARE(codigoMostrado, QStringLiteral("1"));
+  }
+
+  void cancelarNaEsperaNaoAbreAJanela() {
+    janelas::frmDevedores::fixarEsperaDoProgresso(0ms);
+    bool viuODialogo = false;
+    QTimer vigia;
+    vigia.setInterval(0);
+    connect(&vigia, &QTimer::timeout, this, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible()) {
+          viuODialogo = true;
+          QCOMPARE(d->findChild<QPushButton*>()->text(), QStringLiteral("Cancelar"));
+          d->cancel();
+        }
+    });
+    vigia.start();
+    janelas::frmDevedores janela(*db_);
+    QCOMPARE(janela.abrir(), 0);
+    vigia.stop();
+    QVERIFY(viuODialogo);
+    QVERIFY(!janela.isVisible());
+    QCOMPARE(janela.grdDevedores->model()->rowCount(), 0);
+  }
+
+  void pdfComTituloColunasTotaisEPaginas() {
+    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+    janelas::frmDevedores janela(*db_);
+    QVERIFY(janela.calcular());
+    arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("devedores.pdf"));
+    QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
+    QVERIFY2(respostas_->perguntas().isEmpty(), qPrintable(respostas_->perguntas().value(0).texto));
+    const QString texto = apoio::textoDoPdf(arquivoEscolhido_);
+    for (const QString& esperado :
+         {QStringLiteral("Relatório de Devedores"),
+          QStringLiteral("Emitido em 22/12/2026 às 10:30"), QStringLiteral("Ana D'Ávila"),
+          QStringLiteral("Álvares Machado"), QStringLiteral("=Silva; \"Zé\" da <b>Feira</b>"),
+          QStringLiteral("R$ 1.234,50"), QStringLiteral("Total vencido: R$ 1.344,50"),
+          QStringLiteral("Total a vencer: R$ 50,00"), QStringLiteral("Mais de 180 dias: R$ 10,00"),
+          QStringLiteral("Parcelas"), QStringLiteral("vencidas"), QStringLiteral("atraso"),
+          QStringLiteral("Página 1 de 1")})
+      QVERIFY2(texto.contains(esperado), qPrintable(esperado + QStringLiteral("\n") + texto));
+    QVERIFY(!texto.contains(QStringLiteral("Em dia")));
+    QDir().mkpath(QStringLiteral(ZELMORA_SAIDA_DE_TESTES));
+    apoio::primeiraPaginaEmPng(arquivoEscolhido_,
+                               QStringLiteral(ZELMORA_SAIDA_DE_TESTES "/relatorio-devedores"), 80);
+  }
+
+  void csvLidoDeVoltaNaOrdemDaLista() {
+    janelas::frmDevedores janela(*db_);
+    QVERIFY(janela.calcular());
+    const std::string caminho = pasta_->arquivo("devedores.csv");
+    arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("devedores"));  // ".csv" added
+    QTest::mouseClick(janela.cmdExportarCsv, Qt::LeftButton);
+    const std::string bytes = apoio::conteudoDe(caminho);
+    QVERIFY(bytes.rfind("\xEF\xBB\xBF", 0) == 0);
+    const apoio::LinhasCsv linhas = apoio::lerCsv(bytes.substr(3));
+    QCOMPARE(linhas.size(), std::size_t(4));
+    const std::vector<std::string> cabecalho = {
+        "Código",        "Nome",           "Telefone", "Cidade", "Parcelas vencidas",
+        "Valor vencido", "Dias de atraso", "A vencer"};
+    QVERIFY(linhas[0] == cabecalho);
+    QVERIFY((linhas[1] ==
+             std::vector<std::string>{"2", "Bruno", "2", "Natal", "1", "1234,50", "40", "0,00"}));
+    QVERIFY((linhas[2] == std::vector<std::string>{"1", "Ana D'Ávila", "(11) 1111-1111",
+                                                   "São Paulo", "1", "100,00", "0", "50,00"}));
+    QCOMPARE(QString::fromStdString(linhas[3][1]), QStringLiteral("'") + kNomeDificil);
+
+    // An existing file: "Não" leaves it as it was.
+    apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = 1");
+    QVERIFY(janela.calcular());
+    respostas_->responder(ui::Resposta::No);
+    QTest::mouseClick(janela.cmdExportarCsv, Qt::LeftButton);
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    QCOMPARE(apoio::conteudoDe(caminho), bytes);
+  }
+
+  void pastaQueNaoExisteDaMensagemSemArquivo() {
+    janelas::frmDevedores janela(*db_);
+    QVERIFY(janela.calcular());
+    arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("não há/devedores.csv"));
+    QTest::mouseClick(janela.cmdExportarCsv, Qt::LeftButton);
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    QVERIFY(respostas_->perguntas()[0].texto.contains(arquivoEscolhido_));
+    QVERIFY(!QFile::exists(arquivoEscolhido_));
+  }
+};
+
+ZELMORA_QTEST_MAIN(TesteDevedores)
+#include "tst_Devedores.moc"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Moeda.h"
+#include "engine/Value.h"
+#include "impressao/DadosDaLoja.h"
+#include "impressao/Impresso.h"
+
+namespace janelas {
+
+struct ParcelaDoCarne {
+  engine::Dia vencimento;
+  engine::Moeda valor;
+};
+
+// The payment booklet: three coupons a page with a dashed cut line between them. Each has a
+// stub on the left (client, instalment, due date, amount) and on the right the part the client
+// keeps: the shop, the client, "Parcela n de N", the due date, the amount, "Pago em" and a
+// line to sign.
+class ImpressoDoCarne : public impressao::Impresso {
+ public:
+  ImpressoDoCarne(std::int64_t codigo, QString nome, std::vector<ParcelaDoCarne> parcelas,
+                  impressao::DadosDaLoja loja);
+
+  QString titulo() const override { return QStringLiteral("Carnê de Pagamento"); }
+  int paginar(QPainter& painter, const impressao::Pagina& pagina) override;
+  void pintarPagina(QPainter& painter, const impressao::Pagina& pagina, int indice) override;
+
+  static constexpr int kCuponsPorPagina = 3;
+
+ private:
+  void pintarCupom(QPainter& p, const impressao::Pagina& pg, const QRectF& area, int n) const;
+
+  std::int64_t codigo_;
+  QString nome_;
+  std::vector<ParcelaDoCarne> parcelas_;
+  impressao::DadosDaLoja loja_;
+};
+
+}  // namespace janelas

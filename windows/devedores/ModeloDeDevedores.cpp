@@ -1,0 +1,169 @@
+#include "ModeloDeDevedores.h"
+
+#include <QCollator>
+#include <algorithm>
+#include <numeric>
+
+#include "ui/Formato.h"
+
+namespace janelas {
+namespace {
+
+QString deUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+std::int64_t chaveNumerica(const dados::Devedor& d, int coluna) {
+  switch (coluna) {
+    case ModeloDeDevedores::kCodigo:
+      return d.codigo;
+    case ModeloDeDevedores::kParcelasVencidas:
+      return d.parcelasVencidas;
+    case ModeloDeDevedores::kValorVencido:
+      return d.valorVencido.dezMilesimos();
+    case ModeloDeDevedores::kDiasDeAtraso:
+      return d.diasDeAtraso;
+    case ModeloDeDevedores::kAVencer:
+      return d.aVencer.dezMilesimos();
+    default:
+      return 0;
+  }
+}
+
+const std::string& chaveDeTexto(const dados::Devedor& d, int coluna) {
+  switch (coluna) {
+    case ModeloDeDevedores::kNome:
+      return d.nome;
+    case ModeloDeDevedores::kTelefone:
+      return d.telefone;
+    default:
+      return d.cidade;
+  }
+}
+
+}  // namespace
+
+ModeloDeDevedores::ModeloDeDevedores(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ModeloDeDevedores::definir(std::vector<dados::Devedor> devedores) {
+  beginResetModel();
+  devedores_ = std::move(devedores);
+  ordem_.resize(devedores_.size());
+  std::iota(ordem_.begin(), ordem_.end(), 0);
+  endResetModel();
+}
+
+const dados::Devedor& ModeloDeDevedores::devedor(int linha) const {
+  return devedores_[static_cast<std::size_t>(ordem_[static_cast<std::size_t>(linha)])];
+}
+
+QString ModeloDeDevedores::titulo(int coluna) {
+  static const QString titulos[kColunas] = {QStringLiteral("Código"),
+                                            QStringLiteral("Nome"),
+                                            QStringLiteral("Telefone"),
+                                            QStringLiteral("Cidade"),
+                                            QStringLiteral("Parcelas vencidas"),
+                                            QStringLiteral("Valor vencido"),
+                                            QStringLiteral("Dias de atraso"),
+                                            QStringLiteral("A vencer")};
+  return coluna >= 0 && coluna < kColunas ? titulos[coluna] : QString();
+}
+
+bool ModeloDeDevedores::numerica(int coluna) {
+  return coluna != kNome && coluna != kTelefone && coluna != kCidade;
+}
+
+QString ModeloDeDevedores::texto(int linha, int coluna) const {
+  const dados::Devedor& d = devedor(linha);
+  switch (coluna) {
+    case kCodigo:
+      return QString::number(d.codigo);
+    case kNome:
+      return deUtf8(d.nome);
+    case kTelefone:
+      return deUtf8(d.telefone);
+    case kCidade:
+      return deUtf8(d.cidade);
+    case kParcelasVencidas:
+      return QString::number(d.parcelasVencidas);
+    case kValorVencido:
+      return ui::formatarMoeda(d.valorVencido);
+    case kDiasDeAtraso:
+      return QString::number(d.diasDeAtraso);
+    case kAVencer:
+      return ui::formatarMoeda(d.aVencer);
+    default:
+      return {};
+  }
+}
+
+int ModeloDeDevedores::rowCount(const QModelIndex& pai) const {
+  return pai.isValid() ? 0 : static_cast<int>(devedores_.size());
+}
+
+int ModeloDeDevedores::columnCount(const QModelIndex& pai) const {
+  return pai.isValid() ? 0 : kColunas;
+}
+
+QVariant ModeloDeDevedores::data(const QModelIndex& indice, int papel) const {
+  if (!indice.isValid()) return {};
+  if (papel == Qt::DisplayRole || papel == Qt::ToolTipRole)
+    return texto(indice.row(), indice.column());
+  if (papel == Qt::TextAlignmentRole)
+    return QVariant::fromValue(Qt::AlignVCenter |
+                               (numerica(indice.column()) ? Qt::AlignRight : Qt::AlignLeft));
+  return {};
+}
+
+QVariant ModeloDeDevedores::headerData(int secao, Qt::Orientation orientacao, int papel) const {
+  if (orientacao != Qt::Horizontal)
+    return QAbstractTableModel::headerData(secao, orientacao, papel);
+  if (papel == Qt::DisplayRole) return titulo(secao);
+  // A first click on an amount, count or delay shows the largest first; on a text, A to Z.
+  if (papel == Qt::InitialSortOrderRole)
+    return static_cast<int>(numerica(secao) ? Qt::DescendingOrder : Qt::AscendingOrder);
+  if (papel == Qt::TextAlignmentRole)
+    return QVariant::fromValue(Qt::AlignVCenter |
+                               (numerica(secao) ? Qt::AlignRight : Qt::AlignLeft));
+  return {};
+}
+
+void ModeloDeDevedores::sort(int coluna, Qt::SortOrder ordem) {
+  if (coluna < 0 || coluna >= kColunas) return;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  // The selection and the current row follow their client.
+  const QModelIndexList antes = persistentIndexList();
+  const std::vector<int> ordemAntes = ordem_;
+
+  const bool crescente = ordem == Qt::AscendingOrder;
+  if (numerica(coluna)) {
+    std::stable_sort(ordem_.begin(), ordem_.end(), [&](int a, int b) {
+      const auto ka = chaveNumerica(devedores_[std::size_t(a)], coluna);
+      const auto kb = chaveNumerica(devedores_[std::size_t(b)], coluna);
+      return crescente ? ka < kb : kb < ka;
+    });
+  } else {
+    // Names sort as a Brazilian reader expects: "Álvaro" beside "Alvaro", case aside. The
+    // keys are made once per row, not once per comparison.
+    QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> chaves;
+    chaves.reserve(devedores_.size());
+    for (const dados::Devedor& d : devedores_)
+      chaves.push_back(collator.sortKey(deUtf8(chaveDeTexto(d, coluna))));
+    std::stable_sort(ordem_.begin(), ordem_.end(), [&](int a, int b) {
+      const int c = chaves[std::size_t(a)].compare(chaves[std::size_t(b)]);
+      return crescente ? c < 0 : c > 0;
+    });
+  }
+
+  std::vector<int> novaLinha(devedores_.size());
+  for (std::size_t i = 0; i < ordem_.size(); ++i) novaLinha[std::size_t(ordem_[i])] = int(i);
+  QModelIndexList depois;
+  for (const QModelIndex& i : antes) {
+    const int linha = novaLinha[std::size_t(ordemAntes[std::size_t(i.row())])];
+    depois.append(index(linha, i.column()));
+  }
+  changePersistentIndexList(antes, depois);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+}  // namespace janelas

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <vector>
+
+#include "dados/Devedores.h"
+
+namespace janelas {
+
+// The debtors' list as a table model: rows are painted only as they scroll into sight, so a
+// list of hundreds of thousands costs one vector. Sorting reorders an index, the rows stay.
+class ModeloDeDevedores : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  enum Coluna {
+    kCodigo,
+    kNome,
+    kTelefone,
+    kCidade,
+    kParcelasVencidas,
+    kValorVencido,
+    kDiasDeAtraso,
+    kAVencer,
+    kColunas
+  };
+
+  explicit ModeloDeDevedores(QObject* parent = nullptr);
+
+  // The rows in the order given (the report's: largest overdue amount first).
+  void definir(std::vector<dados::Devedor> devedores);
+  const dados::Devedor& devedor(int linha) const;
+
+  // The cell as shown: money "R$ 1.234,57", counts and days as whole numbers.
+  QString texto(int linha, int coluna) const;
+  static QString titulo(int coluna);
+  static bool numerica(int coluna);
+
+  int rowCount(const QModelIndex& pai = {}) const override;
+  int columnCount(const QModelIndex& pai = {}) const override;
+  QVariant data(const QModelIndex& indice, int papel) const override;
+  QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override;
+  void sort(int coluna, Qt::SortOrder ordem) override;
+
+ private:
+  std::vector<dados::Devedor> devedores_;
+  std::vector<int> ordem_;
+};
+
+}  // namespace janelas

@@ -1,0 +1,216 @@
+#include "windows/frmDevedores.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "ExportacaoDeDevedores.h"
+#include "ModeloDeDevedores.h"
+#include "Progresso.h"
+#include "clock/Relogio.h"
+#include "dados/Devedores.h"
+#include "dados/Tabelas.h"
+#include "engine/Condition.h"
+#include "engine/Recordset.h"
+#include "impressao/Saida.h"
+#include "ui/Data.h"
+#include "ui/Formato.h"
+#include "ui/Guarda.h"
+#include "windows/frmPagamentos.h"
+
+namespace janelas {
+namespace {
+
+frmDevedores::AbrirPagamentos& abrirPagamentos() {
+  static frmDevedores::AbrirPagamentos abrir;
+  return abrir;
+}
+
+// The payment window as the menu opens it, then the client found by its code, as a search
+// by code in its own panel would.
+void abrirPagamentosPadrao(QWidget* janela, std::int64_t codigo) {
+  frmPagamentos pagamentos(janela);
+  pagamentos.Load();
+  if (engine::Recordset* clientes = pagamentos.Data1->Recordset())
+    clientes->FindFirst(
+        engine::Condition::equals(std::string(dados::tblClientes::Código), engine::Value(codigo)));
+  pagamentos.exec();
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda) {
+  auto* b = new QPushButton(legenda, pai);
+  b->setObjectName(QString::fromLatin1(nome));
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+struct frmDevedores::Totais {
+  dados::RelatorioDeDevedores relatorio;
+};
+
+void frmDevedores::fixarAbrirPagamentos(AbrirPagamentos abrir) {
+  abrirPagamentos() = std::move(abrir);
+}
+
+void frmDevedores::fixarEsperaDoProgresso(std::chrono::milliseconds espera) {
+  Progresso::fixarEspera(espera);
+}
+
+frmDevedores::frmDevedores(engine::Database& banco, QWidget* parent)
+    : ui::Form(parent), banco_(banco), totais_(std::make_unique<Totais>()) {
+  setObjectName(QStringLiteral("frmDevedores"));
+  setWindowTitle(QStringLiteral("Relatório de Devedores"));
+  criarControles();
+  resize(960, 600);
+}
+
+frmDevedores::~frmDevedores() = default;
+
+void frmDevedores::criarControles() {
+  auto* layout = new QVBoxLayout(this);
+  modelo = new ModeloDeDevedores(this);
+  grdDevedores = new QTableView(this);
+  grdDevedores->setObjectName(QStringLiteral("grdDevedores"));
+  grdDevedores->setModel(modelo);
+  grdDevedores->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdDevedores->setSelectionMode(QAbstractItemView::SingleSelection);
+  grdDevedores->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdDevedores->setAlternatingRowColors(true);
+  grdDevedores->setWordWrap(false);
+  grdDevedores->verticalHeader()->hide();
+  // Fixed row heights and column widths: nothing is measured over the whole list.
+  grdDevedores->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grdDevedores->verticalHeader()->setDefaultSectionSize(grdDevedores->fontMetrics().height() + 6);
+  const int larguras[] = {70, 260, 110, 140, 110, 110, 95, 110};
+  for (int c = 0; c < ModeloDeDevedores::kColunas; ++c)
+    grdDevedores->setColumnWidth(c, larguras[c]);
+  grdDevedores->horizontalHeader()->setStretchLastSection(true);
+  grdDevedores->setSortingEnabled(true);
+  grdDevedores->installEventFilter(this);
+  connect(grdDevedores, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+    ui::executar(this, [this, i] { abrirPagamentosDaLinha(i.row()); });
+  });
+  layout->addWidget(grdDevedores, 1);
+
+  auto* resumo = new QGridLayout;
+  lblDevedores = new QLabel(this);
+  lblDevedores->setObjectName(QStringLiteral("lblDevedores"));
+  lblTotalVencido = new QLabel(this);
+  lblTotalVencido->setObjectName(QStringLiteral("lblTotalVencido"));
+  lblTotalAVencer = new QLabel(this);
+  lblTotalAVencer->setObjectName(QStringLiteral("lblTotalAVencer"));
+  resumo->addWidget(lblDevedores, 0, 0);
+  resumo->addWidget(lblTotalVencido, 0, 1);
+  resumo->addWidget(lblTotalAVencer, 0, 2);
+  for (int i = 0; i < 5; ++i) {
+    lblFaixas[i] = new QLabel(this);
+    lblFaixas[i]->setObjectName(QStringLiteral("lblFaixa%1").arg(i));
+    resumo->addWidget(lblFaixas[i], 1, i);
+  }
+  layout->addLayout(resumo);
+
+  auto* botoes = new QHBoxLayout;
+  cmdImprimir = botao(this, "cmdImprimir", QStringLiteral("&Imprimir..."));
+  cmdSalvarPdf = botao(this, "cmdSalvarPdf", QStringLiteral("Salvar &PDF..."));
+  cmdExportarCsv = botao(this, "cmdExportarCsv", QStringLiteral("Exportar &CSV..."));
+  cmdFechar = botao(this, "cmdFechar", QStringLiteral("&Fechar"));
+  botoes->addWidget(cmdImprimir);
+  botoes->addWidget(cmdSalvarPdf);
+  botoes->addWidget(cmdExportarCsv);
+  botoes->addStretch(1);
+  botoes->addWidget(cmdFechar);
+  layout->addLayout(botoes);
+  ui::conectar(cmdImprimir, &QPushButton::clicked, this, [this] { cmdImprimir_Click(); });
+  ui::conectar(cmdSalvarPdf, &QPushButton::clicked, this, [this] { cmdSalvarPdf_Click(); });
+  ui::conectar(cmdExportarCsv, &QPushButton::clicked, this, [this] { cmdExportarCsv_Click(); });
+  connect(cmdFechar, &QPushButton::clicked, this, [this] { close(); });
+}
+
+int frmDevedores::abrir() {
+  if (!calcular()) return 0;
+  return ShowModal();
+}
+
+bool frmDevedores::calcular() {
+  Progresso progresso(isVisible() ? this : parentWidget(),
+                      QStringLiteral("Calculando os devedores..."));
+  std::optional<dados::RelatorioDeDevedores> relatorio;
+  const bool ok = ui::executar(this, [&] {
+    relatorio = dados::calcularDevedores(banco_, relogio::agora(),
+                                         [&progresso] { return progresso.continuar(); });
+  });
+  if (!ok || !relatorio) return false;
+
+  totais_->relatorio = std::move(*relatorio);
+  dados::RelatorioDeDevedores& r = totais_->relatorio;
+  // The list keeps the column and direction the user chose.
+  const int coluna = grdDevedores->horizontalHeader()->sortIndicatorSection();
+  const Qt::SortOrder ordem = grdDevedores->horizontalHeader()->sortIndicatorOrder();
+  modelo->definir(std::move(r.devedores));
+  r.devedores.clear();
+  if (isVisible() && coluna >= 0 && coluna < ModeloDeDevedores::kColunas)
+    modelo->sort(coluna, ordem);
+  else
+    grdDevedores->horizontalHeader()->setSortIndicator(ModeloDeDevedores::kValorVencido,
+                                                       Qt::DescendingOrder);
+
+  lblDevedores->setText(QStringLiteral("Devedores: %1").arg(modelo->rowCount()));
+  lblTotalVencido->setText(QStringLiteral("Total vencido: ") + ui::formatarMoeda(r.totalVencido));
+  lblTotalAVencer->setText(QStringLiteral("Total a vencer: ") + ui::formatarMoeda(r.totalAVencer));
+  for (int i = 0; i < 5; ++i)
+    lblFaixas[i]->setText(QString::fromUtf8(dados::kFaixasDeAtraso[std::size_t(i)]) +
+                          QStringLiteral(": ") +
+                          ui::formatarMoeda(r.vencidoPorAtraso[std::size_t(i)]));
+  return true;
+}
+
+bool frmDevedores::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == grdDevedores && evento->type() == QEvent::KeyPress) {
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+      const QModelIndex atual = grdDevedores->currentIndex();
+      if (atual.isValid())
+        ui::executar(this, [this, atual] { abrirPagamentosDaLinha(atual.row()); });
+      return true;
+    }
+  }
+  return ui::Form::eventFilter(objeto, evento);
+}
+
+void frmDevedores::abrirPagamentosDaLinha(int linha) {
+  if (linha < 0 || linha >= modelo->rowCount()) return;
+  const std::int64_t codigo = modelo->devedor(linha).codigo;
+  if (abrirPagamentos())
+    abrirPagamentos()(this, codigo);
+  else
+    abrirPagamentosPadrao(this, codigo);
+  // A payment made there changes the list; cancelled, the report closes as it opened.
+  if (!calcular()) reject();
+}
+
+void frmDevedores::cmdImprimir_Click() {
+  auto impresso = impressoDeDevedores(*modelo, totais_->relatorio);
+  impressao::imprimirComDialogo(this, *impresso);
+}
+
+void frmDevedores::cmdSalvarPdf_Click() {
+  auto impresso = impressoDeDevedores(*modelo, totais_->relatorio);
+  impressao::salvarPdfComDialogo(this, *impresso, nomeSugerido(totais_->relatorio, "pdf"));
+}
+
+void frmDevedores::cmdExportarCsv_Click() {
+  const QString caminho = impressao::escolherArquivoParaSalvar(
+      this, QStringLiteral("Exportar CSV"), nomeSugerido(totais_->relatorio, "csv"),
+      QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
+  if (caminho.isEmpty()) return;
+  exportarCsv(caminho, *modelo);
+}
+
+}  // namespace janelas

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace janelas {
+
+// "Dados da Loja": the shop's name, CPF or CNPJ, address, city, state and phone, which head
+// every printout; kept in the user's settings. "OK" refuses a CPF or CNPJ with wrong check
+// digits, naming the field; an empty one is allowed.
+class frmDadosDaLoja : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmDadosDaLoja(QWidget* parent = nullptr);
+
+  QLineEdit* txtNome;
+  QLineEdit* txtDocumento;
+  QLineEdit* txtEndereco;
+  QLineEdit* txtCidade;
+  QLineEdit* txtEstado;
+  QLineEdit* txtTelefone;
+  QPushButton* cmdOK;
+  QPushButton* cmdCancelar;
+
+ private:
+  void cmdOK_Click();
+};
+
+}  // namespace janelas
