@@ -207,6 +207,7 @@ TEST(Crash, AtualizacaoMortaAQualquerMomentoDeixaArquivoVelhoOuNovo) {
       "INSERT INTO tblVencimentos SELECT i / 10 + 1, date('2025-01-10', '+' || (i % 10) || "
       "' months'), 10 + i % 7, i % 3 = 0 FROM n;"
       "DROP TABLE tblPagamentos; DROP INDEX ixVencimentosPagouVencimento;"
+      "DROP INDEX ixVencimentosEmAbertoPorCliente;"
       "DELETE FROM sqlite_sequence WHERE name = 'tblPagamentos'; PRAGMA user_version = 0;");
   const std::string kSoma =
       "SELECT (SELECT count(*) || ':' || total(rowid * Valor) || ':' || total(Pagou) FROM "
@@ -248,10 +249,11 @@ TEST(Crash, AtualizacaoMortaAQualquerMomentoDeixaArquivoVelhoOuNovo) {
     const auto objetosNovos = contarLinhas(
         banco,
         "SELECT count(*) FROM sqlite_master WHERE name IN ('tblPagamentos', "
-        "'ixPagamentosCliente', 'ixPagamentosPagoEm', 'ixVencimentosPagouVencimento')");
+        "'ixPagamentosCliente', 'ixPagamentosPagoEm', 'ixVencimentosPagouVencimento', "
+        "'ixVencimentosEmAbertoPorCliente')");
     if (versao == "1") {
       ++novos;
-      EXPECT_EQ(objetosNovos, 4);
+      EXPECT_EQ(objetosNovos, 5);
     } else {
       EXPECT_EQ(versao, "0");
       EXPECT_EQ(objetosNovos, 0);
