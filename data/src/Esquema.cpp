@@ -37,7 +37,8 @@ CREATE INDEX ixVencimentosClientePagou ON tblVencimentos (CodCliente, Pagou);
 // that they sort and compare as text. A code is never given again, as for clients.
 // The open-instalments index by due date serves the listings of overdue instalments. The one
 // by client holds only open instalments, with everything the debtors' report sums: the report
-// reads it alone, in client order, without a sort.
+// reads it alone, in client order, without a sort ("IF NOT EXISTS": an older file that somebody
+// gave it by hand is still brought up to date).
 constexpr const char* kVersaoUm = R"sql(
 CREATE TABLE tblPagamentos (
   "Código"        INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -51,7 +52,7 @@ CREATE TABLE tblPagamentos (
 CREATE INDEX ixPagamentosCliente ON tblPagamentos (CodCliente);
 CREATE INDEX ixPagamentosPagoEm ON tblPagamentos (PagoEm);
 CREATE INDEX ixVencimentosPagouVencimento ON tblVencimentos (Pagou, dtVencimento, CodCliente);
-CREATE INDEX ixVencimentosEmAbertoPorCliente
+CREATE INDEX IF NOT EXISTS ixVencimentosEmAbertoPorCliente
   ON tblVencimentos (CodCliente, dtVencimento, Valor, Pagou)
   WHERE Pagou = 0;
 )sql";
