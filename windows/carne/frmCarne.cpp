@@ -92,6 +92,7 @@ void frmCarne::criarControles() {
   grdParcelas->setHorizontalHeaderLabels(
       {QStringLiteral("Parcela"), QStringLiteral("Vencimento"), QStringLiteral("Valor")});
   grdParcelas->verticalHeader()->hide();
+  grdParcelas->verticalHeader()->setDefaultSectionSize(grdParcelas->fontMetrics().height() + 6);
   grdParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdParcelas->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdParcelas->horizontalHeader()->setStretchLastSection(true);

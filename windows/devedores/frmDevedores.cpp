@@ -88,7 +88,7 @@ void frmDevedores::criarControles() {
   // Fixed row heights and column widths: nothing is measured over the whole list.
   grdDevedores->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grdDevedores->verticalHeader()->setDefaultSectionSize(grdDevedores->fontMetrics().height() + 6);
-  const int larguras[] = {70, 260, 110, 140, 110, 110, 95, 110};
+  const int larguras[] = {60, 220, 105, 125, 105, 105, 90, 100};
   for (int c = 0; c < ModeloDeDevedores::kColunas; ++c)
     grdDevedores->setColumnWidth(c, larguras[c]);
   grdDevedores->horizontalHeader()->setStretchLastSection(true);
