@@ -81,10 +81,15 @@ void planoSqlite(State& state) {
   }
 }
 
-// Paying and un-paying the same instalment in turn keeps an endless supply of payments.
+// Paying and un-paying the same instalment in turn keeps an endless supply of payments. The
+// client's instalments are opened whole: a paid one no longer belongs to the open ones, and the
+// engine refuses to write a row that left its result set.
 void pagamentoNosso(State& state) {
   const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho());
-  const auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(parcelaEmAberto().first));
+  const auto [cliente, parcela] = parcelaEmAberto();
+  const auto parcelas =
+      db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=" + std::to_string(cliente));
+  parcelas->setBookmark(parcela);
   bool pagou = true;
   for (auto _ : state) {
     parcelas->Edit();
