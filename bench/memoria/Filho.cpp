@@ -10,6 +10,7 @@
 #include "PicoDeMemoria.h"
 #include "SqliteDireto.h"
 #include "dados/Caminho.h"
+#include "dados/Definicoes.h"
 #include "engine/Database.h"
 #include "frmMain.h"
 #include "ui/Aplicacao.h"
@@ -88,7 +89,7 @@ int abrirJanela(const std::string& banco) {
 }
 
 int abrirRecordset(const std::string& banco) {
-  const auto db = engine::OpenDatabase(banco);
+  const auto db = engine::OpenDatabase(banco, dados::definicoesDasTabelas());
   const auto rs = db->OpenRecordset("tblClientes");
   rs->MoveLast();
   rs->MoveFirst();

@@ -5,6 +5,7 @@
 
 #include "Ambiente.h"
 #include "SqliteDireto.h"
+#include "dados/Definicoes.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
 
@@ -14,7 +15,7 @@ using benchmark::State;
 namespace clientes = dados::tblClientes;
 
 void abrirClientesNosso(State& state) {
-  const auto db = engine::OpenDatabase(bancada::banco());
+  const auto db = engine::OpenDatabase(bancada::banco(), dados::definicoesDasTabelas());
   for (auto _ : state) {
     const auto rs = db->OpenRecordset(clientes::tabela);
     benchmark::DoNotOptimize(rs->Field(0));
@@ -41,7 +42,7 @@ void abrirClientesSqlite(State& state) {
 
 template <typename Operacao>
 void depoisDeAbrir(State& state, Operacao operacao) {
-  const auto db = engine::OpenDatabase(bancada::banco());
+  const auto db = engine::OpenDatabase(bancada::banco(), dados::definicoesDasTabelas());
   const auto rs = db->OpenRecordset(clientes::tabela);
   for (auto _ : state) operacao(*rs);
 }

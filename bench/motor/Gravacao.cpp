@@ -1,6 +1,6 @@
-// The two writes the program makes: a plan of 12 instalments in one transaction, and one
-// payment. Both sides write to disk with the same durability (WAL, synchronous FULL, BEGIN
-// IMMEDIATE), on a private copy of the file.
+// The writes the program makes: a plan of 12 instalments in one transaction, one payment, and
+// a new client (its code chosen above every code and CodCliente). Both sides write to disk with the
+// same durability (WAL, synchronous FULL, BEGIN IMMEDIATE), on a private copy of the file.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include "Ambiente.h"
 #include "SqliteDireto.h"
 #include "clock/Relogio.h"
+#include "dados/Definicoes.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
@@ -39,7 +40,7 @@ year_month_day vencimentoDa(int k) {
 }
 
 void planoNosso(State& state) {
-  const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho());
+  const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho(), dados::definicoesDasTabelas());
   const std::int64_t cliente = parcelaEmAberto().first;
   const auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(cliente));
   const engine::Moeda valor = *engine::Moeda::deReais(kValor);
@@ -85,7 +86,7 @@ void planoSqlite(State& state) {
 // client's instalments are opened whole: a paid one no longer belongs to the open ones, and the
 // engine refuses to write a row that left its result set.
 void pagamentoNosso(State& state) {
-  const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho());
+  const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho(), dados::definicoesDasTabelas());
   const auto [cliente, parcela] = parcelaEmAberto();
   const auto parcelas =
       db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=" + std::to_string(cliente));
@@ -114,9 +115,32 @@ void pagamentoSqlite(State& state) {
   }
 }
 
+void clienteNovoNosso(State& state) {
+  const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho(), dados::definicoesDasTabelas());
+  const auto clientes = db->OpenRecordset(dados::tblClientes::tabela);
+  for (auto _ : state) {
+    clientes->AddNew();
+    clientes->SetField(dados::tblClientes::Nome, "Cliente da bancada");
+    clientes->Update();
+  }
+}
+
+// The store's own numbering, which alone would give a deleted client's code again.
+void clienteNovoSqlite(State& state) {
+  bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
+  bancada::ComandoDireto inserir(c, "INSERT INTO tblClientes (Nome) VALUES ('Cliente da bancada')");
+  for (auto _ : state) {
+    c.executar("BEGIN IMMEDIATE");
+    inserir.executarAteOFim();
+    c.executar("COMMIT");
+  }
+}
+
 BENCHMARK(planoNosso)->Name("7_plano_de_12/nosso")->UseRealTime();
 BENCHMARK(planoSqlite)->Name("7_plano_de_12/sqlite")->UseRealTime();
 BENCHMARK(pagamentoNosso)->Name("7_pagamento/nosso")->UseRealTime();
 BENCHMARK(pagamentoSqlite)->Name("7_pagamento/sqlite")->UseRealTime();
+BENCHMARK(clienteNovoNosso)->Name("7_cliente_novo/nosso")->UseRealTime();
+BENCHMARK(clienteNovoSqlite)->Name("7_cliente_novo/sqlite")->UseRealTime();
 
 }  // namespace

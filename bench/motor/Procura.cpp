@@ -9,6 +9,7 @@
 #include "Codigos.h"
 #include "Contem.h"
 #include "SqliteDireto.h"
+#include "dados/Definicoes.h"
 #include "dados/Tabelas.h"
 #include "engine/Condition.h"
 #include "engine/Database.h"
@@ -22,7 +23,7 @@ namespace clientes = dados::tblClientes;
 const std::vector<std::string> kAgulhas = {"qwxz", "ÇÃOÑÊZ"};
 
 void contemNosso(State& state) {
-  const auto db = engine::OpenDatabase(bancada::banco());
+  const auto db = engine::OpenDatabase(bancada::banco(), dados::definicoesDasTabelas());
   const auto rs = db->OpenRecordset(clientes::tabela);
   const auto condicao =
       engine::Condition::contains(std::string(clientes::Nome), kAgulhas[state.range(0)]);
@@ -90,7 +91,7 @@ void instrLowerSqlite(State& state) {
 }
 
 void porCodigoNosso(State& state) {
-  const auto db = engine::OpenDatabase(bancada::banco());
+  const auto db = engine::OpenDatabase(bancada::banco(), dados::definicoesDasTabelas());
   const auto rs = db->OpenRecordset(clientes::tabela);
   const auto codigos = bancada::codigosSorteados(bancada::clientes());
   std::size_t i = 0;

@@ -10,6 +10,7 @@
 #include "Codigos.h"
 #include "SqliteDireto.h"
 #include "clock/Relogio.h"
+#include "dados/Definicoes.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
@@ -19,7 +20,7 @@ namespace {
 using benchmark::State;
 
 void situacaoNosso(State& state) {
-  const auto dbPrincipal = engine::OpenDatabase(bancada::banco());
+  const auto dbPrincipal = engine::OpenDatabase(bancada::banco(), dados::definicoesDasTabelas());
   const auto codigos = bancada::codigosSorteados(bancada::clientes());
   std::size_t i = 0;
   long devedores = 0;

@@ -17,7 +17,7 @@ std::string consultaNenhumaParcela() {
 
 bool estaVencida(const engine::Value& dtVencimento, relogio::Instante agora) {
   const auto dia = dtVencimento.toDate();
-  if (!dia || !dia->ok()) return false;
+  if (!dia || !dia->ok()) return true;
   return relogio::Instante{std::chrono::local_days{*dia}} < agora;
 }
 

@@ -18,6 +18,7 @@
 #include "clock/Relogio.h"
 #include "dados/Atualizacao.h"
 #include "dados/Caminho.h"
+#include "dados/Definicoes.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
 #include "ui/Geometria.h"
@@ -143,7 +144,7 @@ bool frmMain::Load() {
 // refused untouched.
 void frmMain::Form_Load() {
   const std::string caminho = dados::caminhoDoBanco();
-  Module1::dbPrincipal = engine::OpenDatabase(caminho);
+  Module1::dbPrincipal = engine::OpenDatabase(caminho, dados::definicoesDasTabelas());
   verificarTabelas(*Module1::dbPrincipal);
   {
     // Shown only when the work lasts: a large file's copy takes seconds.

@@ -7,6 +7,7 @@
 
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
+#include "dados/Definicoes.h"
 #include "engine/Database.h"
 #include "windows/frmClientes.h"
 #include "windows/frmPagamentos.h"
@@ -49,7 +50,8 @@ Ambiente::~Ambiente() {
 QWidget& Ambiente::abrir(Janela janela) {
   switch (janela) {
     case Janela::Clientes:
-      dbPrincipal_ = engine::OpenDatabase(banco_);
+      // As the main window opens it.
+      dbPrincipal_ = engine::OpenDatabase(banco_, dados::definicoesDasTabelas());
       janela_ = std::make_unique<janelas::frmClientes>(*dbPrincipal_);
       break;
     case Janela::Parcelas:

@@ -1,6 +1,7 @@
-// The grid writes an instalment whose due date or amount was left blank (the store's null).
-// Such a row must not break the windows that read it later: the payment window shows it and
-// pays it, the register works the client's status out from the other rows.
+// An instalment whose due date or amount is blank (the store's null), as another tool may have
+// written it. Such a row must not break the windows that read it: the payment window shows it
+// and pays it. With no due date nobody can tell whether it is overdue, so it counts as overdue
+// ("Vencida", "Devedor") rather than pass silently as not.
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -18,20 +19,22 @@ class tst_ParcelaEmBranco : public QObject {
     QTest::addColumn<QString>("insercao");
     QTest::addColumn<QString>("valorMostrado");
     QTest::addColumn<QString>("vencimentoMostrado");
+    QTest::addColumn<bool>("vencida");
     QTest::newRow("sem vencimento") << "(7, NULL, 10.0, 0)"
                                     << "R$ 10,00"
-                                    << "";
+                                    << "" << true;
     QTest::newRow("sem valor") << "(7, '2024-12-10', NULL, 0)"
                                << ""
-                               << "10/12/2024";
+                               << "10/12/2024" << false;
     QTest::newRow("sem nada") << "(7, NULL, NULL, 0)"
                               << ""
-                              << "";
+                              << "" << true;
   }
   void pagamento() {
     QFETCH(QString, insercao);
     QFETCH(QString, valorMostrado);
     QFETCH(QString, vencimentoMostrado);
+    QFETCH(bool, vencida);
     entradas::Ambiente f;
     apoio::executarSql(f.banco(),
                        "INSERT INTO tblClientes (\"Código\", Nome) VALUES (7, 'Ana Souza');"
@@ -42,7 +45,7 @@ class tst_ParcelaEmBranco : public QObject {
 
     QCOMPARE(f.controle<QLabel>("lblValor")->text(), valorMostrado);
     QCOMPARE(f.controle<QLabel>("lblVencimento")->text(), vencimentoMostrado);
-    QVERIFY(f.controle<QLabel>("lblVencida")->isHidden());
+    QCOMPARE(f.controle<QLabel>("lblVencida")->isVisible(), vencida);
     QVERIFY(f.controle<QPushButton>("cmdPagou")->isEnabled());
     f.respostas().responder(ui::Resposta::OK);
     f.clicar("cmdPagou");
@@ -56,7 +59,9 @@ class tst_ParcelaEmBranco : public QObject {
     QTest::addColumn<QString>("insercoes");
     QTest::addColumn<QString>("situacao");
     QTest::newRow("só uma sem vencimento") << "(7, NULL, 10.0, 0)"
-                                           << "Normal";
+                                           << "Devedor";
+    QTest::newRow("sem vencimento mas paga") << "(7, NULL, 10.0, 1), (7, '2024-12-01', 10.0, 0)"
+                                             << "Normal";
     QTest::newRow("uma sem vencimento e uma vencida")
         << "(7, NULL, 10.0, 0), (7, '2024-11-01', 10.0, 0)"
         << "Devedor";

@@ -15,6 +15,7 @@
 #include "Respondedor.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
+#include "dados/Definicoes.h"
 #include "engine/Database.h"
 #include "engine/Recordset.h"
 #include "ui/Data.h"
@@ -63,7 +64,7 @@ class tst_frmClientes : public QObject {
 
   // The window as the main menu opens it: loaded, shown, activated.
   janelas::frmClientes& abrir() {
-    dbPrincipal_ = engine::OpenDatabase(banco_);
+    dbPrincipal_ = engine::OpenDatabase(banco_, dados::definicoesDasTabelas());
     janela_ = std::make_unique<janelas::frmClientes>(*dbPrincipal_);
     janela_->show();
     return *janela_;

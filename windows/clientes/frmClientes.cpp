@@ -7,7 +7,6 @@
 
 #include "ListaTravada.h"
 #include "clock/Relogio.h"
-#include "dados/Caminho.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
@@ -172,7 +171,7 @@ void frmClientes::Form_Load() {
   cboSituação->addItem(QStringLiteral("Devedor"));
   cboSituação->addItem(QStringLiteral("Normal"));
   cboSituação->setCurrentIndex(-1);
-  Data1->setDatabaseName(QString::fromStdString(dados::caminhoDoBanco()));
+  apontarParaOBanco(*Data1);
   Data1->setRecordSource(campo(campos::tabela));
 }
 

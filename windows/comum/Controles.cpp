@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPalette>
 
+#include "dados/Caminho.h"
+#include "dados/Definicoes.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "ui/Data.h"
@@ -59,6 +61,11 @@ ui::Data* novoNavegador(QWidget* pai, const char* nome, const Posicao& p) {
   navegador->setObjectName(QString::fromUtf8(nome));
   posicionar(navegador, p);
   return navegador;
+}
+
+void apontarParaOBanco(ui::Data& navegador) {
+  navegador.setDatabaseName(QString::fromStdString(dados::caminhoDoBanco()));
+  navegador.setDefinicoes(dados::definicoesDasTabelas());
 }
 
 std::optional<std::int64_t> códigoDoClienteAtual(const ui::Data& clientes) {

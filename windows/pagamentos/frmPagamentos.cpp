@@ -11,7 +11,6 @@
 
 #include "PagamentoDaParcela.h"
 #include "clock/Relogio.h"
-#include "dados/Caminho.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Recordset.h"
@@ -146,9 +145,8 @@ void frmPagamentos::definirOrdemDeFoco() {
 
 void frmPagamentos::Form_Load() {
   painelProcura->preencherOperadores();
-  const QString caminho = QString::fromStdString(dados::caminhoDoBanco());
-  Data1->setDatabaseName(caminho);
-  Data2->setDatabaseName(caminho);
+  apontarParaOBanco(*Data1);
+  apontarParaOBanco(*Data2);
   Data1->setRecordSource(texto(dados::tblClientes::tabela));
 }
 

@@ -12,7 +12,6 @@
 #include "LeituraDoPlano.h"
 #include "TransacaoDoPlano.h"
 #include "clock/Relogio.h"
-#include "dados/Caminho.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
@@ -138,9 +137,8 @@ void frmParcelas::definirOrdemDeFoco() {
 
 void frmParcelas::Form_Load() {
   painelProcura->preencherOperadores();
-  const QString caminho = QString::fromStdString(dados::caminhoDoBanco());
-  Data1->setDatabaseName(caminho);
-  Data2->setDatabaseName(caminho);
+  apontarParaOBanco(*Data1);
+  apontarParaOBanco(*Data2);
   Data1->setRecordSource(texto(dados::tblClientes::tabela));
 }
 

@@ -17,7 +17,9 @@ std::string consultaParcelasEmAberto(std::int64_t codCliente);
 std::string consultaNenhumaParcela();
 
 // An instalment is overdue once its due day has begun: a due date carries no time of day, so
-// one due today already counts. A value that is not a date is never overdue.
+// one due today already counts. A due date that is no date at all (missing, "ontem", a number,
+// "2025-02-30": shown as stored, not as a date) counts as overdue too, so that an open
+// instalment whose due day nobody can tell puts its client among the debtors.
 bool estaVencida(const engine::Value& dtVencimento, relogio::Instante agora);
 
 }  // namespace dados

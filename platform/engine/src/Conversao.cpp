@@ -51,7 +51,8 @@ Value lerColuna(sqlite3_stmt* s, int coluna, const Campo& campo) {
     case FieldKind::Currency:
       return ouGuardado(guardado.toMoeda(), guardado);
     case FieldKind::Date:
-      return ouGuardado(guardado.toDate(), guardado);
+      if (guardado.kind() != Value::Kind::Text) return guardado;  // a number is no day
+      return ouGuardado(diaGuardado(guardado.toText()), guardado);
     case FieldKind::Boolean:
       return ouGuardado(guardado.toBool(), guardado);
     case FieldKind::Text:

@@ -9,8 +9,9 @@
 
 namespace engine::detalhe {
 
-// A stored value as the field's kind when it converts (an ISO text for a date, a REAL for
-// money, 0/1 for yes/no), otherwise as SQLite holds it, so a hand-made file shows what it has.
+// A stored value as the field's kind when it converts (an ISO or dd/mm/yyyy text for a date,
+// a REAL for money, 0/1 for yes/no), otherwise as SQLite holds it, so a hand-made file shows
+// what it has.
 Value lerColuna(sqlite3_stmt* s, int coluna, const Campo& campo);
 
 // `v` as the field's kind, or nullopt when the kind does not accept it. Blank text is null for

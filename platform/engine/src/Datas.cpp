@@ -34,6 +34,23 @@ std::optional<Dia> diaDeIso(std::string_view texto) {
   return d;
 }
 
+std::optional<Dia> diaGuardado(std::string_view texto) {
+  if (auto iso = diaDeIso(texto)) return iso;
+  texto = semBrancos(texto);
+  if (texto.size() != 10 || texto[2] != '/' || texto[5] != '/') return std::nullopt;
+  for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 8u, 9u}) {
+    if (texto[i] < '0' || texto[i] > '9') return std::nullopt;
+  }
+  const auto dia = numero(texto.substr(0, 2));
+  const auto mes = numero(texto.substr(3, 2));
+  const auto ano = numero(texto.substr(6, 4));
+  if (!ano || !mes || !dia) return std::nullopt;
+  const Dia d{std::chrono::year{*ano}, std::chrono::month{static_cast<unsigned>(*mes)},
+              std::chrono::day{static_cast<unsigned>(*dia)}};
+  if (!d.ok()) return std::nullopt;
+  return d;
+}
+
 std::string isoDeDia(Dia dia) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(dia.year()),

@@ -107,6 +107,28 @@ Tabela lerTabela(const Conexao& conexao, std::string_view nome) {
   return t;
 }
 
+void aplicarDefinicoes(const Conexao& conexao, Tabela& t, const Definicoes& definicoes) {
+  const auto definicao = std::find_if(
+      definicoes.begin(), definicoes.end(),
+      [&](const DefinicaoDeTabela& d) { return iguaisSemCaixaAscii(d.tabela, t.nome); });
+  if (definicao == definicoes.end()) return;
+  for (const auto& [nome, tipo] : definicao->tipos) {
+    const int i = indiceDoCampo(t.campos, nome);
+    if (i < 0) continue;
+    Campo& campo = t.campos[static_cast<std::size_t>(i)];
+    if (campo.ehChave) continue;  // numbered by the store: always a whole number
+    campo.tipo = tipo;
+    campo.semTipo = false;
+  }
+  for (const auto& [tabela, campo] : definicao->referencias) {
+    const std::string outra = nomeDaTabela(conexao, tabela);
+    if (outra.empty()) continue;
+    const std::vector<Campo> campos = camposDe(conexao, outra);
+    const int i = indiceDoCampo(campos, campo);
+    if (i >= 0) t.referencias.emplace_back(outra, campos[static_cast<std::size_t>(i)].nome);
+  }
+}
+
 int indiceDoCampo(const std::vector<Campo>& campos, std::string_view nome) {
   for (std::size_t i = 0; i < campos.size(); ++i) {
     if (iguaisSemCaixaAscii(campos[i].nome, nome)) return static_cast<int>(i);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Conexao.h"
+#include "engine/Definicoes.h"
 #include "engine/EngineError.h"
 #include "engine/Value.h"
 
@@ -23,6 +24,9 @@ struct Tabela {
   std::vector<Campo> campos;
   std::string colunaRowid;            // rowid, _rowid_ or oid: whichever no field hides
   std::int64_t versaoDoEsquema = -1;  // PRAGMA schema_version when it was read
+  // Fields of other tables that hold this table's keys ({table, field}, as the schema spells
+  // them): a new row is keyed above all of them.
+  std::vector<std::pair<std::string, std::string>> referencias;
 };
 
 // The kind of a field from its declared type, by the same substrings SQLite's affinity rules
@@ -34,6 +38,9 @@ std::string nomeDaTabela(const Conexao& conexao, std::string_view nome);
 std::vector<Campo> camposDe(const Conexao& conexao, const std::string& tabela);
 // Throws kUnsupportedSource for a table that is missing or has no rowid.
 Tabela lerTabela(const Conexao& conexao, std::string_view nome);
+
+// The program's own kinds and references for `t`, where `definicoes` has the table.
+void aplicarDefinicoes(const Conexao& conexao, Tabela& t, const Definicoes& definicoes);
 
 int indiceDoCampo(const std::vector<Campo>& campos, std::string_view nome);
 

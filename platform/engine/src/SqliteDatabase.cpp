@@ -8,14 +8,14 @@
 
 namespace engine {
 
-std::unique_ptr<Database> OpenDatabase(const std::string& path) {
-  return std::make_unique<detalhe::SqliteDatabase>(path);
+std::unique_ptr<Database> OpenDatabase(const std::string& path, Definicoes definicoes) {
+  return std::make_unique<detalhe::SqliteDatabase>(path, std::move(definicoes));
 }
 
 namespace detalhe {
 
-SqliteDatabase::SqliteDatabase(const std::string& caminho)
-    : conexao_(std::make_shared<Conexao>(caminho)) {}
+SqliteDatabase::SqliteDatabase(const std::string& caminho, Definicoes definicoes)
+    : conexao_(std::make_shared<Conexao>(caminho)), definicoes_(std::move(definicoes)) {}
 
 // Result sets may outlive their Database and keep the connection; an outer transaction left
 // open must not ride along with them.
@@ -50,6 +50,7 @@ std::shared_ptr<const Tabela> SqliteDatabase::tabela(const std::string& nome) {
     tabelas_.erase(it);
   }
   Tabela lida = lerTabela(*conexao_, nome);
+  aplicarDefinicoes(*conexao_, lida, definicoes_);
   lida.versaoDoEsquema = versao;
   auto guardada = std::make_shared<const Tabela>(std::move(lida));
   return tabelas_.emplace(std::move(chave), std::move(guardada)).first->second;

@@ -11,7 +11,7 @@ namespace engine::detalhe {
 
 class SqliteDatabase final : public Database {
  public:
-  explicit SqliteDatabase(const std::string& caminho);
+  SqliteDatabase(const std::string& caminho, Definicoes definicoes);
   ~SqliteDatabase() override;
 
   std::unique_ptr<Recordset> OpenRecordset(std::string_view source) override;
@@ -32,6 +32,7 @@ class SqliteDatabase final : public Database {
   std::shared_ptr<const Tabela> tabela(const std::string& nome);
 
   std::shared_ptr<Conexao> conexao_;
+  Definicoes definicoes_;
   std::map<std::string, std::shared_ptr<const Tabela>> tabelas_;
 };
 

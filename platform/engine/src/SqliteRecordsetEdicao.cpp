@@ -1,3 +1,4 @@
+#include "ChaveNova.h"
 #include "Conversao.h"
 #include "Erros.h"
 #include "SqliteRecordset.h"
@@ -123,13 +124,16 @@ void SqliteRecordset::Update() {
 std::int64_t SqliteRecordset::inserirPendente() {
   std::string colunas, valores;
   std::vector<const Value*> parametros;
+  // The key is then chosen in the write transaction (?1), not left to the store.
+  const bool chaveEscolhida = !tabela_->referencias.empty();
+  if (chaveEscolhida) colunas = tabela_->colunaRowid, valores = "?1";
   for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
     // Fields never set are left out, so the table's defaults apply (Pagou starts as 0).
     if (!alterado_[i] || tabela_->campos[i].ehChave) continue;
     if (!colunas.empty()) colunas += ", ", valores += ", ";
     colunas += entreAspas(tabela_->campos[i].nome);
-    valores += "?";
     parametros.push_back(&pendente_[i]);
+    valores += "?" + std::to_string(parametros.size() + (chaveEscolhida ? 1 : 0));
   }
   const std::string sql =
       "INSERT INTO " + entreAspas(tabela_->nome) +
@@ -139,8 +143,12 @@ std::int64_t SqliteRecordset::inserirPendente() {
     const ComandoGuardado comando = conexao_->guardado(sql);
     sqlite3_stmt* insere = comando.get();
     ReiniciaAoSair reinicia(insere);
+    const int primeiro = chaveEscolhida ? 2 : 1;
+    if (chaveEscolhida) {
+      sqlite3_bind_int64(insere, 1, *chaveAcimaDasReferencias(*conexao_, *tabela_));
+    }
     for (std::size_t i = 0; i < parametros.size(); ++i) {
-      const int rc = ligar(insere, static_cast<int>(i + 1), *parametros[i]);
+      const int rc = ligar(insere, static_cast<int>(i) + primeiro, *parametros[i]);
       if (rc != SQLITE_OK) conexao_->falhar(rc);
     }
     conexao_->executarAteOFim(insere);

@@ -116,7 +116,7 @@ void Data::Refresh() {
   // What was typed into the rows of the old set reaches them before the set goes away.
   gravarPendentes();
   if (!database_ || caminhoAberto_ != databaseName_) {
-    auto novo = engine::OpenDatabase(databaseName_.toStdString());
+    auto novo = engine::OpenDatabase(databaseName_.toStdString(), definicoes_);
     fecharRecordset();
     database_ = std::move(novo);
     caminhoAberto_ = databaseName_;

@@ -42,6 +42,10 @@ ui::Rotulo* novoRotuloVinculado(QWidget* pai, const char* nome, const Posicao& p
 // A record navigator named `nome`, at `p`.
 ui::Data* novoNavegador(QWidget* pai, const char* nome, const Posicao& p);
 
+// Points a navigator at the program's data file (DatabaseName by the path rule), with the
+// program's own kinds of the tables' fields.
+void apontarParaOBanco(ui::Data& navegador);
+
 // The code of the client current in a navigator over tblClientes; none when there is no
 // current row or a new client is being typed in and not yet saved.
 std::optional<std::int64_t> códigoDoClienteAtual(const ui::Data& clientes);

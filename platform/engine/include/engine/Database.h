@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Definicoes.h"
 #include "engine/Recordset.h"
 #include "engine/Resumo.h"
 
@@ -63,7 +64,8 @@ class Database {
 
 // DBEngine's OpenDatabase: an existing file, shared and read-write (read-only when the file
 // or its folder cannot be written). Never creates the file. EngineError when the file is
-// missing or is not a database the engine can read.
-std::unique_ptr<Database> OpenDatabase(const std::string& path);
+// missing or is not a database the engine can read. `definicoes` hold for every result set
+// of the connection.
+std::unique_ptr<Database> OpenDatabase(const std::string& path, Definicoes definicoes = {});
 
 }  // namespace engine

@@ -27,6 +27,8 @@ class Data : public QWidget, private engine::RecordsetObserver {
   QString DatabaseName() const { return databaseName_; }
   void setRecordSource(const QString& source);
   QString RecordSource() const { return recordSource_; }
+  // Given to the connection the navigator opens: the program's own kinds of its fields.
+  void setDefinicoes(engine::Definicoes definicoes) { definicoes_ = std::move(definicoes); }
 
   // Opens the result set anew from RecordSource (the connection once, from DatabaseName):
   // the first row becomes current, the bound controls show it, Reposition follows.
@@ -80,6 +82,7 @@ class Data : public QWidget, private engine::RecordsetObserver {
 
   QString databaseName_, recordSource_;
   QString caminhoAberto_;  // the path database_ was opened with
+  engine::Definicoes definicoes_;
   bool escrevendo_ = false;
   bool naBarra_ = false, moveuNaBarra_ = false;
   std::unique_ptr<engine::Database> database_;

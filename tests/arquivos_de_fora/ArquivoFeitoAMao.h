@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "Fixture.h"
+
+// Data files made by hand in the sqlite3 shell or by another program, not by our tool.
+namespace apoio {
+
+// Both tables as a user would write them: the dates as TEXT, amounts as REAL, the paid flag as
+// INTEGER, and the client's code as INTEGER PRIMARY KEY without AUTOINCREMENT.
+inline constexpr const char* kTabelasFeitasAMao = R"sql(
+CREATE TABLE tblClientes ("Código" INTEGER PRIMARY KEY, Nome TEXT, "Endereço" TEXT,
+                          Cidade TEXT, Estado TEXT, CEP TEXT, Telefone TEXT);
+CREATE TABLE tblVencimentos (CodCliente INTEGER, dtVencimento TEXT, Valor REAL,
+                             Pagou INTEGER, Obs TEXT);
+)sql";
+
+// A new "zelmora.mdb" in `pasta` made of `sql` alone; returns its path.
+std::string criarBancoFeitoAMao(const PastaTemporaria& pasta, const std::string& sql);
+
+}  // namespace apoio
