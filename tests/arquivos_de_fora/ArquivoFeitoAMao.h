@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Fixture.h"
@@ -18,5 +19,10 @@ CREATE TABLE tblVencimentos (CodCliente INTEGER, dtVencimento TEXT, Valor REAL,
 
 // A new "zelmora.mdb" in `pasta` made of `sql` alone; returns its path.
 std::string criarBancoFeitoAMao(const PastaTemporaria& pasta, const std::string& sql);
+
+// Adds 300 clients to the file of our tool at `caminho` and zeroes the cells of one leaf page of
+// tblClientes past the first, as a disk error may: the keys still read, yet those clients can no
+// longer be found by their code. Returns the code of the first client lost.
+std::int64_t danificarClientes(const std::string& caminho);
 
 }  // namespace apoio

@@ -129,6 +129,26 @@ class tst_JanelasNoArquivoDeFora : public QObject {
     QCOMPARE(f.controle<QLabel>("lblCódigo")->text(), QStringLiteral("3"));
     QCOMPARE(f.controle<QComboBox>("cboSituação")->currentText(), QStringLiteral("Normal"));
   }
+
+  // A damaged page hides a client: searching for it in the register says the file is damaged
+  // and names it, never that no client was found.
+  void procuraNoArquivoDanificado() {
+    entradas::Ambiente f;
+    const std::int64_t perdido = apoio::danificarClientes(f.banco());
+    f.abrir(entradas::Janela::Clientes);
+    f.respostas().limpar();
+    f.controle<QLineEdit>("txtNomeProc")
+        ->setText(QStringLiteral("Cliente %1").arg(perdido, 3, 10, QLatin1Char('0')));
+    f.clicar("cmdProcurar");
+    const auto& perguntas = f.respostas().perguntas();
+    QCOMPARE(perguntas.size(), 1);
+    QVERIFY2(perguntas[0].texto.contains(QStringLiteral("danificado")),
+             qPrintable(perguntas[0].texto));
+    QVERIFY2(perguntas[0].texto.contains(QString::fromStdString(f.banco())),
+             qPrintable(perguntas[0].texto));
+    QVERIFY2(!perguntas[0].texto.contains(QStringLiteral("Não foi encontrado")),
+             qPrintable(perguntas[0].texto));
+  }
 };
 
 ZELMORA_QTEST_MAIN(tst_JanelasNoArquivoDeFora)

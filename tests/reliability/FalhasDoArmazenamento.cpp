@@ -3,6 +3,7 @@
 // root, is in DiscoCheio.cpp, so that its skip elsewhere hides none of these.)
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -154,6 +155,43 @@ TEST_F(SemPermissao, AtualizacaoSemPermissaoDizPorQueENadaMuda) {
     EXPECT_EQ(bytesDe(banco_), antes);
     EXPECT_EQ(apoio::textoDe(banco_, "PRAGMA user_version"), "0");
   }
+}
+
+// A copy of the program was cut off (or another program stopped) before its journal went into
+// the file, and the folder is now read-only: the file alone is out of date. The copy that
+// cannot read the journal refuses rather than show instalments already paid as open.
+TEST_F(SemPermissao, DiarioQueNaoSePodeLerRecusaEmVezDeMostrarDadosVelhos) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(banco_.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE tblVencimentos SET Pagou = 1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_GT(fs::file_size(banco_ + "-wal"), 0u);
+  fs::remove(banco_ + "-shm");
+  fs::permissions(banco_ + "-wal", fs::perms::owner_read | fs::perms::owner_write);
+  tirarEscrita(pasta_.caminho(), true);
+
+  auto leitor = iniciar({banco_, "ler", "5"});
+  EXPECT_EQ(leitor->esperar(), 1) << "read the file without its journal";
+  const std::string erro = primeiroErro(leitor->linhas());
+  EXPECT_NE(erro.find("\"" + banco_ + "\""), std::string::npos) << erro;
+  EXPECT_NE(erro.find("alterações já gravadas"), std::string::npos) << erro;
+  EXPECT_NE(erro.find("não podem ser lidas"), std::string::npos) << erro;
+  std::printf("mensagem: %s\n", erro.c_str());
+}
+
+TEST_F(SemPermissao, ArquivoQueNaoSePodeLerDizQueFaltaPermissao) {
+  fs::permissions(banco_, fs::perms::none);
+  auto leitor = iniciar({banco_, "ler", "5"});
+  EXPECT_EQ(leitor->esperar(), 1);
+  const std::string erro = primeiroErro(leitor->linhas());
+  EXPECT_NE(erro.find("\"" + banco_ + "\""), std::string::npos) << erro;
+  EXPECT_NE(erro.find("Sem permissão para ler"), std::string::npos) << erro;
+  std::printf("mensagem: %s\n", erro.c_str());
 }
 
 TEST(ArquivoBloqueado, EsperaOPrazoEDesisteComMensagemSemPerderNada) {

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 #include "Contem.h"
 #include "Erros.h"
@@ -35,6 +37,14 @@ std::string uriDe(const std::string& caminho) {
     }
   }
   return uri;
+}
+
+// A journal with committed changes the file itself does not hold yet: read-only and without
+// it, the file would show data as it was before them.
+bool temDiarioComAlteracoes(const std::string& caminho) {
+  std::error_code ec;
+  const auto tamanho = fs::file_size(caminho + "-wal", ec);
+  return !ec && tamanho > 0;
 }
 
 bool pastaGravavel(const std::string& caminho) {
@@ -87,15 +97,34 @@ void Conexao::abrir() {
                       SQLITE_NOTADB);
   }
 
+  if (::access(caminho_.c_str(), R_OK) != 0 && errno == EACCES) {
+    throw EngineError("Sem permissão para ler o arquivo de dados " + citado(caminho_) +
+                          ": o usuário que executa o programa não pode abrir esse arquivo; "
+                          "peça a quem cuida do computador a permissão de leitura",
+                      SQLITE_PERM);
+  }
   try {
     abrirComo(SQLITE_OPEN_READWRITE, caminho_);
     validar();
   } catch (const EngineError& e) {
     // A WAL file in a folder we may not write cannot get its shared-memory file; with nobody
-    // able to write beside it either, reading the file as it stands is safe.
+    // able to write beside it either, reading the file as it stands is safe, unless a journal
+    // left beside it holds changes the file does not have yet.
     const int primario = e.code() & 0xff;
     const bool semIndice = primario == SQLITE_CANTOPEN || primario == SQLITE_READONLY;
-    if (!semIndice || pastaGravavel(caminho_)) throw;
+    if (!semIndice) throw;
+    const bool diarioInacessivel =
+        !pastaGravavel(caminho_) || ::access((caminho_ + "-wal").c_str(), R_OK) != 0;
+    if (temDiarioComAlteracoes(caminho_) && diarioInacessivel) {
+      throw EngineError(
+          "As alterações já gravadas no arquivo de dados " + citado(caminho_) +
+              " não podem ser lidas: elas estão no diário " + citado(caminho_ + "-wal") +
+              ", que este usuário não consegue abrir (a pasta não permite gravar ou o diário "
+              "não permite ler). Abra o programa uma vez com um usuário que possa gravar na "
+              "pasta, para que elas passem ao arquivo",
+          SQLITE_CANTOPEN);
+    }
+    if (pastaGravavel(caminho_)) throw;
     abrirComo(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, uriDe(caminho_) + "?immutable=1");
     validar();
   }
@@ -227,6 +256,36 @@ Conexao::LeituraJunta::~LeituraJunta() {
   } catch (...) {
     sqlite3_exec(c_.db_, "COMMIT", nullptr, nullptr, nullptr);
   }
+}
+
+void Conexao::confirmarIntegridade(const std::string& tabela) {
+  const std::pair<std::int64_t, std::int64_t> estado{versaoDosDados(),
+                                                     sqlite3_total_changes64(db_)};
+  if (auto it = integras_.find(tabela); it != integras_.end() && it->second == estado) return;
+  std::string achado;
+  Comando verifica = preparar("PRAGMA quick_check(" + entreAspas(tabela) + ")");
+  int rc;
+  while ((rc = sqlite3_step(verifica.get())) == SQLITE_ROW) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(verifica.get(), 0));
+    std::string_view linha = t ? t : "";
+    if (linha == "ok") continue;
+    // A problem, after a heading line naming the database when a table was given.
+    if (linha.starts_with("***") && linha.find('\n') != std::string_view::npos) {
+      linha.remove_prefix(linha.find('\n') + 1);
+    }
+    achado = linha.substr(0, linha.find('\n'));
+    if (achado.empty()) achado = "integrity";
+    break;
+  }
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    if ((rc & 0xff) != SQLITE_CORRUPT) falhar(rc);
+    achado = sqlite3_errmsg(db_);
+  }
+  if (achado.empty()) {
+    integras_[tabela] = estado;
+    return;
+  }
+  throw erroDoSqlite(SQLITE_CORRUPT, achado, caminho_);
 }
 
 std::int64_t Conexao::numeroDe(const char* pragma) {

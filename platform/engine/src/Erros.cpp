@@ -18,7 +18,9 @@ std::string explicacao(int rc, std::string_view arquivo) {
     case SQLITE_NOTADB:
       return oArquivo + " não é um arquivo de dados que o programa saiba ler";
     case SQLITE_CORRUPT:
-      return oArquivo + " está danificado";
+      return oArquivo +
+             " está danificado: o que ele guarda não pode ser lido com segurança. Não continue "
+             "a usá-lo; restaure uma cópia de segurança do arquivo";
     case SQLITE_CANTOPEN:
       return "Não foi possível abrir " + oArquivo.substr(2);
     case SQLITE_PERM:

@@ -217,6 +217,8 @@ const std::vector<Value>* SqliteRecordset::linhaAtual() const {
     }
     chaveLida_ = chave;
   }
+  // A row gone since the keys were read: deleted by another copy, or lost in a damaged file.
+  if (!linhaLida_) conexao_->confirmarIntegridade(tabela_->nome);
   return linhaLida_ ? &*linhaLida_ : nullptr;
 }
 
@@ -465,7 +467,11 @@ std::optional<long> SqliteRecordset::procurar(const Condition& condicao) const {
     const int rc = ligar(busca, primeiro + static_cast<int>(i), c.parametros[i]);
     if (rc != SQLITE_OK) conexao_->falhar(rc);
   }
-  return chavesOrdenadas_ ? procurarNaOrdemDasChaves(busca) : procurarMenorPosicao(busca);
+  const std::optional<long> achada =
+      chavesOrdenadas_ ? procurarNaOrdemDasChaves(busca) : procurarMenorPosicao(busca);
+  // A damaged table can hide the row sought: "not found" must not stand for "unreadable".
+  if (!achada) conexao_->confirmarIntegridade(tabela_->nome);
+  return achada;
 }
 
 // Both the keys and the matches ascend: the first match that is one of ours is the answer.

@@ -97,6 +97,9 @@ class SqliteRecordset final : public Recordset {
   std::optional<long> procurarNaOrdemDasChaves(sqlite3_stmt* busca) const;
   std::optional<long> procurarMenorPosicao(sqlite3_stmt* busca) const;
 
+  // The error for a row not found by its key: deleted by another copy, or the file's damage.
+  EngineError linhaSumida() const;
+
   std::int64_t inserirPendente();
   void gravarEdicao();
   // The row as this set last showed it: a grid's peeked values, else the current row's.

@@ -38,6 +38,11 @@ EngineError linhaAlterada() {
 
 }  // namespace
 
+EngineError SqliteRecordset::linhaSumida() const {
+  conexao_->confirmarIntegridade(tabela_->nome);
+  return linhaExcluida();
+}
+
 void SqliteRecordset::SetField(int index, Value value) {
   const Campo& c = campo(index);
   if (modo_ == EditMode::None) {
@@ -82,7 +87,7 @@ void SqliteRecordset::Edit() {
   std::optional<std::vector<Value>> linha = lerLinha(chave);
   chaveLida_ = chave;
   linhaLida_ = linha;
-  if (!linha) throw linhaExcluida();
+  if (!linha) throw linhaSumida();
   lidaParaEdicao_ = mostrada ? std::move(*mostrada) : *linha;
   pendente_ = std::move(*linha);
   alterado_.assign(tabela_->campos.size(), false);
@@ -169,7 +174,7 @@ void SqliteRecordset::gravarEdicao() {
   // With nothing changed there is nothing to write, but a row deleted meanwhile still must not
   // pass for saved.
   if (atribuicoes.empty()) {
-    if (!lerLinha(chaveEmEdicao_)) throw linhaExcluida();
+    if (!lerLinha(chaveEmEdicao_)) throw linhaSumida();
     return;
   }
   const std::string sql = "UPDATE " + entreAspas(tabela_->nome) + " SET " + atribuicoes +
@@ -187,7 +192,7 @@ void SqliteRecordset::gravarEdicao() {
     }
     sqlite3_bind_int64(atualiza, n, chaveEmEdicao_);
     conexao_->executarAteOFim(atualiza);
-    if (sqlite3_changes(conexao_->db()) == 0) throw linhaExcluida();
+    if (sqlite3_changes(conexao_->db()) == 0) throw linhaSumida();
   });
 }
 
@@ -204,7 +209,7 @@ void SqliteRecordset::Delete() {
   const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao)];
   // What the user confirmed deleting is the row as shown.
   const std::optional<std::vector<Value>> mostrada = linhaMostrada(chave);
-  if (!mostrada) throw linhaExcluida();
+  if (!mostrada) throw linhaSumida();
   const std::string sql =
       "DELETE FROM " + entreAspas(tabela_->nome) + " WHERE " + tabela_->colunaRowid + " = ?1";
   conexao_->gravar([&] {
@@ -214,7 +219,7 @@ void SqliteRecordset::Delete() {
     ReiniciaAoSair reinicia(exclui);
     sqlite3_bind_int64(exclui, 1, chave);
     conexao_->executarAteOFim(exclui);
-    if (sqlite3_changes(conexao_->db()) == 0) throw linhaExcluida();
+    if (sqlite3_changes(conexao_->db()) == 0) throw linhaSumida();
   });
   modo_ = EditMode::None;
   pendente_.clear();
@@ -242,7 +247,7 @@ void SqliteRecordset::conferirNaGravacao(std::int64_t chave, const std::vector<V
   const std::optional<std::vector<Value>> guardada = lerLinha(chave);
   if (!guardada) {
     esquecerLeituras();
-    throw linhaExcluida();
+    throw linhaSumida();
   }
   bool igual = guardada->size() == lida.size();
   for (std::size_t i = 0; igual && i < lida.size(); ++i)

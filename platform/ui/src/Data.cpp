@@ -154,13 +154,23 @@ QList<QWidget*> Data::vinculados() const {
 }
 
 void Data::mostrarVinculados() {
-  for (QWidget* controle : vinculados()) {
-    engine::Value valor;
-    if (recordset_) {
+  try {
+    mostrarNosVinculados([this](const QWidget* controle) {
+      if (!recordset_) return engine::Value();
       const int indice = recordset_->fieldIndex(campoDe(controle).toStdString());
-      if (indice >= 0) valor = recordset_->Field(indice);
-    }
-    const QString texto = textoDoValor(valor);
+      return indice >= 0 ? recordset_->Field(indice) : engine::Value();
+    });
+  } catch (...) {
+    // The row could not be read (a damaged file): its controls show nothing rather than the
+    // last row's values, and the error goes on to be told.
+    mostrarNosVinculados([](const QWidget*) { return engine::Value(); });
+    throw;
+  }
+}
+
+void Data::mostrarNosVinculados(const std::function<engine::Value(const QWidget*)>& valorDe) {
+  for (QWidget* controle : vinculados()) {
+    const QString texto = textoDoValor(valorDe(controle));
     if (auto* caixa = qobject_cast<QLineEdit*>(controle)) {
       caixa->setReadOnly(!recordset_);
       caixa->setText(texto);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "engine/Database.h"
@@ -74,6 +75,7 @@ class Data : public QWidget, private engine::RecordsetObserver {
   void afterChange() override;
   QList<QWidget*> vinculados() const;
   void mostrarVinculados();
+  void mostrarNosVinculados(const std::function<engine::Value(const QWidget*)>& valorDe);
   void moverPelaBarra(void (engine::Recordset::*mover)());
   void escrever(const QList<QLineEdit*>& caixas);
   template <class Gravar>
