@@ -33,7 +33,8 @@ void fazerCopiaDeSeguranca(QWidget* pai, const engine::Database& db) {
       QStringLiteral("Arquivos de dados (*.mdb)"), QStringLiteral("mdb"));
   if (destino.isEmpty()) return;
   try {
-    ProgressoNaTela progresso(pai, QStringLiteral("Gravando a cópia de segurança..."));
+    ProgressoNaTela progresso(pai, QStringLiteral("Gravando a cópia de segurança..."),
+                              QStringLiteral("Verificando a cópia de segurança..."));
     db.copyTo(destino.toStdString(), progresso.andamento());
   } catch (const std::exception& erro) {
     ui::MsgBox(pai,

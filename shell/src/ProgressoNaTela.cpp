@@ -7,8 +7,8 @@ namespace {
 constexpr int kMostrarDepoisDeMs = 400;
 }
 
-ProgressoNaTela::ProgressoNaTela(QWidget* pai, const QString& texto)
-    : dialogo_(texto, QStringLiteral("Cancelar"), 0, 1, pai) {
+ProgressoNaTela::ProgressoNaTela(QWidget* pai, const QString& texto, const QString& textoAoFim)
+    : dialogo_(texto, QStringLiteral("Cancelar"), 0, 1, pai), textoAoFim_(textoAoFim) {
   dialogo_.setObjectName(QStringLiteral("progressoDaCopia"));
   dialogo_.setWindowTitle(QStringLiteral("Zelmora"));
   dialogo_.setWindowModality(Qt::WindowModal);
@@ -22,6 +22,8 @@ engine::Andamento ProgressoNaTela::andamento() {
   return [this](std::int64_t feito, std::int64_t total) {
     if (total > 0 && dialogo_.maximum() != total) dialogo_.setMaximum(static_cast<int>(total));
     dialogo_.setValue(static_cast<int>(feito));
+    if (feito >= total && !textoAoFim_.isEmpty() && dialogo_.labelText() != textoAoFim_)
+      dialogo_.setLabelText(textoAoFim_);
     // A modal progress dialog handles events in setValue only once shown; before that the
     // window must still repaint.
     QCoreApplication::processEvents();

@@ -11,11 +11,13 @@ namespace shell {
 // repaint, and "Cancelar" stops the copy.
 class ProgressoNaTela {
  public:
-  ProgressoNaTela(QWidget* pai, const QString& texto);
+  // `textoAoFim` replaces `texto` once every step is done (a check that follows, say).
+  ProgressoNaTela(QWidget* pai, const QString& texto, const QString& textoAoFim = {});
   engine::Andamento andamento();
 
  private:
   QProgressDialog dialogo_;
+  QString textoAoFim_;
 };
 
 }  // namespace shell

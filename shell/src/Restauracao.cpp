@@ -36,7 +36,8 @@ QString pastaSugerida(const std::string& banco) {
 
 }  // namespace
 
-std::string motivoParaRecusarACopia(const std::string& copia, const std::string& banco) {
+std::string motivoParaRecusarACopia(const std::string& copia, const std::string& banco,
+                                    const engine::Andamento& andamento) {
   std::error_code ec;
   if (fs::equivalent(copia, banco, ec)) return "é o próprio arquivo de dados em uso";
   try {
@@ -48,7 +49,7 @@ std::string motivoParaRecusarACopia(const std::string& copia, const std::string&
              ", a última que este programa conhece";
     }
     verificarTabelas(*db);
-    const std::string problemas = db->checkIntegrity();
+    const std::string problemas = db->checkIntegrity(andamento);
     if (!problemas.empty()) return "ela está danificada (" + problemas + ")";
   } catch (const std::exception& erro) {
     return erro.what();
@@ -64,7 +65,11 @@ Restauracao restaurarCopia(QWidget* pai, engine::Database& db,
             QStringLiteral("Arquivos de dados (*.mdb);;Todos os arquivos (*)")});
   if (copia.isEmpty()) return Restauracao::Nenhuma;
 
-  const std::string motivo = motivoParaRecusarACopia(copia.toStdString(), banco);
+  std::string motivo;
+  {
+    ProgressoNaTela progresso(pai, QStringLiteral("Verificando a cópia escolhida..."));
+    motivo = motivoParaRecusarACopia(copia.toStdString(), banco, progresso.andamento());
+  }
   if (!motivo.empty()) {
     ui::MsgBox(pai,
                QStringLiteral("A cópia \"%1\" não pode ser restaurada:\n%2\n\n"
@@ -85,7 +90,8 @@ Restauracao restaurarCopia(QWidget* pai, engine::Database& db,
   if (resposta != ui::Resposta::Yes) return Restauracao::Nenhuma;
 
   try {
-    ProgressoNaTela progresso(pai, QStringLiteral("Guardando o arquivo de dados atual..."));
+    ProgressoNaTela progresso(pai, QStringLiteral("Guardando o arquivo de dados atual..."),
+                              QStringLiteral("Verificando o arquivo guardado..."));
     db.copyTo(antes.toStdString(), progresso.andamento());
   } catch (const std::exception& erro) {
     ui::MsgBox(pai,

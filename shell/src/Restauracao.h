@@ -3,18 +3,17 @@
 #include <functional>
 #include <string>
 
-class QWidget;
+#include "engine/Database.h"
 
-namespace engine {
-class Database;
-}
+class QWidget;
 
 namespace shell {
 
 // Why the file at `copia` cannot take the place of the data file `banco`; empty when it can:
 // a data file of this program (both tables, every field), sound, of a version this program
-// reads. The copy is only read.
-std::string motivoParaRecusarACopia(const std::string& copia, const std::string& banco);
+// reads. The copy is only read; `andamento` is told while it is checked.
+std::string motivoParaRecusarACopia(const std::string& copia, const std::string& banco,
+                                    const engine::Andamento& andamento = {});
 
 enum class Restauracao { Nenhuma, Reaberta, ReinicieOPrograma };
 

@@ -62,6 +62,21 @@ TEST_F(Copia, copiaEmPassosIgualAoOriginalSoDoDonoESemSobras) {
   EXPECT_EQ(passos.back().first, passos.back().second);
 }
 
+// The program goes on writing while a copy runs: the copy is the file as it was when it began,
+// and the writes do not make it start over.
+TEST_F(Copia, escritasDuranteACopiaNaoEntramNemARecomecam) {
+  const std::string antes = resumo(caminho);
+  const std::string destino = pasta.arquivo("copia.mdb");
+  int passos = 0;
+  abrir()->copyTo(destino, [&](std::int64_t, std::int64_t) {
+    if (++passos <= 3) executarSql(caminho, "INSERT INTO tblClientes (Nome) VALUES ('novo')");
+    return passos < 1000;
+  });
+  EXPECT_EQ(resumo(destino), antes);
+  EXPECT_NE(resumo(caminho), antes);
+  EXPECT_LT(passos, 20);
+}
+
 // What the user asked for is replaced only by a whole, checked copy.
 TEST_F(Copia, interrompidaOuRecusadaDeixaODestinoComoEstava) {
   const std::string destino = pasta.arquivo("copia.mdb");
@@ -70,6 +85,11 @@ TEST_F(Copia, interrompidaOuRecusadaDeixaODestinoComoEstava) {
   EXPECT_TRUE(lerBytes(destino) == "a cópia de ontem");
   for (const auto& e : fs::directory_iterator(pasta.caminho()))
     EXPECT_EQ(e.path().filename().string().find("copia.mdb."), std::string::npos) << e.path();
+
+  // Stopped while the written copy is being checked.
+  erroDe([&] { abrir()->copyTo(destino, [](auto feito, auto total) { return feito < total; }); },
+         SQLITE_INTERRUPT);
+  EXPECT_TRUE(lerBytes(destino) == "a cópia de ontem");
 
   abrir()->copyTo(destino);
   EXPECT_EQ(resumo(destino), resumo(caminho));

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -62,10 +63,12 @@ std::string primeiroErro(const std::vector<std::string>& linhas) {
   return {};
 }
 
+// The temporary copies left by killed writers (not counting their journal files).
 int parciaisEm(const fs::path& pasta) {
+  static const std::regex parcial(R"(.*\.parcial-\d+)");
   int n = 0;
   for (const auto& e : fs::directory_iterator(pasta))
-    if (e.path().filename().string().find(".parcial-") != std::string::npos) ++n;
+    if (std::regex_match(e.path().filename().string(), parcial)) ++n;
   return n;
 }
 
@@ -91,7 +94,8 @@ TEST(MorteNaCopia, ACopiaEstaInteiraOuNaoEstaEOArquivoNaoMuda) {
 
   const auto duracao = duracaoDe({COPIADOR, "copiar", banco, destino});
   std::mt19937 sorteio(20261224);
-  std::uniform_int_distribution<long> espera(0, duracao.count());
+  // A little past the whole run too, so that some kills come once the copy is in place.
+  std::uniform_int_distribution<long> espera(0, duracao.count() * 5 / 4);
   constexpr int kMortes = 30;
   int inteiras = 0, ausentes = 0, comAAnterior = 0, parciais = 0;
   for (int morte = 0; morte < kMortes && !HasFailure(); ++morte) {
@@ -126,7 +130,7 @@ TEST(MorteNaCopia, ACopiaEstaInteiraOuNaoEstaEOArquivoNaoMuda) {
   }
   std::printf(
       "cópia: %lld us inteira, %d mortes: %d cópias inteiras, %d ausentes, %d com a anterior "
-      "intacta, %d arquivos parciais deixados\n",
+      "intacta, %d cópias parciais deixadas\n",
       static_cast<long long>(duracao.count()), kMortes, inteiras, ausentes, comAAnterior, parciais);
 }
 

@@ -124,8 +124,8 @@ sqlite3* abrirDestino(const std::string& caminho) {
 // Steps the backup to its end. A lock held by another writer is waited out for as long as a
 // connection would wait; a stop asked by `andamento` finishes the backup undone, which rolls
 // back whatever it had written to the destination.
-void copiarPaginas(sqlite3* destino, sqlite3* origem, const Andamento& andamento,
-                   const std::string& arquivoDoErro) {
+std::int64_t copiarPaginas(sqlite3* destino, sqlite3* origem, const Andamento& andamento,
+                           const std::string& arquivoDoErro) {
   sqlite3_backup* copia = sqlite3_backup_init(destino, "main", origem, "main");
   if (copia == nullptr) throw erroDoSqlite(destino, sqlite3_errcode(destino), arquivoDoErro);
   // Counted from before the first step that met the lock: the destination's busy handler has
@@ -160,6 +160,7 @@ void copiarPaginas(sqlite3* destino, sqlite3* origem, const Andamento& andamento
     throw erroDoSqlite(rc, sqlite3_errstr(rc), arquivoDoErro);
   }
   if (andamento) andamento(total, total);
+  return total;
 }
 
 std::int64_t numeroDe(sqlite3* db, const char* pragma, const std::string& arquivo) {
@@ -186,7 +187,33 @@ bool emWal(sqlite3* db, const std::string& arquivo) {
 
 }  // namespace
 
-std::string problemasDeIntegridade(sqlite3* db, const std::string& arquivo) {
+namespace {
+
+struct AvisoNaVerificacao {
+  const Andamento* andamento;
+  std::int64_t total;  // told as done: the check has no measure of its own
+  std::chrono::steady_clock::time_point ultimo;
+};
+
+// SQLite calls this every so many steps of its virtual machine; non-zero interrupts the check.
+int avisarNaVerificacao(void* contexto) {
+  auto* aviso = static_cast<AvisoNaVerificacao*>(contexto);
+  const auto agora = std::chrono::steady_clock::now();
+  if (agora - aviso->ultimo < std::chrono::milliseconds(40)) return 0;
+  aviso->ultimo = agora;
+  return (*aviso->andamento)(aviso->total, aviso->total) ? 0 : 1;
+}
+
+}  // namespace
+
+std::string problemasDeIntegridade(sqlite3* db, const std::string& arquivo,
+                                   const Andamento& andamento, std::int64_t total) {
+  AvisoNaVerificacao aviso{&andamento, total, {}};  // the first call tells at once
+  if (andamento) sqlite3_progress_handler(db, 10000, &avisarNaVerificacao, &aviso);
+  struct TiraOAviso {
+    sqlite3* db;
+    ~TiraOAviso() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+  } tira{db};
   sqlite3_stmt* c = nullptr;
   int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(20)", -1, &c, nullptr);
   std::string achados;
@@ -200,6 +227,10 @@ std::string problemasDeIntegridade(sqlite3* db, const std::string& arquivo) {
     achados += linha;
   }
   sqlite3_finalize(c);
+  if ((rc & 0xff) == SQLITE_INTERRUPT) {
+    throw EngineError("A operação foi interrompida a pedido do usuário; nada foi alterado",
+                      SQLITE_INTERRUPT);
+  }
   if (rc != SQLITE_DONE) throw erroDoSqlite(db, rc, arquivo);
   return achados;
 }
@@ -219,16 +250,22 @@ void copiarArquivo(const std::string& origem, const std::string& destino,
   // Named by process: two copies of the program writing the same copy never share a file.
   const std::string temporario = destino + ".parcial-" + std::to_string(::getpid());
   criarVazio(temporario, destino);
+  std::int64_t paginas = 0;
   try {
     {
       Conexao fonte(origem);
+      // One read transaction over every step: the copy is the file as it was when it began,
+      // and a write by the program meanwhile neither blocks (WAL) nor restarts it.
+      Conexao::LeituraJunta instantaneo(fonte);
+      numeroDe(fonte.db(), "SELECT count(*) FROM sqlite_master", origem);
       Conexoes novo(abrirDestino(temporario));
-      copiarPaginas(novo.get(), fonte.db(), andamento, temporario);
+      paginas = copiarPaginas(novo.get(), fonte.db(), andamento, temporario);
     }
     // Read back through a connection of its own, as whoever restores it will read it.
     {
       Conexoes lida(abrirDestino(temporario));
-      const std::string problemas = problemasDeIntegridade(lida.get(), temporario);
+      const std::string problemas =
+          problemasDeIntegridade(lida.get(), temporario, andamento, paginas);
       if (!problemas.empty()) {
         throw EngineError(
             "A cópia gravada em " + citado(temporario) + " não passou na verificação: " + problemas,

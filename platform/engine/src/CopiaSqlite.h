@@ -10,8 +10,9 @@
 // so that other connections keep working and the caller can show progress.
 namespace engine::detalhe {
 
-// Writes `origem` as it stands to a temporary file beside `destino` ("….parcial-<pid>"), checks it, and only then
-// renames it over `destino`: a crash leaves `destino` absent or as it was, never half written.
+// Writes `origem` as it stands to a temporary file beside `destino` ("….parcial-<pid>"), checks it,
+// and only then renames it over `destino`: a crash leaves `destino` absent or as it was, never half
+// written.
 void copiarArquivo(const std::string& origem, const std::string& destino,
                    const Andamento& andamento);
 
@@ -19,7 +20,10 @@ void copiarArquivo(const std::string& origem, const std::string& destino,
 void restaurarArquivo(const std::string& dados, const std::string& copia,
                       const Andamento& andamento);
 
-// PRAGMA integrity_check: empty when "ok", else its first findings.
-std::string problemasDeIntegridade(sqlite3* db, const std::string& arquivo);
+// PRAGMA integrity_check: empty when "ok", else its first findings. On a large file it takes
+// seconds: `andamento`, when given, is told (`total` of `total` done) every few tens of
+// milliseconds, so a window keeps repainting, and may stop it.
+std::string problemasDeIntegridade(sqlite3* db, const std::string& arquivo,
+                                   const Andamento& andamento = {}, std::int64_t total = 1);
 
 }  // namespace engine::detalhe

@@ -75,8 +75,8 @@ std::vector<std::string> SqliteDatabase::fieldNames(std::string_view table) cons
 
 const std::string& SqliteDatabase::path() const { return conexao_->caminho(); }
 
-std::string SqliteDatabase::checkIntegrity() const {
-  return problemasDeIntegridade(conexao_->db(), conexao_->caminho());
+std::string SqliteDatabase::checkIntegrity(const Andamento& andamento) const {
+  return problemasDeIntegridade(conexao_->db(), conexao_->caminho(), andamento);
 }
 
 void SqliteDatabase::copyTo(const std::string& destino, const Andamento& andamento) const {

@@ -22,7 +22,7 @@ class SqliteDatabase final : public Database {
   bool hasTable(std::string_view table) const override;
   std::vector<std::string> fieldNames(std::string_view table) const override;
   const std::string& path() const override;
-  std::string checkIntegrity() const override;
+  std::string checkIntegrity(const Andamento& andamento) const override;
   void copyTo(const std::string& destino, const Andamento& andamento) const override;
   void restoreFrom(const std::string& origem, const Andamento& andamento) override;
   bool summarize(const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,

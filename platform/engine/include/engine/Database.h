@@ -50,8 +50,9 @@ class Database {
   // Whole-store copies. A store that keeps no file of its own (a server) has none of them:
   // each throws EngineError kNotAvailable there.
 
-  // Empty when the store reads as sound; otherwise what is wrong with it.
-  virtual std::string checkIntegrity() const;
+  // Empty when the store reads as sound; otherwise what is wrong with it. Reading a large store
+  // takes seconds: `andamento` is told (the whole done) now and then, and may stop it.
+  virtual std::string checkIntegrity(const Andamento& andamento = {}) const;
   // A consistent copy of everything committed, written to `destino` (replaced if it exists;
   // owner-only access) and checked before this returns. Until then `destino` is as it was. It
   // uses connections of its own, so it may run on another thread while this one is in use.
