@@ -86,7 +86,7 @@ Restauracao restaurarCopia(QWidget* pai, engine::Database& db,
       QStringLiteral("Restaurar a cópia de %1?\n\n\"%2\" tomará o lugar do arquivo de dados; o "
                      "arquivo atual será guardado como \"%3\".")
           .arg(data, copia, antes),
-      ui::Botoes::YesNo, ui::Icone::Pergunta);
+      ui::Botoes::YesNoPadraoNao, ui::Icone::Pergunta);
   if (resposta != ui::Resposta::Yes) return Restauracao::Nenhuma;
 
   try {

@@ -135,7 +135,7 @@ class tst_Copias : public QObject {
     QCOMPARE(pedidos_.last().escolha, ui::Escolha::Arquivo);
     const auto& perguntas = respondedor_->perguntas();
     QCOMPARE(perguntas.size(), 2);
-    QCOMPARE(perguntas[0].botoes, ui::Botoes::YesNo);
+    QCOMPARE(perguntas[0].botoes, ui::Botoes::YesNoPadraoNao);
     const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
     QVERIFY2(perguntas[0].texto.contains("Restaurar a cópia de " + hoje),
              qPrintable(perguntas[0].texto));
