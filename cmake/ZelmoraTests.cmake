@@ -1,11 +1,33 @@
-# zelmora_gtest(name SOURCES ... LIBS ...): a GoogleTest executable registered with CTest; a
-# run with a skipped test (and no failure) ends with 77 and shows as skipped.
+# Where the test run's PostgreSQL leaves its connection string (tests/servidor).
+set(ZELMORA_PG_ESTADO ${CMAKE_BINARY_DIR}/test-output/postgres)
+
+# zelmora_no_servidor(test executable args...): the same test once more, on the server store:
+# every fixture database on the run's private PostgreSQL instead of a data file.
+function(zelmora_no_servidor test)
+  add_test(NAME ${test}_servidor COMMAND ${ARGN})
+  get_test_property(${test} ENVIRONMENT ambiente)
+  if(NOT ambiente)
+    set(ambiente "")
+  endif()
+  list(APPEND ambiente "ZELMORA_TESTE_ARMAZEM=servidor"
+       "ZELMORA_TESTE_PG=${ZELMORA_PG_ESTADO}/conexao")
+  set_tests_properties(${test}_servidor PROPERTIES ENVIRONMENT "${ambiente}"
+                       FIXTURES_REQUIRED servidor_pg)
+endfunction()
+
+# zelmora_gtest(name [AMBOS] SOURCES ... LIBS ...): a GoogleTest executable registered with
+# CTest; a run with a skipped test (and no failure) ends with 77 and shows as skipped. AMBOS
+# registers it for the server store too (name_servidor).
 function(zelmora_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "AMBOS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/PrincipalGtest.cpp)
   target_link_libraries(${name} PRIVATE GTest::gtest apoio_testes ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+  if(ARG_AMBOS)
+    zelmora_no_servidor(${name} ${name})
+    set_tests_properties(${name}_servidor PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
 endfunction()
 
 # zelmora_ferramenta_ausente(name TOOL PACKAGE LABELS...): in place of a test that cannot be
@@ -16,12 +38,15 @@ function(zelmora_ferramenta_ausente name ferramenta pacote)
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS "${ARGN}")
 endfunction()
 
-# zelmora_qt_test(name SOURCES ... LIBS ...): a Qt Test executable (offscreen, pt-BR set up by
+# zelmora_qt_test(name [AMBOS] SOURCES ... LIBS ...): a Qt Test executable (offscreen, pt-BR set up by
 # ZELMORA_QTEST_MAIN) registered with CTest.
 function(zelmora_qt_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "AMBOS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test apoio_testes_qt ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_AMBOS)
+    zelmora_no_servidor(${name} ${name})
+  endif()
 endfunction()

@@ -90,7 +90,10 @@ class AbrirBanco : public BancoDeTeste {};
 
 TEST_F(AbrirBanco, conheceTabelasECamposParaOInicio) {
   auto db = abrir();
-  EXPECT_EQ(db->path(), caminho);
+  // On the server, path() names the database and its host for messages.
+  if (!noServidor()) {
+    EXPECT_EQ(db->path(), caminho);
+  }
   EXPECT_TRUE(db->hasTable("tblClientes"));
   EXPECT_TRUE(db->hasTable("TBLVENCIMENTOS"));
   EXPECT_FALSE(db->hasTable("tblFornecedores"));
@@ -104,6 +107,7 @@ TEST_F(AbrirBanco, conheceTabelasECamposParaOInicio) {
 // A file in the old rollback-journal mode is only switched to WAL by the first write, so
 // opening and reading it changes nothing.
 TEST_F(AbrirBanco, soMudaParaWalAoGravar) {
+  SO_NO_ARQUIVO();
   inserirClientes({"Ana"});
   executarSql(caminho, "PRAGMA journal_mode=DELETE");
   const std::string antes = lerBytes(caminho);
@@ -153,6 +157,7 @@ void semPrivilegios(F&& corpo) {
 }
 
 TEST(AbrirSemPermissao, arquivoSomenteLeituraAbreLeENaoGrava) {
+  SO_NO_ARQUIVO();
   semPrivilegios([] {
     PastaTemporaria pasta;
     const std::string caminho = criarBancoVazio(pasta);
@@ -171,6 +176,7 @@ TEST(AbrirSemPermissao, arquivoSomenteLeituraAbreLeENaoGrava) {
 
 // WAL needs files beside the data file; in a folder nobody may write, the file is still read.
 TEST(AbrirSemPermissao, pastaSomenteLeituraAindaLe) {
+  SO_NO_ARQUIVO();
   semPrivilegios([] {
     PastaTemporaria pasta;
     const std::string caminho = criarBancoVazio(pasta);

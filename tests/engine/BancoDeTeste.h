@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "ServidorDeTeste.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
 #include "engine/Value.h"
@@ -15,6 +16,11 @@ namespace engine {
 // For readable failures: a Value prints as its kind and text.
 void PrintTo(const Value& v, std::ostream* os);
 }  // namespace engine
+
+// A test about the data file itself (its journal, locks and permissions, SQLite's own reading of
+// a hand-written condition): the server store has none of these, and says so in its run.
+#define SO_NO_ARQUIVO() \
+  if (::apoio::noServidor()) GTEST_SKIP() << ::apoio::kSoDoOutroArmazem
 
 namespace apoio {
 

@@ -55,6 +55,7 @@ TEST_F(OutraCopia, linhaExcluidaPelaOutraNaoSeGravaCalada) {
 }
 
 TEST_F(OutraCopia, arquivoBloqueadoDizQueEstaBloqueado) {
+  SO_NO_ARQUIVO();
   SQLite::Database outra(caminho, SQLite::OPEN_READWRITE);
   outra.exec("BEGIN IMMEDIATE; UPDATE tblClientes SET Cidade='Olinda'");
   auto db = abrir();
@@ -84,7 +85,9 @@ TEST_F(OutraCopia, gravacaoRecusadaNaoDeixaNadaPelaMetade) {
   rs->AddNew();
   rs->SetField("CodCliente", 1);
   rs->SetField("Pagou", Value());
-  const std::string msg = erroDe([&] { rs->Update(); }, 1299 /* SQLITE_CONSTRAINT_NOTNULL */);
+  const int recusa =
+      noServidor() ? EngineError::kServerError : 1299 /* SQLITE_CONSTRAINT_NOTNULL */;
+  const std::string msg = erroDe([&] { rs->Update(); }, recusa);
   EXPECT_NE(msg.find("Pagou"), std::string::npos) << msg;
   EXPECT_EQ(rs->editMode(), engine::Recordset::EditMode::AddNew);
   EXPECT_EQ(rs->RecordCount(), 0);
@@ -109,6 +112,8 @@ TEST_F(OutraCopia, gravacaoRecusadaNaoDeixaNadaPelaMetade) {
 // Each table's layout is read once per connection, but a column another program added must
 // show up when the same Database opens the table again.
 TEST_F(OutraCopia, campoNovoApareceAoReabrir) {
+  // A server's tables change only by its administrator, with the terminals closed.
+  SO_NO_ARQUIVO();
   auto db = abrir();
   EXPECT_EQ(db->OpenRecordset("SELECT * FROM tblClientes WHERE \"Código\"=1")->fieldCount(), 7);
   executarSql(caminho,

@@ -27,7 +27,7 @@ class Edicao : public BancoDeTeste {
   std::string nomes() {
     return textoDe(caminho,
                    "SELECT group_concat(Nome, ',') FROM (SELECT Nome FROM tblClientes "
-                   "ORDER BY \"Código\")");
+                   "ORDER BY \"Código\") AS t");
   }
   std::unique_ptr<engine::Database> db;
   std::unique_ptr<Recordset> rs;

@@ -225,6 +225,7 @@ class ConsultaComNumeros : public BancoDeTeste,
                            public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ConsultaComNumeros, selecionaOQueOSqliteSeleciona) {
+  SO_NO_ARQUIVO();
   executarSql(
       caminho,
       "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, 0), (2, '2024-01-10', 1.5, 0),"
@@ -257,13 +258,13 @@ INSTANTIATE_TEST_SUITE_P(
 class FonteRecusada : public BancoDeTeste, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FonteRecusada, naoEhTabelaNemConsultaDoPrograma) {
-  executarSql(caminho,
-              "CREATE TABLE semRowid (a PRIMARY KEY) WITHOUT ROWID;"
-              "CREATE VIEW vClientes AS SELECT * FROM tblClientes");
+  executarSql(caminho, noServidor() ? "CREATE TABLE semRowid (a text PRIMARY KEY);"
+                                      "CREATE VIEW vClientes AS SELECT * FROM tblClientes"
+                                    : "CREATE TABLE semRowid (a PRIMARY KEY) WITHOUT ROWID;"
+                                      "CREATE VIEW vClientes AS SELECT * FROM tblClientes");
   auto db = abrir();
   erroDe([&] { db->OpenRecordset(GetParam()); }, EngineError::kUnsupportedSource);
-  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM sqlite_master WHERE name='tblClientes'"),
-            1);
+  EXPECT_TRUE(db->hasTable("tblClientes"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -176,6 +176,7 @@ TEST_F(ProcuraNoBanco, consultaAchaSoDentroDaSuaCondicao) {
 // 2's, whatever their keys: the first match is the one at the smallest position, not the one
 // with the smallest key. The index by due date would give yet another order: it is left out.
 TEST_F(ProcuraNoBanco, consultaForaDaOrdemDasChavesAchaAMenorPosicao) {
+  SO_NO_ARQUIVO();  // the server's sets always come in key order
   executarSql(
       caminho,
       "DROP INDEX ixVencimentosPagouVencimento;"

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string_view>
 
+#include "ServidorDeTeste.h"
 #include "dados/Caminho.h"
+#include "engine/Database.h"
 #include "ferramentas/CriarBanco.h"
 
 namespace apoio {
@@ -33,6 +36,15 @@ std::filesystem::path pastaTemporariaPublica() {
 
 PastaTemporaria::~PastaTemporaria() {
   std::error_code ignorado;
+  // A database made for this folder on the test server goes with it.
+  const auto servidor = caminho_ / std::string(dados::kNomeDoArquivoDoServidor);
+  if (std::filesystem::exists(servidor, ignorado)) {
+    try {
+      const std::string nome = dados::servidorDoArquivo(servidor.string());
+      apagarBancoNoServidorDeTeste(nome.substr(engine::kPrefixoDoServidor.size()));
+    } catch (...) {
+    }
+  }
   std::filesystem::permissions(caminho_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignorado);
   std::filesystem::remove_all(caminho_, ignorado);
@@ -44,18 +56,31 @@ bool emIntegracaoContinua() {
 }
 
 std::string criarBancoVazio(const PastaTemporaria& pasta) {
+  if (noServidor()) {
+    const std::string conexao = criarBancoNoServidorDeTeste();
+    std::ofstream(pasta.arquivo(std::string(dados::kNomeDoArquivoDoServidor))) << conexao << "\n";
+    return engine::nomeDoServidor(conexao);
+  }
   const std::string caminho = dados::caminhoDoBanco(pasta.caminho().string());
   ferramentas::criarBanco(caminho);
   return caminho;
 }
 
+namespace {
+std::string conexaoDe(const std::string& nome) {
+  return nome.substr(engine::kPrefixoDoServidor.size());
+}
+}  // namespace
+
 void executarSql(const std::string& caminho, const std::string& sql) {
+  if (engine::ehServidor(caminho)) return executarNoServidor(conexaoDe(caminho), sql);
   SQLite::Database db(caminho, SQLite::OPEN_READWRITE);
   db.setBusyTimeout(10000);
   db.exec(sql);
 }
 
 std::int64_t contarLinhas(const std::string& caminho, const std::string& sqlCount) {
+  if (engine::ehServidor(caminho)) return std::stoll(valorNoServidor(conexaoDe(caminho), sqlCount));
   SQLite::Database db(caminho, SQLite::OPEN_READONLY);
   db.setBusyTimeout(10000);
   SQLite::Statement q(db, sqlCount);
@@ -64,6 +89,7 @@ std::int64_t contarLinhas(const std::string& caminho, const std::string& sqlCoun
 }
 
 std::string textoDe(const std::string& caminho, const std::string& sqlUmValor) {
+  if (engine::ehServidor(caminho)) return valorNoServidor(conexaoDe(caminho), sqlUmValor);
   SQLite::Database db(caminho, SQLite::OPEN_READONLY);
   db.setBusyTimeout(10000);
   SQLite::Statement q(db, sqlUmValor);

@@ -26,14 +26,17 @@ class PastaTemporaria {
 // TMPDIR (inside a home of mode 0700) would hide it from a test's second user.
 std::filesystem::path pastaTemporariaPublica();
 
-// A new, empty "zelmora.mdb" in `pasta`; returns its path.
+// A new, empty "zelmora.mdb" in `pasta`; returns its path. In a run on the server store
+// (ZELMORA_TESTE_ARMAZEM=servidor) a fresh database on the test server instead, named by a
+// "zelmora.servidor" in `pasta` (dropped with the folder); returns engine::OpenDatabase's name.
 std::string criarBancoVazio(const PastaTemporaria& pasta);
 
 // True under CI (CI=true): a test whose tool or privilege is missing fails there, naming it,
 // instead of skipping.
 bool emIntegracaoContinua();
 
-// Runs SQL straight on the file, for setting up and checking fixtures (not through our engine).
+// Runs SQL straight on the file (or the server's database), for setting up and checking
+// fixtures (not through our engine).
 void executarSql(const std::string& caminho, const std::string& sql);
 std::int64_t contarLinhas(const std::string& caminho, const std::string& sqlCount);
 std::string textoDe(const std::string& caminho, const std::string& sqlUmValor);

@@ -1,12 +1,15 @@
 // zelmora-criar [--demo] CAMINHO: creates a new data file for Zelmora Financeiro.
+// zelmora-criar --servidor "CONEXAO": creates the tables in an empty database on a server.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "clock/Relogio.h"
 #include "ferramentas/CriarBanco.h"
+#include "ferramentas/Servidor.h"
 
 namespace {
 
@@ -16,6 +19,7 @@ constexpr int kSaidaUso = 2;
 void mostrarUso(std::FILE* saida) {
   std::fputs(
       "Uso: zelmora-criar [--demo] CAMINHO\n"
+      "     zelmora-criar --servidor \"CONEXAO\"\n"
       "\n"
       "Cria um novo arquivo de dados do Zelmora Financeiro (normalmente \"zelmora.mdb\",\n"
       "na pasta do programa), na versão mais nova, com as tabelas tblClientes,\n"
@@ -25,6 +29,11 @@ void mostrarUso(std::FILE* saida) {
       "\n"
       "  --demo   preenche o arquivo com clientes e parcelas de demonstração (vencidas,\n"
       "           vencendo hoje, a vencer e pagas), com datas a partir de hoje\n"
+      "  --servidor \"CONEXAO\"\n"
+      "           cria as tabelas num banco vazio de um servidor PostgreSQL; CONEXAO é uma\n"
+      "           descrição de conexão da libpq (\"host=loja dbname=zelmora user=zelmora\"),\n"
+      "           sem senha (a senha fica no arquivo ~/.pgpass). Um banco que já tem as\n"
+      "           tabelas do programa é recusado\n"
       "  --ajuda  mostra este texto\n"
       "\n"
       "Saída: 0 arquivo criado; 1 erro (nenhum arquivo incompleto fica para trás);\n"
@@ -44,10 +53,18 @@ void removerArquivoIncompleto(const std::string& caminho) {
 int main(int argc, char** argv) {
   bool demo = false;
   std::string caminho;
+  std::optional<std::string> servidor;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argumento = argv[i];
     if (argumento == "--demo") {
       demo = true;
+    } else if (argumento == "--servidor") {
+      if (i + 1 >= argc || servidor) {
+        std::fputs("zelmora-criar: --servidor pede uma única CONEXAO.\n\n", stderr);
+        mostrarUso(stderr);
+        return kSaidaUso;
+      }
+      servidor = argv[++i];
     } else if (argumento == "--ajuda" || argumento == "-h" || argumento == "--help") {
       mostrarUso(stdout);
       return 0;
@@ -62,6 +79,22 @@ int main(int argc, char** argv) {
     } else {
       caminho = argumento;
     }
+  }
+  if (servidor) {
+    if (!caminho.empty() || demo) {
+      std::fputs("zelmora-criar: --servidor não se combina com CAMINHO nem com --demo.\n\n",
+                 stderr);
+      mostrarUso(stderr);
+      return kSaidaUso;
+    }
+    try {
+      ferramentas::criarBancoNoServidor(*servidor);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zelmora-criar: %s\n", e.what());
+      return kSaidaErro;
+    }
+    std::puts("Tabelas criadas no servidor.");
+    return 0;
   }
   if (caminho.empty()) {
     mostrarUso(stderr);

@@ -244,4 +244,12 @@ int registrarContem(sqlite3* db) {
                                     funcaoContem, nullptr, nullptr, nullptr);
 }
 
+bool contemSemCaixa(std::string_view palheiro, std::string_view agulha) {
+  Agulha a;
+  const auto* n = reinterpret_cast<const unsigned char*>(agulha.data());
+  dobrarTexto(n, n + agulha.size(), tabelaDeCaixa(), a.dobrada);
+  const auto* h = reinterpret_cast<const unsigned char*>(palheiro.data());
+  return contemCom(a, h, static_cast<int>(palheiro.size()));
+}
+
 }  // namespace engine::detalhe

@@ -5,6 +5,7 @@
 namespace engine {
 
 bool EngineError::isBusy() const {
+  if (code_ == kServerBusy) return true;
   if (code_ < 0) return false;
   const int primario = code_ & 0xff;
   return primario == SQLITE_BUSY || primario == SQLITE_LOCKED;

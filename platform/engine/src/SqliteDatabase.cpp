@@ -8,7 +8,14 @@
 
 namespace engine {
 
+namespace detalhe {
+std::unique_ptr<Database> abrirServidor(std::string_view nome);
+}
+
+// The server's tables are made by the program's own tools, with its kinds, and their codes
+// come from identity columns that never give a number twice: the definitions are the file's.
 std::unique_ptr<Database> OpenDatabase(const std::string& path, Definicoes definicoes) {
+  if (ehServidor(path)) return detalhe::abrirServidor(path);
   return std::make_unique<detalhe::SqliteDatabase>(path, std::move(definicoes));
 }
 

@@ -66,7 +66,14 @@ class Database {
 // DBEngine's OpenDatabase: an existing file, shared and read-write (read-only when the file
 // or its folder cannot be written). Never creates the file. EngineError when the file is
 // missing or is not a database the engine can read. `definicoes` hold for every result set
-// of the connection.
+// of the connection. A name made by nomeDoServidor opens that PostgreSQL server instead
+// (EngineError naming its host and database when it cannot).
 std::unique_ptr<Database> OpenDatabase(const std::string& path, Definicoes definicoes = {});
+
+// The name OpenDatabase takes for a PostgreSQL server: this prefix and one libpq connection
+// string ("host=loja dbname=zelmora user=caixa1", or "service=zelmora"), without a password.
+inline constexpr std::string_view kPrefixoDoServidor = "postgresql:";
+std::string nomeDoServidor(std::string_view conexao);
+bool ehServidor(std::string_view nome);
 
 }  // namespace engine

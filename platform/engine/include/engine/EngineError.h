@@ -6,7 +6,8 @@
 namespace engine {
 
 // The one error type of the engine layer: the engine's own message and code (SQLite's extended
-// result code on the SQLite engine; kNoCurrentRow and friends for our own checks).
+// result code on the SQLite engine; kNoCurrentRow and friends for our own checks and for the
+// server store).
 class EngineError : public std::runtime_error {
  public:
   enum Code : int {
@@ -20,6 +21,11 @@ class EngineError : public std::runtime_error {
     kTransactionOpen = -8,  // BeginTrans while one is already open (they do not nest)
     kNotAvailable = -9,     // an operation this kind of store does not offer
     kRowChanged = -10,      // the row was changed by another connection since it was read
+    // Server store: the connection broke (the server rolled back what was in progress; the
+    // next operation connects again), a lock waited on for too long, any other server error.
+    kConnectionLost = -11,
+    kServerBusy = -12,
+    kServerError = -13,
   };
 
   EngineError(std::string message, int code) : std::runtime_error(message), code_(code) {}

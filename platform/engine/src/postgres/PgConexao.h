@@ -1,0 +1,74 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/EngineError.h"
+
+namespace engine::detalhe {
+
+struct LiberaResultado {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using Resultado = std::unique_ptr<PGresult, LiberaResultado>;
+
+// A statement's parameters in PostgreSQL's text form; nullopt is NULL.
+using Parametros = std::vector<std::optional<std::string>>;
+
+// One libpq connection to the server, shared by the Database and its result sets. Every
+// statement with parameters is prepared once per connection; values travel as parameters,
+// never inside the SQL text.
+class PgConexao {
+ public:
+  // `conexao`: one libpq connection string. Refused (kUnsupportedSource) when it does not
+  // parse or holds a password; EngineError naming host and database when the server cannot
+  // be reached or refuses the login.
+  explicit PgConexao(std::string conexao);
+  ~PgConexao();
+  PgConexao(const PgConexao&) = delete;
+  PgConexao& operator=(const PgConexao&) = delete;
+
+  // "banco "zelmora" no servidor "loja"": how messages name the store (never the password).
+  const std::string& descricao() const { return descricao_; }
+
+  // Runs `sql` (prepared once and kept) with text parameters; results in text, or in binary
+  // when `binario`. EngineError on any failure.
+  Resultado executar(const std::string& sql, const Parametros& parametros = {},
+                     bool binario = false);
+  // A write. Inside BeginTrans it runs under a savepoint (in the same round trip), so that a
+  // row the server refuses leaves the outer transaction as it was, as in the data file.
+  Resultado gravar(const std::string& sql, const Parametros& parametros);
+  // A statement without parameters, not kept (transaction control, session settings).
+  void comando(const char* sql);
+
+  void comecarTransacao();
+  void confirmarTransacao();
+  void desfazerTransacao();
+  bool emTransacao() const { return transacaoExterna_; }
+
+  // A single write outside BeginTrans is its own statement and so its own transaction. A
+  // failure the server saw inside the outer transaction has aborted it: it is rolled back at
+  // once and BeginTrans must be called again.
+
+ private:
+  void conectar();
+  const std::string& preparado(const std::string& sql);
+  void garantirConexao();
+  void abandonarTransacao() noexcept;
+  void depoisDeFalhar() noexcept;
+  [[noreturn]] void falhar(const PGresult* r);
+  EngineError erroDeConexao(const std::string& porque) const;
+
+  std::string conexao_;
+  std::string descricao_;
+  PGconn* pg_ = nullptr;
+  std::unordered_map<std::string, std::string> preparados_;  // SQL text -> statement name
+  bool transacaoExterna_ = false;
+};
+
+}  // namespace engine::detalhe

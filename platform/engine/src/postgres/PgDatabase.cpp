@@ -1,0 +1,70 @@
+#include "PgDatabase.h"
+
+#include "Fonte.h"
+#include "PgEsquema.h"
+#include "PgRecordset.h"
+
+namespace engine {
+
+bool ehServidor(std::string_view nome) { return nome.starts_with(kPrefixoDoServidor); }
+
+std::string nomeDoServidor(std::string_view conexao) {
+  return std::string(kPrefixoDoServidor) + std::string(conexao);
+}
+
+namespace detalhe {
+
+std::unique_ptr<Database> abrirServidor(std::string_view nome) {
+  return std::make_unique<PgDatabase>(std::string(nome.substr(kPrefixoDoServidor.size())));
+}
+
+PgDatabase::PgDatabase(const std::string& conexao)
+    : conexao_(std::make_shared<PgConexao>(conexao)) {}
+
+// Result sets may outlive their Database and keep the connection; an outer transaction left
+// open must not ride along with them.
+PgDatabase::~PgDatabase() {
+  if (conexao_->emTransacao()) {
+    try {
+      conexao_->desfazerTransacao();
+    } catch (...) {
+    }
+  }
+}
+
+std::unique_ptr<Recordset> PgDatabase::OpenRecordset(std::string_view source) {
+  Fonte fonte = lerFonte(source);
+  return std::make_unique<PgRecordset>(conexao_, tabela(fonte.tabela), fonte.condicao);
+}
+
+std::shared_ptr<const Tabela> PgDatabase::tabela(const std::string& nome) {
+  std::string chave = nome;
+  for (char& c : chave) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (auto it = tabelas_.find(chave); it != tabelas_.end()) return it->second;
+  auto lida = std::make_shared<const Tabela>(lerTabelaNoServidor(*conexao_, nome));
+  return tabelas_.emplace(std::move(chave), std::move(lida)).first->second;
+}
+
+void PgDatabase::BeginTrans() { conexao_->comecarTransacao(); }
+void PgDatabase::CommitTrans() { conexao_->confirmarTransacao(); }
+void PgDatabase::Rollback() { conexao_->desfazerTransacao(); }
+bool PgDatabase::inTransaction() const { return conexao_->emTransacao(); }
+
+bool PgDatabase::hasTable(std::string_view table) const {
+  return !nomeDaTabelaNoServidor(*conexao_, table).empty();
+}
+
+std::vector<std::string> PgDatabase::fieldNames(std::string_view table) const {
+  const std::string nome = nomeDaTabelaNoServidor(*conexao_, table);
+  std::vector<std::string> nomes;
+  if (nome.empty()) return nomes;
+  for (Campo& c : camposNoServidor(*conexao_, nome)) nomes.push_back(std::move(c.nome));
+  return nomes;
+}
+
+const std::string& PgDatabase::path() const { return conexao_->descricao(); }
+
+}  // namespace detalhe
+}  // namespace engine

@@ -1,0 +1,423 @@
+#include "PgRecordset.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "Comando.h"
+#include "Conversao.h"
+#include "PgValores.h"
+
+namespace engine::detalhe {
+namespace {
+
+// Enough for the rows a grid shows at once and a screen's scroll either way.
+constexpr std::size_t kLinhasEspiadas = 128;
+// A query's first rows come with its keys (a client's open instalments, mostly few).
+constexpr std::size_t kLinhasLidasAdiante = 16;
+
+std::int64_t chaveBinaria(const PGresult* r, int linha) {
+  const auto* b = reinterpret_cast<const unsigned char*>(PQgetvalue(r, linha, 0));
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = (v << 8) | b[i];
+  return static_cast<std::int64_t>(v);
+}
+
+std::int64_t chaveEmTexto(const PGresult* r, int linha, int coluna = 0) {
+  return std::strtoll(PQgetvalue(r, linha, coluna), nullptr, 10);
+}
+
+}  // namespace
+
+PgRecordset::PgRecordset(std::shared_ptr<PgConexao> conexao, std::shared_ptr<const Tabela> tabela,
+                         const std::optional<std::string>& condicao)
+    : conexao_(std::move(conexao)), tabela_(std::move(tabela)), ehConsulta_(condicao.has_value()) {
+  if (condicao) fonte_ = traduzirFonte(*condicao, *tabela_);
+  sqlDaLinha_ = "SELECT " + colunas() + " FROM " + entreAspas(tabela_->nome) + " WHERE " +
+                tabela_->colunaRowid + " = $1";
+  lerChaves();
+  if (!chaves_.empty()) {
+    lugar_ = Lugar::Linha;
+    posicao_ = 0;
+  }
+}
+
+std::string PgRecordset::colunas() const {
+  std::string s;
+  for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
+    if (i) s += ", ";
+    s += entreAspas(tabela_->campos[i].nome);
+  }
+  return s.empty() ? tabela_->colunaRowid : s;
+}
+
+std::string PgRecordset::ondeDaFonte() const {
+  return ehConsulta_ ? " WHERE (" + fonte_.sql + ")" : "";
+}
+
+void PgRecordset::lerChaves() {
+  const std::string tabela = entreAspas(tabela_->nome);
+  const std::string& chave = tabela_->colunaRowid;
+  if (!ehConsulta_) {
+    // A million keys in binary: eight bytes each, nothing to parse.
+    const Resultado r =
+        conexao_->executar("SELECT " + chave + " FROM " + tabela + " ORDER BY " + chave, {}, true);
+    const int n = PQntuples(r.get());
+    chaves_.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) chaves_.push_back(chaveBinaria(r.get(), i));
+    if (!chaves_.empty()) {
+      linhaLida_ = lerLinha(chaves_.front());
+      chaveLida_ = chaves_.front();
+    }
+    return;
+  }
+  // A query's keys with its first rows' fields: one round trip for a client's instalments.
+  const Resultado r = conexao_->executar("SELECT " + chave + ", " + colunas() + " FROM " + tabela +
+                                             ondeDaFonte() + " ORDER BY " + chave,
+                                         fonte_.parametros);
+  const int n = PQntuples(r.get());
+  chaves_.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    chaves_.push_back(chaveEmTexto(r.get(), i));
+    if (i == 0) {
+      linhaLida_ = linhaDe(r.get(), i, 1);
+      chaveLida_ = chaves_.back();
+    } else if (static_cast<std::size_t>(i) < kLinhasLidasAdiante) {
+      lidasAdiante_.emplace_back(chaves_.back(), linhaDe(r.get(), i, 1));
+    }
+  }
+}
+
+int PgRecordset::fieldCount() const { return static_cast<int>(tabela_->campos.size()); }
+
+const Campo& PgRecordset::campo(int index) const {
+  if (index < 0 || index >= fieldCount()) {
+    throw EngineError(
+        "A tabela \"" + tabela_->nome + "\" não tem o campo de número " + std::to_string(index),
+        EngineError::kNoSuchField);
+  }
+  return tabela_->campos[static_cast<std::size_t>(index)];
+}
+
+const std::string& PgRecordset::fieldName(int index) const { return campo(index).nome; }
+FieldKind PgRecordset::fieldKind(int index) const { return campo(index).tipo; }
+int PgRecordset::fieldIndex(std::string_view name) const {
+  return indiceDoCampo(tabela_->campos, name);
+}
+
+std::vector<Value> PgRecordset::linhaDe(const PGresult* r, int linha, int primeiraColuna) const {
+  std::vector<Value> valores;
+  valores.reserve(tabela_->campos.size());
+  for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
+    valores.push_back(lerValor(r, linha, primeiraColuna + static_cast<int>(i), tabela_->campos[i]));
+  }
+  return valores;
+}
+
+std::optional<std::vector<Value>> PgRecordset::lerLinha(std::int64_t chave, bool travar) const {
+  const Resultado r = conexao_->executar(travar ? sqlDaLinha_ + " FOR UPDATE" : sqlDaLinha_,
+                                         {std::to_string(chave)});
+  if (PQntuples(r.get()) == 0) return std::nullopt;
+  return linhaDe(r.get(), 0, 0);
+}
+
+const std::vector<Value>* PgRecordset::linhaAtual() const {
+  if (!temLinhaAtual()) return nullptr;
+  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao_)];
+  if (chaveLida_ != chave) {
+    linhaLida_.reset();
+    chaveLida_.reset();
+    const auto adiante = std::find_if(lidasAdiante_.begin(), lidasAdiante_.end(),
+                                      [chave](const auto& lida) { return lida.first == chave; });
+    if (adiante != lidasAdiante_.end()) {
+      linhaLida_ = std::move(adiante->second);
+      lidasAdiante_.erase(adiante);
+    } else {
+      linhaLida_ = lerLinha(chave);
+    }
+    chaveLida_ = chave;
+  }
+  return linhaLida_ ? &*linhaLida_ : nullptr;
+}
+
+void PgRecordset::esquecerLeituras() const {
+  chaveLida_.reset();
+  linhaLida_.reset();
+  espiadas_.clear();
+  lidasAdiante_.clear();
+}
+
+Value PgRecordset::Field(int index) const {
+  campo(index);
+  if (modo_ != EditMode::None) return pendente_[static_cast<std::size_t>(index)];
+  const std::vector<Value>* linha = linhaAtual();
+  return linha ? (*linha)[static_cast<std::size_t>(index)] : Value();
+}
+
+void PgRecordset::avisar(void (RecordsetObserver::*aviso)()) {
+  const std::vector<RecordsetObserver*> observadores = observadores_;
+  for (RecordsetObserver* o : observadores) {
+    if (std::find(observadores_.begin(), observadores_.end(), o) != observadores_.end()) {
+      (o->*aviso)();
+    }
+  }
+}
+
+template <typename F>
+void PgRecordset::mover(F&& comoMover) {
+  avisar(&RecordsetObserver::beforeMove);
+  modo_ = EditMode::None;
+  pendente_.clear();
+  alterado_.clear();
+  comoMover();
+  avisar(&RecordsetObserver::afterMove);
+}
+
+void PgRecordset::irPara(long posicao) {
+  lugar_ = Lugar::Linha;
+  posicao_ = posicao;
+}
+
+void PgRecordset::MoveFirst() {
+  mover([this] {
+    if (chaves_.empty()) {
+      lugar_ = Lugar::Antes, posicao_ = -1;
+    } else {
+      irPara(0);
+    }
+  });
+}
+
+void PgRecordset::MoveLast() {
+  mover([this] {
+    if (chaves_.empty()) {
+      lugar_ = Lugar::Depois, posicao_ = 0;
+    } else {
+      irPara(RecordCount() - 1);
+    }
+  });
+}
+
+void PgRecordset::MoveNext() {
+  mover([this] {
+    long proxima = 0;
+    switch (lugar_) {
+      case Lugar::Antes:
+        proxima = 0;
+        break;
+      case Lugar::Linha:
+        proxima = posicao_ + 1;
+        break;
+      case Lugar::Removida:
+        proxima = posicao_;
+        break;
+      case Lugar::Depois:
+        proxima = RecordCount();
+        break;
+    }
+    if (proxima < RecordCount()) {
+      irPara(proxima);
+    } else {
+      lugar_ = Lugar::Depois, posicao_ = RecordCount();
+    }
+  });
+}
+
+void PgRecordset::MovePrevious() {
+  mover([this] {
+    long anterior = -1;
+    switch (lugar_) {
+      case Lugar::Antes:
+        anterior = -1;
+        break;
+      case Lugar::Linha:
+      case Lugar::Removida:
+        anterior = posicao_ - 1;
+        break;
+      case Lugar::Depois:
+        anterior = RecordCount() - 1;
+        break;
+    }
+    if (anterior >= 0) {
+      irPara(anterior);
+    } else {
+      lugar_ = Lugar::Antes, posicao_ = -1;
+    }
+  });
+}
+
+bool PgRecordset::isEOF() const { return chaves_.empty() || lugar_ == Lugar::Depois; }
+bool PgRecordset::isBOF() const { return chaves_.empty() || lugar_ == Lugar::Antes; }
+
+long PgRecordset::AbsolutePosition() const {
+  if (modo_ == EditMode::AddNew || !temLinhaAtual()) return -1;
+  return posicao_;
+}
+
+void PgRecordset::setAbsolutePosition(long position) {
+  if (position < 0 || position >= RecordCount()) {
+    throw EngineError("Não há registro na posição " + std::to_string(position) + " (há " +
+                          std::to_string(RecordCount()) + " registros)",
+                      EngineError::kNoCurrentRow);
+  }
+  mover([this, position] { irPara(position); });
+}
+
+std::optional<Bookmark> PgRecordset::bookmark() const {
+  if (modo_ == EditMode::AddNew || !temLinhaAtual()) return std::nullopt;
+  return chaves_[static_cast<std::size_t>(posicao_)];
+}
+
+void PgRecordset::setBookmark(Bookmark b) {
+  if (!posicaoDaChave(b)) {
+    throw EngineError("O registro marcado não faz mais parte deste conjunto de registros",
+                      EngineError::kRowDeleted);
+  }
+  mover([this, b] {
+    if (const auto p = posicaoDaChave(b)) irPara(*p);
+  });
+}
+
+std::optional<long> PgRecordset::posicaoDaChave(std::int64_t chave) const {
+  if (chavesOrdenadas_) {
+    const auto it = std::lower_bound(chaves_.begin(), chaves_.end(), chave);
+    if (it == chaves_.end() || *it != chave) return std::nullopt;
+    return static_cast<long>(it - chaves_.begin());
+  }
+  if (indicePorChave_.size() != chaves_.size()) {
+    indicePorChave_.clear();
+    indicePorChave_.reserve(chaves_.size());
+    for (std::size_t i = 0; i < chaves_.size(); ++i) {
+      indicePorChave_.emplace_back(chaves_[i], static_cast<long>(i));
+    }
+    std::sort(indicePorChave_.begin(), indicePorChave_.end());
+  }
+  const auto it = std::lower_bound(indicePorChave_.begin(), indicePorChave_.end(),
+                                   std::pair<std::int64_t, long>{chave, -1});
+  if (it == indicePorChave_.end() || it->first != chave) return std::nullopt;
+  return it->second;
+}
+
+void PgRecordset::acrescentarChave(std::int64_t chave) {
+  if (!chaves_.empty() && chave <= chaves_.back()) chavesOrdenadas_ = false;
+  chaves_.push_back(chave);
+  indicePorChave_.clear();
+}
+
+void PgRecordset::removerChaveEm(long posicao) {
+  chaves_.erase(chaves_.begin() + posicao);
+  indicePorChave_.clear();
+}
+
+std::vector<Value> PgRecordset::peekRow(long position) const {
+  if (position < 0 || position >= RecordCount()) return std::vector<Value>(tabela_->campos.size());
+  const std::int64_t chave = chaves_[static_cast<std::size_t>(position)];
+  for (int tentativa = 0; tentativa < 2; ++tentativa) {
+    for (const auto& [k, linha] : espiadas_) {
+      if (k == chave) return linha ? *linha : std::vector<Value>(tabela_->campos.size());
+    }
+    if (tentativa == 0) espiarEmBloco(position);
+  }
+  return std::vector<Value>(tabela_->campos.size());
+}
+
+// The rows around the one asked for, in one statement. What was kept from before may be out
+// of date (another terminal writes): the block read replaces the rows kept until then.
+void PgRecordset::espiarEmBloco(long posicao) const {
+  constexpr long kAntes = 8, kDepois = 24;
+  static_assert(kAntes + kDepois < static_cast<long>(kLinhasEspiadas));
+  const long inicio = std::max(0L, posicao - kAntes);
+  const long fim = std::min(RecordCount(), posicao + kDepois);
+  std::string lista = "{";
+  for (long p = inicio; p < fim; ++p) {
+    if (p > inicio) lista += ',';
+    lista += std::to_string(chaves_[static_cast<std::size_t>(p)]);
+  }
+  lista += '}';
+  const Resultado r = conexao_->executar("SELECT " + tabela_->colunaRowid + ", " + colunas() +
+                                             " FROM " + entreAspas(tabela_->nome) + " WHERE " +
+                                             tabela_->colunaRowid + " = ANY($1::bigint[])",
+                                         {lista});
+  espiadas_.clear();
+  for (long p = inicio; p < fim; ++p)
+    espiadas_.emplace_back(chaves_[static_cast<std::size_t>(p)], std::nullopt);
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    const std::int64_t chave = chaveEmTexto(r.get(), i);
+    for (auto& [k, linha] : espiadas_) {
+      if (k == chave) linha = linhaDe(r.get(), i, 1);
+    }
+  }
+}
+
+void PgRecordset::FindFirst(const Condition& condition) {
+  const std::optional<long> achada = procurar(condition);
+  semResultado_ = !achada;
+  if (!achada) return;
+  const std::int64_t chave = chaves_[static_cast<std::size_t>(*achada)];
+  mover([this, chave] {
+    if (const auto p = posicaoDaChave(chave)) irPara(*p);
+  });
+}
+
+// The server narrows the rows down, in key order and a page at a time; the first that is one
+// of this set's rows (and, for a contains test, that the engine's own folding accepts) wins.
+std::optional<long> PgRecordset::procurar(const Condition& condicao) const {
+  const int primeiro = static_cast<int>(fonte_.parametros.size()) + 1;
+  const FiltroDoServidor filtro = compilarParaServidor(condicao, *tabela_, primeiro);
+  if (filtro.nunca || chaves_.empty()) return std::nullopt;
+  const std::string& chave = tabela_->colunaRowid;
+  std::string campos;
+  for (int c : filtro.campos) {
+    campos += ", " + entreAspas(tabela_->campos[static_cast<std::size_t>(c)].nome);
+  }
+  const int depoisDe = primeiro + static_cast<int>(filtro.sql.parametros.size());
+  const std::string sql = "SELECT " + chave + campos + " FROM " + entreAspas(tabela_->nome) +
+                          " WHERE " + (ehConsulta_ ? "(" + fonte_.sql + ") AND " : "") + "(" +
+                          filtro.sql.sql + ") AND " + chave + " > $" + std::to_string(depoisDe) +
+                          "::bigint ORDER BY " + chave + " LIMIT $" + std::to_string(depoisDe + 1);
+  Parametros parametros = fonte_.parametros;
+  parametros.insert(parametros.end(), filtro.sql.parametros.begin(), filtro.sql.parametros.end());
+  parametros.emplace_back(std::to_string(LLONG_MIN));
+  parametros.emplace_back();
+
+  std::optional<long> menor;
+  long pagina = 64;
+  std::vector<Value> valores(filtro.campos.size());
+  for (;;) {
+    parametros.back() = std::to_string(pagina);
+    const Resultado r = conexao_->executar(sql, parametros);
+    const int n = PQntuples(r.get());
+    for (int i = 0; i < n; ++i) {
+      const std::int64_t k = chaveEmTexto(r.get(), i);
+      const auto p = posicaoDaChave(k);
+      if (!p || (menor && *p >= *menor)) continue;
+      if (!filtro.exata) {
+        for (std::size_t c = 0; c < filtro.campos.size(); ++c) {
+          valores[c] = lerValor(r.get(), i, static_cast<int>(c) + 1,
+                                tabela_->campos[static_cast<std::size_t>(filtro.campos[c])]);
+        }
+        if (!atende(condicao, *tabela_, filtro.campos, valores)) continue;
+      }
+      // In key order the first match is the answer; otherwise the lowest position is.
+      if (chavesOrdenadas_ || *p == 0) return p;
+      menor = p;
+    }
+    if (n < pagina) return menor;
+    parametros[parametros.size() - 2] = std::to_string(chaveEmTexto(r.get(), n - 1));
+    pagina = std::min(pagina * 4, 16384L);
+  }
+}
+
+void PgRecordset::addObserver(RecordsetObserver* observer) {
+  if (observer &&
+      std::find(observadores_.begin(), observadores_.end(), observer) == observadores_.end()) {
+    observadores_.push_back(observer);
+  }
+}
+
+void PgRecordset::removeObserver(RecordsetObserver* observer) {
+  observadores_.erase(std::remove(observadores_.begin(), observadores_.end(), observer),
+                      observadores_.end());
+}
+
+}  // namespace engine::detalhe

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Esquema.h"
+#include "PgCondicao.h"
+#include "PgConexao.h"
+#include "engine/Recordset.h"
+
+namespace engine::detalhe {
+
+// The dynaset over one server table: the keys read once in key order, the current row read
+// by key with a statement prepared once per connection.
+class PgRecordset final : public Recordset {
+ public:
+  // `condicao`: the WHERE of a query source; none for a whole table.
+  PgRecordset(std::shared_ptr<PgConexao> conexao, std::shared_ptr<const Tabela> tabela,
+              const std::optional<std::string>& condicao);
+
+  int fieldCount() const override;
+  const std::string& fieldName(int index) const override;
+  FieldKind fieldKind(int index) const override;
+  int fieldIndex(std::string_view name) const override;
+
+  Value Field(int index) const override;
+  using Recordset::Field;
+  void SetField(int index, Value value) override;
+  using Recordset::SetField;
+
+  void AddNew() override;
+  void Edit() override;
+  void Update() override;
+  void CancelUpdate() override;
+  void Delete() override;
+  EditMode editMode() const override { return modo_; }
+
+  void MoveFirst() override;
+  void MoveNext() override;
+  void MovePrevious() override;
+  void MoveLast() override;
+  bool isEOF() const override;
+  bool isBOF() const override;
+
+  void FindFirst(const Condition& condition) override;
+  bool NoMatch() const override { return semResultado_; }
+
+  long AbsolutePosition() const override;
+  void setAbsolutePosition(long position) override;
+  long RecordCount() const override { return static_cast<long>(chaves_.size()); }
+
+  std::optional<Bookmark> bookmark() const override;
+  void setBookmark(Bookmark b) override;
+  std::optional<Bookmark> LastModified() const override { return ultimaAlterada_; }
+
+  std::vector<Value> peekRow(long position) const override;
+
+  void addObserver(RecordsetObserver* observer) override;
+  void removeObserver(RecordsetObserver* observer) override;
+
+ private:
+  enum class Lugar { Antes, Linha, Depois, Removida };
+  using LinhaLida = std::pair<std::int64_t, std::optional<std::vector<Value>>>;
+
+  void lerChaves();
+  std::string colunas() const;
+  std::string ondeDaFonte() const;  // " WHERE (...)" or ""
+  const Campo& campo(int index) const;
+  bool temLinhaAtual() const { return lugar_ == Lugar::Linha; }
+  std::vector<Value> linhaDe(const PGresult* r, int linha, int primeiraColuna) const;
+  std::optional<std::vector<Value>> lerLinha(std::int64_t chave, bool travar = false) const;
+  const std::vector<Value>* linhaAtual() const;
+  void espiarEmBloco(long posicao) const;
+  void esquecerLeituras() const;
+
+  template <typename F>
+  void mover(F&& comoMover);
+  void irPara(long posicao);
+  std::optional<long> posicaoDaChave(std::int64_t chave) const;
+  void acrescentarChave(std::int64_t chave);
+  void removerChaveEm(long posicao);
+
+  std::optional<long> procurar(const Condition& condicao) const;
+
+  std::int64_t inserirPendente();
+  void gravarEdicao();
+
+  void avisar(void (RecordsetObserver::*aviso)());
+
+  std::shared_ptr<PgConexao> conexao_;
+  std::shared_ptr<const Tabela> tabela_;
+  SqlDoServidor fonte_;  // the query's condition, empty for a whole table
+  bool ehConsulta_ = false;
+
+  std::vector<std::int64_t> chaves_;
+  bool chavesOrdenadas_ = true;
+  mutable std::vector<std::pair<std::int64_t, long>> indicePorChave_;
+
+  Lugar lugar_ = Lugar::Antes;
+  long posicao_ = -1;
+
+  std::string sqlDaLinha_;
+  mutable std::optional<std::int64_t> chaveLida_;
+  mutable std::optional<std::vector<Value>> linhaLida_;
+  // A query's first rows, read with its keys; each used once, when its row becomes current.
+  mutable std::vector<LinhaLida> lidasAdiante_;
+  mutable std::vector<LinhaLida> espiadas_;
+
+  EditMode modo_ = EditMode::None;
+  std::vector<Value> pendente_;
+  std::vector<bool> alterado_;
+  std::int64_t chaveEmEdicao_ = 0;
+
+  bool semResultado_ = false;
+  std::optional<Bookmark> ultimaAlterada_;
+  std::vector<RecordsetObserver*> observadores_;
+};
+
+}  // namespace engine::detalhe

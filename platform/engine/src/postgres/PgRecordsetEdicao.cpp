@@ -1,0 +1,183 @@
+#include "Comando.h"
+#include "Conversao.h"
+#include "PgRecordset.h"
+#include "PgValores.h"
+
+namespace engine::detalhe {
+namespace {
+
+const char* nomeDoTipo(FieldKind tipo) {
+  switch (tipo) {
+    case FieldKind::Integer:
+      return "número inteiro";
+    case FieldKind::Real:
+      return "número";
+    case FieldKind::Text:
+      return "texto";
+    case FieldKind::Currency:
+      return "valor em dinheiro";
+    case FieldKind::Date:
+      return "data";
+    case FieldKind::Boolean:
+      return "sim/não";
+  }
+  return "?";
+}
+
+EngineError linhaExcluida() {
+  return EngineError(
+      "O registro foi excluído por outro usuário depois de lido; atualize os dados e tente de "
+      "novo",
+      EngineError::kRowDeleted);
+}
+
+}  // namespace
+
+void PgRecordset::SetField(int index, Value value) {
+  const Campo& c = campo(index);
+  if (modo_ == EditMode::None) {
+    throw EngineError("O registro não está em edição: o campo \"" + c.nome +
+                          "\" só pode ser alterado depois de AddNew ou Edit",
+                      EngineError::kNotEditing);
+  }
+  std::optional<Value> convertido = paraOCampo(c, value);
+  if (!convertido) {
+    throw EngineError("O valor \"" + value.toText() + "\" não serve para o campo \"" + c.nome +
+                          "\" (" + nomeDoTipo(c.tipo) + ")",
+                      EngineError::kBadValue);
+  }
+  auto& pendente = pendente_[static_cast<std::size_t>(index)];
+  if (c.ehChave) {
+    // The store numbers its rows; a bound control handing back the same code is harmless.
+    if (*convertido == pendente) return;
+    throw EngineError("O campo \"" + c.nome +
+                          "\" é numerado pelo banco de dados e não pode "
+                          "ser alterado",
+                      EngineError::kBadValue);
+  }
+  pendente = std::move(*convertido);
+  alterado_[static_cast<std::size_t>(index)] = true;
+}
+
+void PgRecordset::AddNew() {
+  modo_ = EditMode::AddNew;
+  pendente_.assign(tabela_->campos.size(), Value());
+  alterado_.assign(tabela_->campos.size(), false);
+  avisar(&RecordsetObserver::afterAddNew);
+}
+
+void PgRecordset::Edit() {
+  if (modo_ == EditMode::AddNew || !temLinhaAtual()) {
+    throw EngineError("Não há registro atual para editar", EngineError::kNoCurrentRow);
+  }
+  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao_)];
+  // Inside BeginTrans the row stays locked until CommitTrans: another terminal's Edit of it
+  // waits, then reads what this one wrote (a payment is never made twice).
+  std::optional<std::vector<Value>> linha = lerLinha(chave, conexao_->emTransacao());
+  chaveLida_ = chave;
+  linhaLida_ = linha;
+  if (!linha) throw linhaExcluida();
+  pendente_ = std::move(*linha);
+  alterado_.assign(tabela_->campos.size(), false);
+  chaveEmEdicao_ = chave;
+  modo_ = EditMode::Edit;
+}
+
+void PgRecordset::CancelUpdate() {
+  if (modo_ == EditMode::None) return;
+  modo_ = EditMode::None;
+  pendente_.clear();
+  alterado_.clear();
+  // The row may have changed or gone since it was read: show it as the store has it now.
+  esquecerLeituras();
+  avisar(&RecordsetObserver::afterChange);
+}
+
+void PgRecordset::Update() {
+  if (modo_ == EditMode::None) {
+    throw EngineError("Não há registro em edição para gravar: use AddNew ou Edit antes",
+                      EngineError::kNotEditing);
+  }
+  avisar(&RecordsetObserver::beforeUpdate);
+  if (modo_ == EditMode::AddNew) {
+    const std::int64_t chave = inserirPendente();
+    acrescentarChave(chave);
+    ultimaAlterada_ = chave;
+  } else {
+    gravarEdicao();
+    ultimaAlterada_ = chaveEmEdicao_;
+  }
+  modo_ = EditMode::None;
+  pendente_.clear();
+  alterado_.clear();
+  esquecerLeituras();
+  avisar(&RecordsetObserver::afterChange);
+}
+
+std::int64_t PgRecordset::inserirPendente() {
+  std::string colunas, valores;
+  Parametros parametros;
+  for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
+    // Fields never set are left out, so the table's defaults apply (Pagou starts false).
+    if (!alterado_[i] || tabela_->campos[i].ehChave) continue;
+    if (!colunas.empty()) colunas += ", ", valores += ", ";
+    colunas += entreAspas(tabela_->campos[i].nome);
+    parametros.push_back(textoDoParametro(pendente_[i]));
+    valores += "$" + std::to_string(parametros.size());
+  }
+  const std::string sql =
+      "INSERT INTO " + entreAspas(tabela_->nome) +
+      (colunas.empty() ? " DEFAULT VALUES" : " (" + colunas + ") VALUES (" + valores + ")") +
+      " RETURNING " + tabela_->colunaRowid;
+  const Resultado r = conexao_->gravar(sql, parametros);
+  return std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
+}
+
+void PgRecordset::gravarEdicao() {
+  std::string atribuicoes;
+  Parametros parametros;
+  for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
+    if (!alterado_[i] || tabela_->campos[i].ehChave) continue;
+    if (!atribuicoes.empty()) atribuicoes += ", ";
+    parametros.push_back(textoDoParametro(pendente_[i]));
+    atribuicoes += entreAspas(tabela_->campos[i].nome) + " = $" + std::to_string(parametros.size());
+  }
+  // With nothing changed there is nothing to write, but a row deleted meanwhile still must not
+  // pass for saved.
+  if (atribuicoes.empty()) {
+    if (!lerLinha(chaveEmEdicao_)) throw linhaExcluida();
+    return;
+  }
+  parametros.push_back(std::to_string(chaveEmEdicao_));
+  const std::string sql = "UPDATE " + entreAspas(tabela_->nome) + " SET " + atribuicoes +
+                          " WHERE " + tabela_->colunaRowid + " = $" +
+                          std::to_string(parametros.size());
+  const Resultado r = conexao_->gravar(sql, parametros);
+  if (std::string_view(PQcmdTuples(r.get())) == "0") throw linhaExcluida();
+}
+
+void PgRecordset::Delete() {
+  if (modo_ == EditMode::AddNew) {
+    CancelUpdate();
+    return;
+  }
+  if (!temLinhaAtual()) {
+    throw EngineError("Não há registro atual para excluir", EngineError::kNoCurrentRow);
+  }
+  const long posicao = posicao_;
+  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao)];
+  const Resultado r = conexao_->gravar(
+      "DELETE FROM " + entreAspas(tabela_->nome) + " WHERE " + tabela_->colunaRowid + " = $1",
+      {std::to_string(chave)});
+  if (std::string_view(PQcmdTuples(r.get())) == "0") throw linhaExcluida();
+  modo_ = EditMode::None;
+  pendente_.clear();
+  alterado_.clear();
+  removerChaveEm(posicao);
+  lugar_ = Lugar::Removida;
+  posicao_ = posicao;
+  esquecerLeituras();
+  avisar(&RecordsetObserver::afterChange);
+}
+
+}  // namespace engine::detalhe

@@ -1,0 +1,177 @@
+#include "ServidorDeTeste.h"
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <regex>
+#include <stdexcept>
+
+#include "ferramentas/Servidor.h"
+
+namespace apoio {
+namespace {
+
+struct Fecha {
+  void operator()(PGconn* c) const { PQfinish(c); }
+};
+using Conexao = std::unique_ptr<PGconn, Fecha>;
+struct Limpa {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using Resultado = std::unique_ptr<PGresult, Limpa>;
+
+Conexao conectar(const std::string& conexao) {
+  Conexao c(PQconnectdb(conexao.c_str()));
+  if (PQstatus(c.get()) != CONNECTION_OK) {
+    throw std::runtime_error("sem conexão com o servidor de teste (" + conexao +
+                             "): " + PQerrorMessage(c.get()));
+  }
+  return c;
+}
+
+Resultado rodar(PGconn* c, const std::string& sql) {
+  Resultado r(PQexec(c, sql.c_str()));
+  const ExecStatusType s = PQresultStatus(r.get());
+  if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
+    throw std::runtime_error("SQL de teste falhou no servidor: " +
+                             std::string(PQresultErrorMessage(r.get())) + "SQL: " + sql);
+  }
+  return r;
+}
+
+bool letraDeNome(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+         u >= 0x80;
+}
+
+// The fixtures' names as the file spells them: quoted outside literals, so the server keeps
+// their case.
+std::string comNomesCitados(const std::string& sql) {
+  static const char* kNomes[] = {
+      "tblClientes", "tblVencimentos", "Código",     "Nome",         "Endereço", "Cidade", "Estado",
+      "CEP",         "Telefone",       "CodCliente", "dtVencimento", "Valor",    "Pagou"};
+  std::string saida;
+  char aspa = 0;
+  for (std::size_t i = 0; i < sql.size();) {
+    const char ch = sql[i];
+    if (aspa) {
+      if (ch == aspa) aspa = 0;
+      saida += ch, ++i;
+      continue;
+    }
+    if (ch == '\'' || ch == '"') {
+      aspa = ch;
+      saida += ch, ++i;
+      continue;
+    }
+    bool citou = false;
+    if (i == 0 || !letraDeNome(sql[i - 1])) {
+      for (const char* nome : kNomes) {
+        const std::string_view n(nome);
+        if (sql.compare(i, n.size(), n) == 0 &&
+            (i + n.size() == sql.size() || !letraDeNome(sql[i + n.size()]))) {
+          saida += "\"" + std::string(n) + "\"";
+          i += n.size();
+          citou = true;
+          break;
+        }
+      }
+    }
+    if (!citou) saida += ch, ++i;
+  }
+  // A code given by the fixture itself goes past the identity, as the file allows.
+  static const std::regex kInsercaoComCodigo(
+      "(INSERT\\s+INTO\\s+\"tblClientes\"\\s*\\([^)]*\"C[^\"]*digo\"[^)]*\\))\\s*VALUES",
+      std::regex::icase);
+  return std::regex_replace(saida, kInsercaoComCodigo, "$1 OVERRIDING SYSTEM VALUE VALUES");
+}
+
+constexpr const char* kTemClientes =
+    "SELECT count(*) FROM pg_attribute WHERE attrelid = to_regclass('\"tblClientes\"') "
+    "AND attname = 'Código' AND attidentity <> ''";
+constexpr const char* kIdentidadeAdiante =
+    "SELECT setval(pg_get_serial_sequence('\"tblClientes\"', 'Código'), "
+    "GREATEST((SELECT max(\"Código\") FROM \"tblClientes\"), "
+    "(SELECT last_value FROM \"tblClientes_Código_seq\"))) "
+    "WHERE EXISTS (SELECT 1 FROM \"tblClientes\")";
+
+}  // namespace
+
+bool noServidor() {
+  const char* armazem = std::getenv("ZELMORA_TESTE_ARMAZEM");
+  return armazem && std::string(armazem) == "servidor";
+}
+
+std::string conexaoDoServidorDeTeste() {
+  const char* arquivo = std::getenv("ZELMORA_TESTE_PG");
+  if (!arquivo || !*arquivo) {
+    throw std::runtime_error(
+        "ZELMORA_TESTE_PG não foi definida: rode os testes do servidor pelo ctest, que sobe o "
+        "servidor de teste (servidor_pg_iniciar)");
+  }
+  std::ifstream f(arquivo);
+  std::string conexao;
+  if (!std::getline(f, conexao) || conexao.empty()) {
+    throw std::runtime_error(std::string("o servidor de teste não está no ar (falta ") + arquivo +
+                             "); veja a saída do teste servidor_pg_iniciar");
+  }
+  return conexao;
+}
+
+std::string comParametro(const std::string& conexao, const std::string& chave,
+                         const std::string& valor) {
+  const std::regex existente("(^|\\s)" + chave + "=\\S*");
+  if (std::regex_search(conexao, existente)) {
+    return std::regex_replace(conexao, existente, "$1" + chave + "=" + valor);
+  }
+  return conexao + " " + chave + "=" + valor;
+}
+
+std::string criarBancoNoServidorDeTeste() {
+  static std::atomic<int> contador{0};
+  std::random_device aleatorio;
+  const std::string nome = "zt_" + std::to_string(::getpid()) + "_" + std::to_string(++contador) +
+                           "_" + std::to_string(aleatorio() % 100000);
+  const std::string admin = conexaoDoServidorDeTeste();
+  {
+    Conexao c = conectar(admin);
+    rodar(c.get(), "CREATE DATABASE " + nome + " STRATEGY = FILE_COPY");
+  }
+  const std::string conexao = comParametro(admin, "dbname", nome);
+  ferramentas::criarBancoNoServidor(conexao);
+  return conexao;
+}
+
+void apagarBancoNoServidorDeTeste(const std::string& conexao) {
+  const std::smatch m = [&] {
+    std::smatch r;
+    static const std::regex kBanco("dbname=(zt_[0-9_]+)");
+    std::regex_search(conexao, r, kBanco);
+    return r;
+  }();
+  if (m.empty()) return;
+  Conexao c = conectar(conexaoDoServidorDeTeste());
+  rodar(c.get(), "DROP DATABASE IF EXISTS " + m[1].str() + " WITH (FORCE)");
+}
+
+void executarNoServidor(const std::string& conexao, const std::string& sql) {
+  Conexao c = conectar(conexao);
+  rodar(c.get(), comNomesCitados(sql));
+  const Resultado tem = rodar(c.get(), kTemClientes);
+  if (std::string_view(PQgetvalue(tem.get(), 0, 0)) != "0") rodar(c.get(), kIdentidadeAdiante);
+}
+
+std::string valorNoServidor(const std::string& conexao, const std::string& sql) {
+  Conexao c = conectar(conexao);
+  const Resultado r = rodar(c.get(), comNomesCitados(sql));
+  if (PQntuples(r.get()) == 0 || PQgetisnull(r.get(), 0, 0)) return {};
+  return PQgetvalue(r.get(), 0, 0);
+}
+
+}  // namespace apoio

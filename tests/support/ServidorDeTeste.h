@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+// The test run's private PostgreSQL (started by the CTest fixture "servidor_pg"): a test
+// executable registered for both stores runs once on data files and once, with
+// ZELMORA_TESTE_ARMAZEM=servidor, on a fresh database of that server per fixture.
+namespace apoio {
+
+bool noServidor();
+
+// The skip message of a test that belongs to the other store only (see SO_NO_ARQUIVO).
+inline constexpr const char* kSoDoOutroArmazem = "trata do arquivo de dados em si, não do servidor";
+
+// The superuser's connection string of the test server; std::runtime_error saying why when
+// the server is not up (the run then fails, it never quietly skips).
+std::string conexaoDoServidorDeTeste();
+
+// A fresh database with the program's tables; returns its connection string.
+std::string criarBancoNoServidorDeTeste();
+// Drops the database of that connection string (whoever is still connected).
+void apagarBancoNoServidorDeTeste(const std::string& conexao);
+
+// `conexao` with dbname (or another keyword) set: "host=/tmp/x dbname=a" -> "... dbname=b".
+std::string comParametro(const std::string& conexao, const std::string& chave,
+                         const std::string& valor);
+
+// Fixture SQL written for the data file, run on the server: the program's table and field
+// names are quoted (so the server keeps their case) and the client codes' identity is moved
+// past codes the fixture gave itself. Whole numbers go into yes/no columns as in the file.
+void executarNoServidor(const std::string& conexao, const std::string& sql);
+std::string valorNoServidor(const std::string& conexao, const std::string& sql);
+
+}  // namespace apoio
