@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 class Copia : public BancoDeTeste {
  protected:
   void SetUp() override {
+    SO_NO_ARQUIVO();  // the server has no file to copy: TEST(CopiaNoServidor, ...) below
     BancoDeTeste::SetUp();
     executarSql(caminho,
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
@@ -163,6 +164,16 @@ TEST_F(Copia, integridadeAchaPaginasEstragadas) {
     problemas = e.what();
   }
   EXPECT_FALSE(problemas.empty());
+}
+
+// A server keeps no file of its own: its copies are the server's (pg_dump), and the engine
+// says so instead of pretending.
+TEST_F(BancoDeTeste, copiasNoServidorNaoExistem) {
+  if (!noServidor()) GTEST_SKIP() << "só no servidor";
+  auto db = abrir();
+  erroDe([&] { db->copyTo(pasta.arquivo("copia.mdb")); }, EngineError::kNotAvailable);
+  erroDe([&] { db->restoreFrom(pasta.arquivo("copia.mdb")); }, EngineError::kNotAvailable);
+  EXPECT_FALSE(fs::exists(pasta.arquivo("copia.mdb")));
 }
 
 }  // namespace
