@@ -19,8 +19,9 @@ void PrintTo(const Value& v, std::ostream* os);
 
 // A test about the data file itself (its journal, locks and permissions, SQLite's own reading of
 // a hand-written condition): the server store has none of these, and says so in its run.
-#define SO_NO_ARQUIVO() \
-  if (::apoio::noServidor()) GTEST_SKIP() << ::apoio::kSoDoOutroArmazem
+#define SO_NO_ARQUIVO()      \
+  if (::apoio::noServidor()) \
+  GTEST_SKIP() << ::apoio::kSoDoOutroArmazem << "trata do arquivo de dados em si"
 
 namespace apoio {
 

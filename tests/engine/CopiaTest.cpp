@@ -169,7 +169,7 @@ TEST_F(Copia, integridadeAchaPaginasEstragadas) {
 // A server keeps no file of its own: its copies are the server's (pg_dump), and the engine
 // says so instead of pretending.
 TEST_F(BancoDeTeste, copiasNoServidorNaoExistem) {
-  if (!noServidor()) GTEST_SKIP() << "só no servidor";
+  if (!noServidor()) GTEST_SKIP() << kSoDoOutroArmazem << "só no servidor";
   auto db = abrir();
   erroDe([&] { db->copyTo(pasta.arquivo("copia.mdb")); }, EngineError::kNotAvailable);
   erroDe([&] { db->restoreFrom(pasta.arquivo("copia.mdb")); }, EngineError::kNotAvailable);

@@ -9,8 +9,8 @@ namespace apoio {
 
 bool noServidor();
 
-// The skip message of a test that belongs to the other store only (see SO_NO_ARQUIVO).
-inline constexpr const char* kSoDoOutroArmazem = "trata do arquivo de dados em si, não do servidor";
+// How the skip message of a test that belongs to one store only begins (see SO_NO_ARQUIVO).
+inline constexpr const char* kSoDoOutroArmazem = "[de um armazém só] ";
 
 // The superuser's connection string of the test server; std::runtime_error saying why when
 // the server is not up (the run then fails, it never quietly skips).
