@@ -79,7 +79,8 @@ TEST_P(Conflitos, conferidoNaMesmaTransacao) {
 
 const std::string kCliente2 = "SELECT Nome || '/' || Cidade FROM tblClientes WHERE \"Código\"=2";
 const std::string kParcela2 =
-    "SELECT dtVencimento || '/' || Valor || '/' || Pagou FROM tblVencimentos WHERE rowid=2";
+    "SELECT dtVencimento || '/' || quote(Valor) || '/' || quote(Pagou) FROM tblVencimentos "
+    "WHERE rowid=2";
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Conflitos,

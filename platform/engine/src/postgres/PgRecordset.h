@@ -38,6 +38,7 @@ class PgRecordset final : public Recordset {
   void CancelUpdate() override;
   void Delete() override;
   EditMode editMode() const override { return modo_; }
+  void setWholeRowCheck(bool wholeRow) override { linhaInteira_ = wholeRow; }
 
   void MoveFirst() override;
   void MoveNext() override;
@@ -88,6 +89,16 @@ class PgRecordset final : public Recordset {
 
   std::int64_t inserirPendente();
   void gravarEdicao();
+  // The row as this set last showed it: a grid's peeked values, else the current row's.
+  std::optional<std::vector<Value>> linhaMostrada(std::int64_t chave) const;
+  // " AND <field> IS NOT DISTINCT FROM $n..." for the fields `conferir` marks (all when
+  // empty), and the query's own condition: a write made in one statement only when the stored
+  // row is still as `lida` and still in the query. Its values go to `parametros`.
+  std::string condicaoDeConferencia(const std::vector<Value>& lida,
+                                    const std::vector<bool>& conferir,
+                                    Parametros& parametros) const;
+  // After a checked write touched no row: kRowDeleted or kRowChanged.
+  [[noreturn]] void recusarGravacao(std::int64_t chave) const;
 
   void avisar(void (RecordsetObserver::*aviso)());
 
@@ -114,6 +125,8 @@ class PgRecordset final : public Recordset {
   std::vector<Value> pendente_;
   std::vector<bool> alterado_;
   std::int64_t chaveEmEdicao_ = 0;
+  std::vector<Value> lidaParaEdicao_;  // the edited row as shown before Edit
+  bool linhaInteira_ = false;
 
   bool semResultado_ = false;
   std::optional<Bookmark> ultimaAlterada_;

@@ -31,6 +31,11 @@ EngineError linhaExcluida() {
       EngineError::kRowDeleted);
 }
 
+EngineError linhaAlterada() {
+  return EngineError("O registro foi alterado por outro usuário depois de lido; nada foi gravado",
+                     EngineError::kRowChanged);
+}
+
 }  // namespace
 
 void PgRecordset::SetField(int index, Value value) {
@@ -71,12 +76,14 @@ void PgRecordset::Edit() {
     throw EngineError("Não há registro atual para editar", EngineError::kNoCurrentRow);
   }
   const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao_)];
+  std::optional<std::vector<Value>> mostrada = linhaMostrada(chave);
   // Inside BeginTrans the row stays locked until CommitTrans: another terminal's Edit of it
   // waits, then reads what this one wrote (a payment is never made twice).
   std::optional<std::vector<Value>> linha = lerLinha(chave, conexao_->emTransacao());
   chaveLida_ = chave;
   linhaLida_ = linha;
   if (!linha) throw linhaExcluida();
+  lidaParaEdicao_ = mostrada ? std::move(*mostrada) : *linha;
   pendente_ = std::move(*linha);
   alterado_.assign(tabela_->campos.size(), false);
   chaveEmEdicao_ = chave;
@@ -134,8 +141,9 @@ std::int64_t PgRecordset::inserirPendente() {
 }
 
 void PgRecordset::gravarEdicao() {
+  // The query's own parameters come first: its condition is part of the check.
+  Parametros parametros = fonte_.parametros;
   std::string atribuicoes;
-  Parametros parametros;
   for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
     if (!alterado_[i] || tabela_->campos[i].ehChave) continue;
     if (!atribuicoes.empty()) atribuicoes += ", ";
@@ -149,11 +157,45 @@ void PgRecordset::gravarEdicao() {
     return;
   }
   parametros.push_back(std::to_string(chaveEmEdicao_));
-  const std::string sql = "UPDATE " + entreAspas(tabela_->nome) + " SET " + atribuicoes +
-                          " WHERE " + tabela_->colunaRowid + " = $" +
-                          std::to_string(parametros.size());
+  std::string sql = "UPDATE " + entreAspas(tabela_->nome) + " SET " + atribuicoes + " WHERE " +
+                    tabela_->colunaRowid + " = $" + std::to_string(parametros.size());
+  sql += condicaoDeConferencia(lidaParaEdicao_, linhaInteira_ ? std::vector<bool>{} : alterado_,
+                               parametros);
   const Resultado r = conexao_->gravar(sql, parametros);
-  if (std::string_view(PQcmdTuples(r.get())) == "0") throw linhaExcluida();
+  if (std::string_view(PQcmdTuples(r.get())) == "0") recusarGravacao(chaveEmEdicao_);
+}
+
+std::optional<std::vector<Value>> PgRecordset::linhaMostrada(std::int64_t chave) const {
+  for (const auto& [k, linha] : espiadas_)
+    if (k == chave) return linha;
+  if (const std::vector<Value>* atual = linhaAtual();
+      atual && chaves_[static_cast<std::size_t>(posicao_)] == chave)
+    return *atual;
+  return lerLinha(chave);
+}
+
+std::string PgRecordset::condicaoDeConferencia(const std::vector<Value>& lida,
+                                               const std::vector<bool>& conferir,
+                                               Parametros& parametros) const {
+  std::string sql;
+  for (std::size_t i = 0; i < tabela_->campos.size() && i < lida.size(); ++i) {
+    if (!conferir.empty() && !conferir[i]) continue;
+    parametros.push_back(textoDoParametro(lida[i]));
+    sql += " AND " + entreAspas(tabela_->campos[i].nome) + " IS NOT DISTINCT FROM $" +
+           std::to_string(parametros.size());
+  }
+  // A query's row that left it (an instalment paid by another terminal) was changed, whatever
+  // this set had read of it.
+  if (ehConsulta_) sql += " AND (" + fonte_.sql + ")";
+  return sql;
+}
+
+void PgRecordset::recusarGravacao(std::int64_t chave) const {
+  // Whatever is found, the set shows the row as stored now once the caller lets it go.
+  const bool existe = lerLinha(chave).has_value();
+  esquecerLeituras();
+  if (!existe) throw linhaExcluida();
+  throw linhaAlterada();
 }
 
 void PgRecordset::Delete() {
@@ -166,10 +208,16 @@ void PgRecordset::Delete() {
   }
   const long posicao = posicao_;
   const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao)];
-  const Resultado r = conexao_->gravar(
-      "DELETE FROM " + entreAspas(tabela_->nome) + " WHERE " + tabela_->colunaRowid + " = $1",
-      {std::to_string(chave)});
-  if (std::string_view(PQcmdTuples(r.get())) == "0") throw linhaExcluida();
+  // What the user confirmed deleting is the row as shown.
+  const std::optional<std::vector<Value>> mostrada = linhaMostrada(chave);
+  if (!mostrada) throw linhaExcluida();
+  Parametros parametros = fonte_.parametros;
+  parametros.push_back(std::to_string(chave));
+  std::string sql = "DELETE FROM " + entreAspas(tabela_->nome) + " WHERE " + tabela_->colunaRowid +
+                    " = $" + std::to_string(parametros.size());
+  sql += condicaoDeConferencia(*mostrada, {}, parametros);
+  const Resultado r = conexao_->gravar(sql, parametros);
+  if (std::string_view(PQcmdTuples(r.get())) == "0") recusarGravacao(chave);
   modo_ = EditMode::None;
   pendente_.clear();
   alterado_.clear();
