@@ -8,6 +8,7 @@
 #include "dados/Esquema.h"
 #include "dados/VersaoDoArquivo.h"
 #include "engine/Database.h"
+#include "engine/EngineError.h"
 
 namespace dados {
 namespace {
@@ -51,7 +52,30 @@ std::string caminhoDaCopiaAntesDaVersao(const std::string& caminho, int versao) 
   return caminho + ".antes-da-versao-" + std::to_string(versao);
 }
 
+// A server records its own version, and its tables are its administrator's to change: a
+// terminal's start-up only checks it.
+int conferirVersaoGuardada(const engine::Database& banco, int versao) {
+  if (versao == kVersaoDoEsquema) return versao;
+  const std::string oBanco = "O " + banco.path() + " é da versão " + std::to_string(versao);
+  if (versao > kVersaoDoEsquema) {
+    throw VersaoMaisNova(oBanco + ", e esta versão do Zelmora Financeiro só conhece até a versão " +
+                         std::to_string(kVersaoDoEsquema) +
+                         ". Nada foi alterado; use uma versão mais nova do programa.");
+  }
+  throw FalhaNaAtualizacao(oBanco + ", e esta versão do Zelmora Financeiro trabalha na versão " +
+                           std::to_string(kVersaoDoEsquema) +
+                           ". Nada foi alterado; o administrador do servidor deve atualizá-lo.");
+}
+
 int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento) {
+  try {
+    return conferirVersaoGuardada(banco, banco.schemaVersion());
+  } catch (const engine::EngineError& e) {
+    if (e.code() != engine::EngineError::kNotAvailable) {
+      throw FalhaNaAtualizacao(std::string("Não foi possível conferir a versão do banco: ") +
+                               e.what() + ".");
+    }
+  }
   const std::string& caminho = banco.path();
   // A store that keeps no file of its own (a server) keeps its schema up to date itself.
   std::error_code erro;

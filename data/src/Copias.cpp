@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "dados/Caminho.h"
+#include "engine/Database.h"
+#include "engine/EngineError.h"
 
 namespace dados {
 namespace {
@@ -79,6 +81,11 @@ std::vector<std::string> copiasDiarias(const std::string& pasta) {
 
 CopiaDoDia fazerCopiaDoDia(const engine::Database& db, std::chrono::year_month_day hoje,
                            const engine::Andamento& andamento) {
+  // A server's copies are its own: no folder is made beside a path it does not have.
+  if (!db.hasWholeStoreCopies()) {
+    throw engine::EngineError("Este banco de dados não guarda cópias do dia no computador",
+                              engine::EngineError::kNotAvailable);
+  }
   const std::string pasta = pastaDasCopias(db.path());
   criarPasta(pasta);
   const fs::path destino = fs::path(pasta) / nomeDaCopiaDoDia(hoje);

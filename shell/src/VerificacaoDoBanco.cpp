@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dados/Caminho.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
 
@@ -29,21 +30,27 @@ bool mesmoNome(std::string_view a, std::string_view b) {
 
 std::string citado(const std::string& caminho) { return "\"" + caminho + "\""; }
 
+// "arquivo de dados "/loja/zelmora.mdb"", or for a server what its engine calls it:
+// "banco "zelmora" no servidor "loja"".
+std::string oBanco(const engine::Database& db) {
+  if (engine::ehServidor(dados::caminhoDoBanco())) return db.path();
+  return "arquivo de dados " + citado(db.path());
+}
+
 template <std::size_t N>
 std::vector<std::string> verificarTabela(const engine::Database& db, std::string_view tabela,
                                          const std::array<std::string_view, N>& campos) {
   if (!db.hasTable(tabela)) {
-    throw ArquivoDeDadosInvalido("O arquivo de dados " + citado(db.path()) + " não tem a tabela " +
-                                 std::string(tabela) + ".");
+    throw ArquivoDeDadosInvalido("O " + oBanco(db) + " não tem a tabela " + std::string(tabela) +
+                                 ".");
   }
   std::vector<std::string> existentes = db.fieldNames(tabela);
   for (std::string_view campo : campos) {
     const bool tem = std::any_of(existentes.begin(), existentes.end(),
                                  [&](const std::string& e) { return mesmoNome(e, campo); });
     if (!tem) {
-      throw ArquivoDeDadosInvalido("A tabela " + std::string(tabela) + " do arquivo de dados " +
-                                   citado(db.path()) + " não tem o campo " + std::string(campo) +
-                                   ".");
+      throw ArquivoDeDadosInvalido("A tabela " + std::string(tabela) + " do " + oBanco(db) +
+                                   " não tem o campo " + std::string(campo) + ".");
     }
   }
   return existentes;
@@ -57,7 +64,7 @@ void verificarTabelas(const engine::Database& db) {
   for (std::size_t i = 0; i < kCamposDeVencimentos.size(); ++i) {
     if (!mesmoNome(campos[i], kCamposDeVencimentos[i])) {
       throw ArquivoDeDadosInvalido(
-          "A tabela tblVencimentos do arquivo de dados " + citado(db.path()) +
+          "A tabela tblVencimentos do " + oBanco(db) +
           " deve ter como primeiros campos CodCliente, dtVencimento, Valor e Pagou, nesta "
           "ordem; o campo " +
           std::to_string(i + 1) + " é " + campos[i] + ".");

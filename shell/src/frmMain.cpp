@@ -49,6 +49,12 @@ QAction* entrada(QMenu* menu, const char* nome, const QString& legenda) {
 // errors, and the rest get it here.
 std::string textoDaFalhaNaPartida(const std::exception& erro, const std::string& caminho) {
   const std::string motivo = erro.what();
+  if (engine::ehServidor(caminho)) {
+    // The engine names the server's host and database; the user also learns which file chose it.
+    const std::string arquivo =
+        dados::pastaDoPrograma() + "/" + std::string(dados::kNomeDoArquivoDoServidor);
+    return "Não foi possível usar o servidor de dados indicado em \"" + arquivo + "\": " + motivo;
+  }
   if (motivo.find(caminho) != std::string::npos) return motivo;
   return "Não foi possível usar o arquivo de dados \"" + caminho + "\": " + motivo;
 }

@@ -133,7 +133,7 @@ std::string comParametro(const std::string& conexao, const std::string& chave,
   return conexao + " " + chave + "=" + valor;
 }
 
-std::string criarBancoNoServidorDeTeste() {
+std::string criarBancoNoServidorDeTeste(bool comTabelas) {
   static std::atomic<int> contador{0};
   std::random_device aleatorio;
   const std::string nome = "zt_" + std::to_string(::getpid()) + "_" + std::to_string(++contador) +
@@ -144,7 +144,7 @@ std::string criarBancoNoServidorDeTeste() {
     rodar(c.get(), "CREATE DATABASE " + nome + " STRATEGY = FILE_COPY");
   }
   const std::string conexao = comParametro(admin, "dbname", nome);
-  ferramentas::criarBancoNoServidor(conexao);
+  if (comTabelas) ferramentas::criarBancoNoServidor(conexao);
   return conexao;
 }
 

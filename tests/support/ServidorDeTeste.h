@@ -16,8 +16,8 @@ inline constexpr const char* kSoDoOutroArmazem = "[de um armazém só] ";
 // the server is not up (the run then fails, it never quietly skips).
 std::string conexaoDoServidorDeTeste();
 
-// A fresh database with the program's tables; returns its connection string.
-std::string criarBancoNoServidorDeTeste();
+// A fresh database with the program's tables (or none); returns its connection string.
+std::string criarBancoNoServidorDeTeste(bool comTabelas = true);
 // Drops the database of that connection string (whoever is still connected).
 void apagarBancoNoServidorDeTeste(const std::string& conexao);
 

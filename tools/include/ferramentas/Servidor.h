@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ferramentas {
 
@@ -9,5 +11,17 @@ namespace ferramentas {
 // password file supplies it). std::runtime_error, with nothing created, when the server cannot
 // be reached or refuses, or when the database already has one of the program's tables.
 void criarBancoNoServidor(const std::string& conexao);
+
+struct ResumoDaMigracao {
+  std::int64_t clientes = 0, parcelas = 0, pagamentos = 0;
+  std::vector<std::string> conferencias;  // "clientes: 12", the same on both sides
+};
+
+// Copies the data file at `arquivoDeDados` (only read) into an empty database on the server,
+// schema included, in one transaction: client and payment codes kept, the identities set past
+// the highest the file ever gave; then compares counts and sums of both sides before
+// committing. std::runtime_error, with the server database left empty, on any failure or
+// difference.
+ResumoDaMigracao migrarParaServidor(const std::string& arquivoDeDados, const std::string& conexao);
 
 }  // namespace ferramentas

@@ -61,6 +61,13 @@ class Database {
   // a stop or a crash midway leaves the store as it was. Result sets opened before should be
   // reopened after.
   virtual void restoreFrom(const std::string& origem, const Andamento& andamento = {});
+  // False for a store that keeps no file of its own (a server, whose copies are the server's
+  // own, pg_dump): nothing should be prepared for the copies above, which refuse.
+  virtual bool hasWholeStoreCopies() const { return true; }
+
+  // The schema version the store records itself (a server's zelmora_versao); kNotAvailable
+  // where the version lives in the file's header (read by dados::versaoDoArquivo).
+  virtual int schemaVersion() const;
 };
 
 // DBEngine's OpenDatabase: an existing file, shared and read-write (read-only when the file

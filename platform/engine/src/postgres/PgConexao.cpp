@@ -49,7 +49,10 @@ PgConexao::PgConexao(std::string conexao) : conexao_(std::move(conexao)) {
   char* erro = nullptr;
   std::unique_ptr<PQconninfoOption, LiberaOpcoes> opcoes(PQconninfoParse(conexao_.c_str(), &erro));
   if (!opcoes) {
-    const std::string porque = semQuebraNoFim(erro);
+    // libpq quotes the part it could not read, which could be a password typed by mistake.
+    const std::string porque = conexao_.find("password") == std::string::npos
+                                   ? semQuebraNoFim(erro)
+                                   : "ela traz uma senha, que nunca vai nela";
     PQfreemem(erro);
     throw EngineError(
         "A descrição da conexão com o servidor de dados não pôde ser lida (" + porque + ")",

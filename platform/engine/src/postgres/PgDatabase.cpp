@@ -66,5 +66,13 @@ std::vector<std::string> PgDatabase::fieldNames(std::string_view table) const {
 
 const std::string& PgDatabase::path() const { return conexao_->descricao(); }
 
+// A database made before the server kept a version has no zelmora_versao: version 0.
+int PgDatabase::schemaVersion() const {
+  if (nomeDaTabelaNoServidor(*conexao_, "zelmora_versao").empty()) return 0;
+  const Resultado r = conexao_->executar("SELECT max(versao) FROM zelmora_versao");
+  if (PQntuples(r.get()) == 0 || PQgetisnull(r.get(), 0, 0)) return 0;
+  return std::atoi(PQgetvalue(r.get(), 0, 0));
+}
+
 }  // namespace detalhe
 }  // namespace engine

@@ -23,6 +23,8 @@ class PgDatabase final : public Database {
   std::vector<std::string> fieldNames(std::string_view table) const override;
   // How messages name the store: the database and the host, never the password.
   const std::string& path() const override;
+  bool hasWholeStoreCopies() const override { return false; }
+  int schemaVersion() const override;
 
  private:
   std::shared_ptr<const Tabela> tabela(const std::string& nome);
