@@ -170,6 +170,8 @@ TEST_F(AberturaSemChaves, primeiraLinhaApagadaAntesDoUsoNaoDesviaAGravacao) {
 // A row deleted further on before the keys are read is simply not in the set: the set is the
 // table as it stood at opening, less what was gone by the first use.
 TEST_F(AberturaSemChaves, linhaDoMeioApagadaAntesDoUsoFicaDeFora) {
+  // The server store reads a table's keys when it opens: a row deleted later reads as deleted.
+  SO_NO_ARQUIVO();
   inserirClientes({"Ana", "Bia", "Caio"});
   auto db = abrir();
   auto rs = db->OpenRecordset("tblClientes");
@@ -182,6 +184,7 @@ TEST_F(AberturaSemChaves, linhaDoMeioApagadaAntesDoUsoFicaDeFora) {
 // The opening still proves the table readable: a missing table, or one whose tree is damaged,
 // fails there, not at some later first use.
 TEST_F(AberturaSemChaves, tabelaIlegivelFalhaNaAbertura) {
+  SO_NO_ARQUIVO();
   inserirClientes({"Ana", "Bia"});
   {
     auto db = abrir();

@@ -19,6 +19,10 @@ struct CasoDeContem {
 class Contem : public BancoDeTeste, public ::testing::WithParamInterface<CasoDeContem> {};
 
 TEST_P(Contem, achaComoODobramentoCompleto) {
+  // Bytes that are not UTF-8 exist only in a file written by hand; a server refuses them.
+  if (noServidor() && std::string(GetParam().nomeEmSql).find("X'") != std::string::npos) {
+    GTEST_SKIP() << kSoDoOutroArmazem << "texto que não é UTF-8";
+  }
   executarSql(caminho,
               std::string("INSERT INTO tblClientes (Nome) VALUES (") + GetParam().nomeEmSql + ")");
   auto db = abrir();

@@ -19,3 +19,6 @@ CREATE FUNCTION quote(text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
 CREATE FUNCTION zt_juntar(acc text, v text, sep text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE WHEN v IS NULL THEN acc WHEN acc IS NULL THEN v ELSE acc || sep || v END $$;
 CREATE AGGREGATE group_concat(text, text) (SFUNC = zt_juntar, STYPE = text);
+CREATE FUNCTION zt_juntar(acc text, v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT zt_juntar(acc, v, ',') $$;
+CREATE AGGREGATE group_concat(text) (SFUNC = zt_juntar, STYPE = text);

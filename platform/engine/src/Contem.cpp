@@ -248,6 +248,7 @@ bool contemSemCaixa(std::string_view palheiro, std::string_view agulha) {
   Agulha a;
   const auto* n = reinterpret_cast<const unsigned char*>(agulha.data());
   dobrarTexto(n, n + agulha.size(), tabelaDeCaixa(), a.dobrada);
+  prepararAgulha(a, tabelaDeCaixa());
   const auto* h = reinterpret_cast<const unsigned char*>(palheiro.data());
   return contemCom(a, h, static_cast<int>(palheiro.size()));
 }
