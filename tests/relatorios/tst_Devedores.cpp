@@ -6,6 +6,7 @@
 
 #include "Conexao.h"
 #include "Fixture.h"
+#include "ServidorDeTeste.h"
 #include "SqliteResumo.h"
 #include "dados/Devedores.h"
 #include "dados/Parcelas.h"
@@ -52,7 +53,8 @@ void preencher(const std::string& banco) {
     parcela(5, isoHaDias(dias), valor);
     valor *= 2;
   }
-  parcela(5, "sem data", 1000);
+  // The server's due dates are dates: a text that is not one cannot be there.
+  if (!engine::ehServidor(banco)) parcela(5, "sem data", 1000);
   parcela(6, isoHaDias(45), 10);
   parcela(99, isoHaDias(10), 500);  // client 99 was deleted
   apoio::executarSql(banco, sql);
@@ -163,6 +165,7 @@ TEST(Devedores, NomeQueATabelaNaoTemERecusado) {
 
 // On the tool's file the query reads only the open-instalments index, in client order.
 TEST(Devedores, ConsultaLeSoOIndiceSemOrdenar) {
+  if (apoio::noServidor()) GTEST_SKIP() << apoio::kSoDoOutroArmazem << "plano do SQLite";
   apoio::PastaTemporaria pasta;
   const std::string banco = apoio::criarBancoVazio(pasta);
   engine::detalhe::Conexao conexao(banco);

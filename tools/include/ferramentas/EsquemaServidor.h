@@ -43,6 +43,9 @@ CREATE TABLE "tblPagamentos" (
 CREATE INDEX "ixPagamentosCliente" ON "tblPagamentos" ("CodCliente");
 CREATE INDEX "ixPagamentosPagoEm" ON "tblPagamentos" ("PagoEm");
 CREATE INDEX "ixVencimentosPagouVencimento" ON "tblVencimentos" ("Pagou", "dtVencimento", "CodCliente");
+CREATE INDEX "ixVencimentosEmAbertoPorCliente"
+  ON "tblVencimentos" ("CodCliente", "dtVencimento", "Valor", "Pagou")
+  WHERE "Pagou" = false;
 CREATE TABLE zelmora_versao (versao integer NOT NULL);
 INSERT INTO zelmora_versao VALUES (1);
 )sql";

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,11 @@ class PgConexao {
   // when `binario`. EngineError on any failure.
   Resultado executar(const std::string& sql, const Parametros& parametros = {},
                      bool binario = false);
+  // The same for a long read: `continuar` is asked every tenth of a second while the server
+  // works; when it says no the statement is cancelled and the result is null. Inside
+  // BeginTrans it is not cancelled (that would abort the transaction), only awaited.
+  Resultado executarAcompanhado(const std::string& sql, const Parametros& parametros,
+                                const std::function<bool()>& continuar);
   // A write. Inside BeginTrans it runs under a savepoint (in the same round trip), so that a
   // row the server refuses leaves the outer transaction as it was, as in the data file.
   Resultado gravar(const std::string& sql, const Parametros& parametros);

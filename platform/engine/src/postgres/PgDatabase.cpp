@@ -3,6 +3,7 @@
 #include "Fonte.h"
 #include "PgEsquema.h"
 #include "PgRecordset.h"
+#include "PgResumo.h"
 
 namespace engine {
 
@@ -72,6 +73,11 @@ int PgDatabase::schemaVersion() const {
   const Resultado r = conexao_->executar("SELECT max(versao) FROM zelmora_versao");
   if (PQntuples(r.get()) == 0 || PQgetisnull(r.get(), 0, 0)) return 0;
   return std::atoi(PQgetvalue(r.get(), 0, 0));
+}
+
+bool PgDatabase::summarize(const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,
+                           const Continuar& continuar) {
+  return resumirNoServidor(*conexao_, pedido, receptor, continuar);
 }
 
 }  // namespace detalhe

@@ -25,6 +25,8 @@ class PgDatabase final : public Database {
   const std::string& path() const override;
   bool hasWholeStoreCopies() const override { return false; }
   int schemaVersion() const override;
+  bool summarize(const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,
+                 const Continuar& continuar) override;
 
  private:
   std::shared_ptr<const Tabela> tabela(const std::string& nome);
