@@ -133,10 +133,11 @@ class tst_frmMain : public QObject {
   // The reports come right after "&Arquivo", before the tools.
   void menuDeRelatoriosDepoisDoArquivo() {
     shell::frmMain janela;
-    const QList<QAction*> noTopo = janela.menuBar()->actions();
-    QVERIFY(noTopo.size() >= 2);
-    QCOMPARE(noTopo[1], janela.mnuRelatorios->menuAction());
-    QCOMPARE(janela.mnuRelatorios->title(), QStringLiteral("&Relatórios"));
+    QStringList noTopo;
+    for (QAction* a : janela.menuBar()->actions()) noTopo << a->text();
+    QCOMPARE(noTopo, (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("&Relatórios"),
+                                  QStringLiteral("&Ferramentas")}));
+    QCOMPARE(janela.menuBar()->actions().value(1), janela.mnuRelatorios->menuAction());
     const QStringList esperadas = {QStringLiteral("mnuDevedores|&Devedores..."),
                                    QStringLiteral("mnuCarne|&Carnê de Pagamento..."),
                                    QStringLiteral("mnuSeparadorRelatorios|"),

@@ -9,6 +9,7 @@
 #include "Pdf.h"
 #include "QtMain.h"
 #include "Respondedor.h"
+#include "TeclasDeAcesso.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "impressao/DadosDaLoja.h"
@@ -78,6 +79,8 @@ class TesteCarne : public QObject {
     janelas::frmCarne janela;
     janela.show();
     QCOMPARE(janela.windowTitle(), QStringLiteral("Carnê de Pagamento"));
+    const QStringList repetidas = apoio::teclasDeAcessoRepetidas(janela);
+    QVERIFY2(repetidas.isEmpty(), qPrintable(repetidas.join(QLatin1Char('\n'))));
     QCOMPARE(linhasDaGrade(*janela.grdParcelas),
              (QStringList{"1 de 4|10/11/2026|R$ 99,99", "2 de 4|10/01/2027|R$ 120,50",
                           "3 de 4|10/02/2027|R$ 1.234,56", "4 de 4|10/03/2027|R$ 120,50"}));

@@ -5,6 +5,7 @@
 
 #include "QtMain.h"
 #include "Respondedor.h"
+#include "TeclasDeAcesso.h"
 #include "impressao/DadosDaLoja.h"
 #include "windows/frmDadosDaLoja.h"
 
@@ -20,6 +21,8 @@ class TesteJanelaDadosDaLoja : public QObject {
     janelas::frmDadosDaLoja janela;
     janela.show();
     QCOMPARE(janela.windowTitle(), QStringLiteral("Dados da Loja"));
+    const QStringList repetidas = apoio::teclasDeAcessoRepetidas(janela);
+    QVERIFY2(repetidas.isEmpty(), qPrintable(repetidas.join(QLatin1Char('\n'))));
     janela.txtNome->setText(QStringLiteral("  Mercadinho São Jorge  "));
     janela.txtDocumento->setText(QStringLiteral("529.982.247-26"));
     QTest::mouseClick(janela.cmdOK, Qt::LeftButton);

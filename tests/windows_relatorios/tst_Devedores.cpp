@@ -15,6 +15,7 @@
 #include "Pdf.h"
 #include "QtMain.h"
 #include "Respondedor.h"
+#include "TeclasDeAcesso.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "engine/Database.h"
@@ -103,6 +104,8 @@ class TesteDevedores : public QObject {
     janela.show();
     const QAbstractItemModel& m = *janela.grdDevedores->model();
     QCOMPARE(janela.windowTitle(), QStringLiteral("Relatório de Devedores"));
+    const QStringList repetidas = apoio::teclasDeAcessoRepetidas(janela);
+    QVERIFY2(repetidas.isEmpty(), qPrintable(repetidas.join(QLatin1Char('\n'))));
     QStringList titulos;
     for (int c = 0; c < m.columnCount(); ++c) titulos << m.headerData(c, Qt::Horizontal).toString();
     QCOMPARE(titulos, (QStringList{"Código", "Nome", "Telefone", "Cidade", "Parcelas vencidas",

@@ -104,7 +104,8 @@ void frmCarne::criarControles() {
   lblSemParcelas->hide();
 
   cmdImprimir = botao(this, "cmdImprimir", QStringLiteral("&Imprimir..."), kImprimir);
-  cmdSalvarPdf = botao(this, "cmdSalvarPdf", QStringLiteral("Salvar &PDF..."), kSalvarPdf);
+  // "P" is the search panel's "&Procurar".
+  cmdSalvarPdf = botao(this, "cmdSalvarPdf", QStringLiteral("Salvar P&DF..."), kSalvarPdf);
   cmdFechar = botao(this, "cmdFechar", QStringLiteral("&Fechar"), kFechar);
   cmdImprimir->setEnabled(false);
   cmdSalvarPdf->setEnabled(false);

@@ -41,7 +41,7 @@ frmDadosDaLoja::frmDadosDaLoja(QWidget* parent) : QDialog(parent) {
   };
   txtNome = campo(QStringLiteral("&Nome:"), caixa(this, "txtNome", loja.nome));
   txtDocumento =
-      campo(QStringLiteral("CPF ou C&NPJ:"), caixa(this, "txtDocumento", loja.documento, 20));
+      campo(QStringLiteral("C&PF ou CNPJ:"), caixa(this, "txtDocumento", loja.documento, 20));
   txtEndereco = campo(QStringLiteral("&Endereço:"), caixa(this, "txtEndereco", loja.endereco));
   txtCidade = campo(QStringLiteral("&Cidade:"), caixa(this, "txtCidade", loja.cidade));
   txtEstado = campo(QStringLiteral("E&stado (UF):"), caixa(this, "txtEstado", loja.estado, 2));
