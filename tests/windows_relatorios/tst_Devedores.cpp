@@ -268,6 +268,38 @@ class TesteDevedores : public QObject {
     QCOMPARE(apoio::conteudoDe(caminho), bytes);
   }
 
+  // A list longer than a page: the count with its thousands dot, and on every page of the PDF
+  // the title, the column headings and "Página N de M"; the totals after the last row.
+  void listaDeVariasPaginas() {
+    apoio::executarSql(banco_,
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                       "1234) "
+                       "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) "
+                       "SELECT 100 + i, 'Cliente ' || i, '', 'Natal' FROM n;"
+                       "INSERT INTO tblVencimentos SELECT \"Código\", '" +
+                           haDias(5) + "', 1, 0 FROM tblClientes WHERE \"Código\" > 100;");
+    janelas::frmDevedores janela(*db_);
+    QVERIFY(janela.calcular());
+    QCOMPARE(janela.lblDevedores->text(), QStringLiteral("Devedores: 1.237"));
+    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+    arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("longo.pdf"));
+    QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
+    const QStringList paginas =
+        apoio::textoDoPdf(arquivoEscolhido_).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY2(paginas.size() > 10, qPrintable(QString::number(paginas.size())));
+    for (int i = 0; i < paginas.size(); ++i) {
+      const QString numero = QStringLiteral("Página %1 de %2").arg(i + 1).arg(paginas.size());
+      QVERIFY2(paginas[i].contains(numero), qPrintable(numero));
+      QVERIFY(paginas[i].contains(QStringLiteral("Relatório de Devedores")));
+      if (i + 1 < paginas.size()) QVERIFY(paginas[i].contains(QStringLiteral("Valor")));
+    }
+    for (const QString& nome : {QStringLiteral("Cliente 1 "), QStringLiteral("Cliente 617 "),
+                                QStringLiteral("Cliente 1234 ")})
+      QCOMPARE(paginas.join(QString()).count(nome), 1);
+    QVERIFY(paginas.last().contains(QStringLiteral("Devedores: 1.237")));
+    QVERIFY(paginas.last().contains(QStringLiteral("Total vencido: R$ 2.578,50")));
+  }
+
   void pastaQueNaoExisteDaMensagemSemArquivo() {
     janelas::frmDevedores janela(*db_);
     QVERIFY(janela.calcular());

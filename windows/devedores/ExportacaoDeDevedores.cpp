@@ -17,7 +17,7 @@ std::unique_ptr<impressao::TabelaImpressa> impressoDeDevedores(
                        ModeloDeDevedores::numerica(c) ? Qt::AlignRight : Qt::AlignLeft});
   }
   QStringList resumo;
-  resumo << QStringLiteral("Devedores: %1").arg(modelo.rowCount())
+  resumo << QStringLiteral("Devedores: ") + ui::localeBrasil().toString(modelo.rowCount())
          << QStringLiteral("Total vencido: ") + ui::formatarMoeda(r.totalVencido)
          << QStringLiteral("Total a vencer: ") + ui::formatarMoeda(r.totalAVencer);
   resumo << QStringLiteral("Vencido por dias de atraso:");

@@ -161,7 +161,8 @@ bool frmDevedores::calcular() {
     grdDevedores->horizontalHeader()->setSortIndicator(ModeloDeDevedores::kValorVencido,
                                                        Qt::DescendingOrder);
 
-  lblDevedores->setText(QStringLiteral("Devedores: %1").arg(modelo->rowCount()));
+  lblDevedores->setText(QStringLiteral("Devedores: ") +
+                        ui::localeBrasil().toString(modelo->rowCount()));
   lblTotalVencido->setText(QStringLiteral("Total vencido: ") + ui::formatarMoeda(r.totalVencido));
   lblTotalAVencer->setText(QStringLiteral("Total a vencer: ") + ui::formatarMoeda(r.totalAVencer));
   for (int i = 0; i < 5; ++i)
