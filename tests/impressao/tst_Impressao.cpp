@@ -122,6 +122,26 @@ class TesteImpressao : public QObject {
     QVERIFY(respostas_.perguntas().isEmpty());
   }
 
+  // A printer that cannot take the job (here one printing to a folder that is not there): a
+  // message that names it, and no page left anywhere.
+  void impressoraComErroDaMensagem() {
+    const QString saida = arquivo(QStringLiteral("não há/impressora.pdf"));
+    impressao::fixarDialogos({{}, [&](QWidget*, QPrinter& impressora) {
+                                impressora.setOutputFormat(QPrinter::PdfFormat);
+                                impressora.setOutputFileName(saida);
+                                return true;
+                              }});
+    auto tabela = tabelaDeTeste();
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    QVERIFY(!impressao::imprimirComDialogo(nullptr, tabela));
+    QCOMPARE(respostas_.perguntas().size(), 1);
+    QCOMPARE(respostas_.perguntas()[0].icone, ui::Icone::Erro);
+    QVERIFY2(respostas_.perguntas()[0].texto.contains(saida) &&
+                 respostas_.perguntas()[0].texto.contains(QStringLiteral("Verifique a impressora")),
+             qPrintable(respostas_.perguntas()[0].texto));
+    QVERIFY(!QFile::exists(saida));
+  }
+
   // An existing file is replaced only after "Sim"; "Não" or a cancelled dialog leave it.
   void arquivoExistenteSoESubstituidoDepoisDaPergunta() {
     const QString pdf = arquivo(QStringLiteral("existente.pdf"));

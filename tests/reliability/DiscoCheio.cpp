@@ -1,17 +1,21 @@
 // A full disk: a small file system of the test's own fills up under a writer working through
 // the windows. The writer stops with a clear message, and nothing it reported is lost or half
-// written. Mounting needs root: elsewhere the test is skipped, and under CI it fails.
+// written; a report exported there keeps the older file whole. Mounting needs root: elsewhere
+// the test is skipped, and under CI it fails.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Fixture.h"
 #include "Processo.h"
+#include "dados/Csv.h"
+#include "dados/GravacaoSegura.h"
 #include "ferramentas/CriarBanco.h"
 
 namespace {
@@ -70,6 +74,32 @@ TEST_F(DiscoCheio, EscritaRecusadaComMensagemEONadaConfirmadoSePerde) {
                 24);
     }
   EXPECT_GT(planos, 0);
+}
+
+// A report exported over an older one when the disk fills up: the message says so and names the
+// file, the older one is still there whole, and no temporary file is left beside it.
+TEST_F(DiscoCheio, RelatorioQueNaoCabeDeixaOAntigoInteiro) {
+  const std::string caminho = (ponto_ / "devedores.csv").string();
+  std::ofstream(caminho) << "antigo";
+  std::string mensagem;
+  try {
+    dados::GravacaoSegura arquivo(caminho);
+    dados::EscritorCsv csv(arquivo);
+    for (int i = 0; i < 40'000; ++i)
+      csv.inteiro(i).texto("Cliente com um nome comprido").fimDaLinha();
+    arquivo.confirmar();
+  } catch (const std::runtime_error& e) {
+    mensagem = e.what();
+  }
+  std::printf("mensagem: %s\n", mensagem.c_str());
+  EXPECT_NE(mensagem.find("espaço livre"), std::string::npos) << mensagem;
+  EXPECT_NE(mensagem.find(caminho), std::string::npos) << mensagem;
+  std::string antigo;
+  std::getline(std::ifstream(caminho), antigo);
+  EXPECT_EQ(antigo, "antigo");
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(ponto_)) nomes.push_back(e.path().filename());
+  EXPECT_EQ(nomes, std::vector<std::string>{"devedores.csv"});
 }
 
 }  // namespace

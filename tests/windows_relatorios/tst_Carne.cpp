@@ -99,6 +99,7 @@ class TesteCarne : public QObject {
     QVERIFY(paginas[0].contains(QStringLiteral("CNPJ 11.222.333/0001-81")));
     QVERIFY(paginas[0].contains(QStringLiteral("(99) 3538-0000")));
     QVERIFY(paginas[0].contains(QStringLiteral("Açailândia - MA")));
+    // The emoji is painted (see the page's picture) but pdftotext gives nothing back for it.
     QVERIFY(paginas[0].contains(QStringLiteral("Maria Aparecida D'Ávila")));
     QVERIFY(paginas[0].contains(QStringLiteral("(código 1)")));
     QVERIFY(paginas[0].contains(QStringLiteral("Página 1 de 2")));
