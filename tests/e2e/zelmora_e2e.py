@@ -244,11 +244,12 @@ def caso_fechar(tela, pasta, programa, criar, saida):
     return 0
 
 
-# The menu's access key ("&Arquivo", "&Ferramentas"), the command's, and the caption of the
-# window it opens.
+# The menu's access key ("&Arquivo", "&Relatórios", "&Ferramentas"), the command's, and the
+# caption of the window it opens.
 JANELAS_DO_MENU = [("alt+a", "c", "Cadastro de Clientes"), ("alt+a", "a", "Cadastro de Parcelas"),
-                   ("alt+a", "p", "Pagamentos"), ("alt+f", "e", "Estorno de Pagamento"),
-                   ("alt+f", "r", "Recebimentos")]
+                   ("alt+a", "p", "Pagamentos"), ("alt+r", "d", "Relatório de Devedores"),
+                   ("alt+r", "c", "Carnê de Pagamento"), ("alt+r", "l", "Dados da Loja"),
+                   ("alt+f", "e", "Estorno de Pagamento"), ("alt+f", "r", "Recebimentos")]
 
 
 def caso_menu(tela, pasta, programa, criar, saida):
