@@ -102,4 +102,25 @@ TEST_F(DiscoCheio, RelatorioQueNaoCabeDeixaOAntigoInteiro) {
   EXPECT_EQ(nomes, std::vector<std::string>{"devedores.csv"});
 }
 
+// A folder that cannot be written (here the same small file system made read-only, which holds
+// for root too): the message says why and names the file, and the older file stays.
+TEST_F(DiscoCheio, PastaSoDeLeituraRecusaORelatorioComMotivo) {
+  const std::string caminho = (ponto_ / "devedores.pdf").string();
+  std::ofstream(caminho) << "antigo";
+  ASSERT_EQ(::mount(nullptr, ponto_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << strerror(errno);
+  std::string mensagem;
+  try {
+    dados::GravacaoSegura arquivo(caminho);
+    FAIL() << "gravou numa pasta só de leitura";
+  } catch (const std::runtime_error& e) {
+    mensagem = e.what();
+  }
+  EXPECT_NE(mensagem.find("permissão"), std::string::npos) << mensagem;
+  EXPECT_NE(mensagem.find(caminho), std::string::npos) << mensagem;
+  std::string antigo;
+  std::getline(std::ifstream(caminho), antigo);
+  EXPECT_EQ(antigo, "antigo");
+}
+
 }  // namespace
