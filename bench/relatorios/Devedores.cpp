@@ -8,6 +8,7 @@
 
 #include "Ambiente.h"
 #include "Conexao.h"
+#include "FuncaoDia.h"
 #include "SqliteDireto.h"
 #include "SqliteResumo.h"
 #include "clock/Relogio.h"
@@ -35,7 +36,8 @@ void devedoresNosso(State& state) {
   contarDevedores(state, devedores);
 }
 
-// The same statement on a bare connection: prepared, stepped to its end, each column read.
+// The same statement on a bare connection (with the engine's reading of a stored date
+// registered on it): prepared, stepped to its end, each column read.
 void devedoresSqlite(State& state) {
   const auto agora = relogio::agora();
   const engine::Dia hoje{std::chrono::floor<std::chrono::days>(agora)};
@@ -45,21 +47,11 @@ void devedoresSqlite(State& state) {
     engine::detalhe::Conexao conexao(bancada::banco());
     sql = engine::detalhe::sqlDoResumo(conexao, pedido);
   }
-  std::vector<std::string> limites;
-  for (const engine::FaixaDeDias& f : pedido.faixas) {
-    const auto iso = [](engine::Dia d) {
-      char t[16];
-      std::snprintf(t, sizeof t, "%04d-%02u-%02u", static_cast<int>(d.year()),
-                    static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
-      return std::string(t);
-    };
-    limites.push_back(f.de ? iso(*f.de) : "0000-00-00");
-    limites.push_back(f.ate ? iso(engine::Dia{std::chrono::sys_days{*f.ate} + std::chrono::days{1}})
-                            : "9999-99-99");
-  }
+  const std::vector<std::string> limites = engine::detalhe::limitesDoResumo(pedido);
   std::size_t devedores = 0;
   for (auto _ : state) {
     bancada::ConexaoDireta c(bancada::banco());
+    engine::detalhe::registrarDia(c.db());
     bancada::ComandoDireto q(c, sql);
     for (std::size_t i = 0; i < limites.size(); ++i) q.ligar(static_cast<int>(i + 1), limites[i]);
     double soma = 0;

@@ -32,7 +32,8 @@ engine::PedidoDeResumo pedidoDeDevedores(Dia ultimoDiaVencido, Dia hoje) {
   p.campoDoGrupo = tblVencimentos::CodCliente;
   p.campoDaData = tblVencimentos::dtVencimento;
   p.campoDoValor = tblVencimentos::Valor;
-  p.faixas.push_back({std::nullopt, ultimoDiaVencido, true});
+  // A due date nobody can read counts as overdue, as in the register.
+  p.faixas.push_back({std::nullopt, ultimoDiaVencido, true, true});
   p.faixas.push_back({Dia{sys_days{ultimoDiaVencido} + days{1}}, std::nullopt, false});
   // Days late count from today; the first range ends with the last overdue day.
   int de = 0;
@@ -76,10 +77,21 @@ std::optional<RelatorioDeDevedores> calcularDevedores(engine::Database& banco,
                                                        d.valorVencido.dezMilesimos());
         r.totalAVencer =
             engine::Moeda::deDezMilesimos(r.totalAVencer.dezMilesimos() + d.aVencer.dezMilesimos());
+        // The days-late ranges hold every overdue instalment that has a date; the rest has none.
+        std::int64_t semData = vencidas.quantidade;
+        std::int64_t valorSemData = vencidas.soma.dezMilesimos();
         for (std::size_t i = 0; i < r.vencidoPorAtraso.size(); ++i) {
+          const engine::TotalDaFaixa& faixa = l.faixas[kAtraso0 + i];
           r.vencidoPorAtraso[i] = engine::Moeda::deDezMilesimos(
-              r.vencidoPorAtraso[i].dezMilesimos() + l.faixas[kAtraso0 + i].soma.dezMilesimos());
+              r.vencidoPorAtraso[i].dezMilesimos() + faixa.soma.dezMilesimos());
+          semData -= faixa.quantidade;
+          valorSemData -= faixa.soma.dezMilesimos();
         }
+        // Sums in reais are rounded per range: without such an instalment there is nothing left.
+        d.parcelasSemData = semData;
+        if (semData > 0)
+          r.vencidoSemData =
+              engine::Moeda::deDezMilesimos(r.vencidoSemData.dezMilesimos() + valorSemData);
         r.devedores.push_back(std::move(d));
         return true;
       },

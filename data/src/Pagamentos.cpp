@@ -67,11 +67,12 @@ std::vector<Pagamento> lerTodos(engine::Database& banco, const std::string& cond
   return lidos;
 }
 
-// Same day and same amount, however each file spells them (a hand-made file may keep text).
+// Same day and same amount, however each file spells them (a hand-made file may keep text). A
+// payment kept without a day was of an instalment whose due date is no date.
 bool mesmaParcela(const engine::Recordset& parcela, const Pagamento& p) {
   const auto dia = parcela.Field(venc::dtVencimento).toDate();
   const auto valor = parcela.Field(venc::Valor).toMoeda();
-  return dia && valor && dia == p.dtVencimento.toDate() && valor == p.valor.toMoeda();
+  return valor && dia == p.dtVencimento.toDate() && valor == p.valor.toMoeda();
 }
 
 }  // namespace
@@ -106,7 +107,8 @@ void registrarPagamento(engine::Database& banco, const engine::Value& codCliente
   auto rs = banco.OpenRecordset("SELECT * FROM " + s(pag::tabela) + " WHERE 0=1");
   rs->AddNew();
   rs->SetField(pag::CodCliente, codCliente);
-  rs->SetField(pag::dtVencimento, dtVencimento);
+  // A due date that is no date ("ontem" in a hand-made file) is not one to keep as a day.
+  rs->SetField(pag::dtVencimento, dtVencimento.toDate() ? dtVencimento : engine::Value());
   rs->SetField(pag::Valor, valor);
   rs->SetField(pag::PagoEm, engine::Value(textoDoInstante(quando)));
   rs->Update();

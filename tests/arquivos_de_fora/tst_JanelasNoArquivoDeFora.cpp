@@ -10,6 +10,10 @@
 #include "Ambiente.h"
 #include "ArquivoFeitoAMao.h"
 #include "QtMain.h"
+#include "clock/Relogio.h"
+#include "dados/Definicoes.h"
+#include "dados/Pagamentos.h"
+#include "engine/Database.h"
 #include "grid/DBGrid.h"
 
 namespace {
@@ -54,6 +58,7 @@ class tst_JanelasNoArquivoDeFora : public QObject {
     auto* grade = f.controle<grid::DBGrid>("DBGrid1");
     QCOMPARE(celula(grade, 0, 1), QStringLiteral("14/03/2025"));
     QCOMPARE(celula(grade, 0, 2), QStringLiteral("R$ 100,50"));
+    QCOMPARE(celula(grade, 0, 3), QStringLiteral("Não"));
     QCOMPARE(celula(grade, 0, 4), QStringLiteral("à vista"));
 
     const QModelIndex vencimento = grade->model()->index(0, 1);
@@ -82,25 +87,27 @@ class tst_JanelasNoArquivoDeFora : public QObject {
     QTest::addColumn<QString>("guardado");
     QTest::addColumn<QString>("mostrado");
     QTest::addColumn<bool>("vencida");
+    QTest::addColumn<bool>("eData");
     QTest::newRow("iso amanhã") << "'2024-11-11'"
-                                << "11/11/2024" << false;
+                                << "11/11/2024" << false << true;
     QTest::newRow("iso hoje") << "'2024-11-10'"
-                              << "10/11/2024" << true;
+                              << "10/11/2024" << true << true;
     QTest::newRow("dia/mês/ano futuro") << "'31/12/2025'"
-                                        << "31/12/2025" << false;
+                                        << "31/12/2025" << false << true;
     QTest::newRow("dia/mês/ano passado") << "'09/11/2024'"
-                                         << "09/11/2024" << true;
+                                         << "09/11/2024" << true << true;
     QTest::newRow("dia impossível") << "'2025-02-30'"
-                                    << "2025-02-30" << true;
+                                    << "2025-02-30" << true << false;
     QTest::newRow("palavra") << "'ontem'"
-                             << "ontem" << true;
+                             << "ontem" << true << false;
     QTest::newRow("número") << "45000"
-                            << "45000" << true;
+                            << "45000" << true << false;
   }
   void vencimentoGuardadoDeOutraForma() {
     QFETCH(QString, guardado);
     QFETCH(QString, mostrado);
     QFETCH(bool, vencida);
+    QFETCH(bool, eData);
     entradas::Ambiente f;
     refazerAMao(f,
                 "INSERT INTO tblClientes VALUES (1, 'Ana', NULL, NULL, NULL, NULL, NULL);"
@@ -108,10 +115,45 @@ class tst_JanelasNoArquivoDeFora : public QObject {
                     guardado.toStdString() + ", 10, 0, NULL);");
     f.abrir(entradas::Janela::Pagamentos);
     QCOMPARE(f.controle<QLabel>("lblVencimento")->text(), mostrado);
+    QCOMPARE(f.controle<QLabel>("lblVencimento")->toolTip().isEmpty(), eData);
     QCOMPARE(f.controle<QLabel>("lblVencida")->isVisible(), vencida);
+    f.abrir(entradas::Janela::Parcelas);
+    // The grid shows what is no date as stored, in red, and says why when pointed at.
+    auto* grade = f.controle<grid::DBGrid>("DBGrid1");
+    const QModelIndex vencimento = grade->model()->index(0, 1);
+    QCOMPARE(vencimento.data().toString(), mostrado);
+    QCOMPARE(vencimento.data(Qt::ToolTipRole).toString().isEmpty(), eData);
+    QCOMPARE(vencimento.data(Qt::ForegroundRole).isValid(), !eData);
     f.abrir(entradas::Janela::Clientes);
     QCOMPARE(f.controle<QComboBox>("cboSituação")->currentText(),
              vencida ? QStringLiteral("Devedor") : QStringLiteral("Normal"));
+  }
+
+  // An instalment whose due date is no date can be paid, and the payment undone: the record
+  // keeps no day for it, and the undo finds the instalment by that.
+  void parcelaSemDataEPagaEEstornada() {
+    entradas::Ambiente f;
+    refazerAMao(f,
+                "INSERT INTO tblClientes VALUES (1, 'Ana', NULL, NULL, NULL, NULL, NULL);"
+                "INSERT INTO tblVencimentos VALUES (1, 'ontem', 10, 0, NULL);");
+    f.abrir(entradas::Janela::Pagamentos);
+    QVERIFY(!f.controle<QLabel>("lblVencimento")->toolTip().isEmpty());
+    f.respostas().responder(ui::Resposta::OK);
+    f.clicar("cmdPagou");
+    QCOMPARE(f.respostas().perguntas().size(), 1);  // the confirmation alone, no error
+    QCOMPARE(apoio::textoDe(f.banco(), "SELECT quote(Pagou) FROM tblVencimentos"),
+             std::string("1"));
+    QCOMPARE(
+        apoio::textoDe(f.banco(), "SELECT quote(dtVencimento) || ' ' || Valor FROM tblPagamentos"),
+        std::string("NULL 10.0"));
+
+    const auto db = engine::OpenDatabase(f.banco(), dados::definicoesDasTabelas());
+    const auto pagamentos = dados::pagamentosDoCliente(*db, 1);
+    QCOMPARE(pagamentos.size(), std::size_t{1});
+    QCOMPARE(dados::estornarPagamento(*db, pagamentos[0], "engano", relogio::agora()),
+             dados::ResultadoDoEstorno::Estornado);
+    QCOMPARE(apoio::textoDe(f.banco(), "SELECT quote(Pagou) FROM tblVencimentos"),
+             std::string("0"));
   }
 
   // The highest client was deleted and left an overdue instalment behind: the new client gets

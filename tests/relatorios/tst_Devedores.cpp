@@ -8,6 +8,7 @@
 #include "Fixture.h"
 #include "ServidorDeTeste.h"
 #include "SqliteResumo.h"
+#include "dados/Definicoes.h"
 #include "dados/Devedores.h"
 #include "dados/Parcelas.h"
 #include "engine/EngineError.h"
@@ -31,7 +32,8 @@ std::string isoHaDias(int dias) {
 Moeda reais(std::int64_t r) { return Moeda::deDezMilesimos(r * Moeda::kEscala); }
 
 // Each client shows one rule: due today, due yesterday, only later, only paid, the bucket
-// edges, a tie; plus a deleted client's instalments and a due date that is not a date.
+// edges, a tie; plus a deleted client's instalments and a due date that is not a date (overdue,
+// as in the register, and in none of the days-late ranges).
 void preencher(const std::string& banco) {
   std::string sql =
       "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) VALUES "
@@ -66,11 +68,12 @@ struct Esperado {
   Moeda vencido;
   std::int64_t dias;
   Moeda aVencer;
+  std::int64_t semData = 0;
 };
 
 void conferir(const dados::RelatorioDeDevedores& r) {
   const std::vector<Esperado> esperados = {
-      {5, 8, reais(255), 181, {}},
+      {5, 9, reais(1255), 181, {}, 1},
       {1, 1, reais(100), 0, reais(50)},
       {2, 1, reais(10), 1, {}},
       {6, 1, reais(10), 45, {}},  // the same amount as Bruno's: by code
@@ -84,12 +87,14 @@ void conferir(const dados::RelatorioDeDevedores& r) {
     EXPECT_EQ(d.valorVencido, e.vencido) << d.codigo;
     EXPECT_EQ(d.diasDeAtraso, e.dias) << d.codigo;
     EXPECT_EQ(d.aVencer, e.aVencer) << d.codigo;
+    EXPECT_EQ(d.parcelasSemData, e.semData) << d.codigo;
   }
   EXPECT_EQ(r.devedores[1].nome, "Ana D'Ávila");
   EXPECT_EQ(r.devedores[1].telefone, "(11) 1111-1111");
   EXPECT_EQ(r.devedores[1].cidade, "São Paulo");
   EXPECT_EQ(r.devedores[2].telefone, "");
-  EXPECT_EQ(r.totalVencido, reais(375));
+  EXPECT_EQ(r.totalVencido, reais(1375));
+  EXPECT_EQ(r.vencidoSemData, reais(1000));
   EXPECT_EQ(r.totalAVencer, reais(50));
   // 0-30: today, yesterday, 30 days; 31-60: 31, 45, 60; 61-90; 91-180; over 180.
   const std::array<Moeda, 5> faixas = {reais(100 + 10 + 1), reais(2 + 10 + 4), reais(8 + 16),
@@ -119,6 +124,69 @@ TEST(Devedores, UmaLinhaPorClienteEmAtrasoComFaixasETotais) {
     conferir(*r);
   }
 }
+
+// A due date stored in another form, in a file made by hand: the report reads it as the
+// register does (the same result set, the same rule), and one that is no date is overdue with
+// no day to count from.
+struct DataDeFora {
+  const char* nome;
+  const char* guardada;  // SQL literal
+  bool vencida;
+  std::int64_t dias;  // -1: no date
+};
+
+void PrintTo(const DataDeFora& d, std::ostream* os) { *os << d.nome; }
+
+class DevedoresDeArquivoFeitoAMao : public ::testing::TestWithParam<DataDeFora> {};
+
+TEST_P(DevedoresDeArquivoFeitoAMao, julgaADataComoOCadastro) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = pasta.arquivo("zelmora.mdb");
+  sqlite3* novo = nullptr;
+  ASSERT_EQ(sqlite3_open(banco.c_str(), &novo), SQLITE_OK);
+  sqlite3_close(novo);
+  apoio::executarSql(
+      banco, std::string("CREATE TABLE tblClientes (\"Código\" INTEGER PRIMARY KEY, Nome TEXT, "
+                         "Cidade TEXT, Telefone TEXT);"
+                         "CREATE TABLE tblVencimentos (CodCliente INTEGER, "
+                         "dtVencimento TEXT, Valor REAL, Pagou INTEGER);"
+                         "INSERT INTO tblClientes (Nome) VALUES ('Ana');"
+                         "INSERT INTO tblVencimentos VALUES (1, ") +
+                 GetParam().guardada + ", 10, 0);");
+  const auto db = engine::OpenDatabase(banco, dados::definicoesDasTabelas());
+  const auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(1));
+  ASSERT_EQ(parcelas->RecordCount(), 1);
+  ASSERT_EQ(dados::estaVencida(parcelas->Field("dtVencimento"), kAgora), GetParam().vencida);
+
+  const auto r = dados::calcularDevedores(*db, kAgora);
+  ASSERT_TRUE(r);
+  if (!GetParam().vencida) {
+    EXPECT_TRUE(r->devedores.empty());
+    return;
+  }
+  ASSERT_EQ(r->devedores.size(), 1u);
+  const dados::Devedor& d = r->devedores[0];
+  EXPECT_EQ(d.valorVencido, reais(10));
+  EXPECT_EQ(d.parcelasSemData, GetParam().dias < 0 ? 1 : 0);
+  EXPECT_EQ(r->vencidoSemData, GetParam().dias < 0 ? reais(10) : Moeda{});
+  if (GetParam().dias >= 0) {
+    EXPECT_EQ(d.diasDeAtraso, GetParam().dias);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DevedoresDeArquivoFeitoAMao,
+    ::testing::Values(DataDeFora{"dia_mes_ano_passado", "'31/12/2025'", true, 356},
+                      DataDeFora{"dia_mes_ano_futuro", "'01/01/2027'", false, 0},
+                      DataDeFora{"dia_mes_ano_ontem", "'21/12/2026'", true, 1},
+                      DataDeFora{"iso_com_hora", "'2026-12-21 00:00:00'", true, 1},
+                      DataDeFora{"iso_futuro", "'2026-12-23'", false, 0},
+                      DataDeFora{"dia_impossivel_futuro", "'2027-02-30'", true, -1},
+                      DataDeFora{"palavra", "'ontem'", true, -1},
+                      DataDeFora{"numero", "45000", true, -1},
+                      DataDeFora{"numero_com_casas", "45000.0", true, -1},
+                      DataDeFora{"sem_data", "NULL", true, -1}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 // The report and the register's rule agree on every instalment, at the first second of the
 // day too (when nothing due that day has begun to be late yet).

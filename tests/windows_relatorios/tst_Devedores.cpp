@@ -140,6 +140,27 @@ class TesteDevedores : public QObject {
     QCOMPARE(coluna(m, 6), (QStringList{"0", "40", "200"}));
   }
 
+  // A due date that is no date (as a hand-made file may hold) is overdue with no days to
+  // count: the row says so, and the summary gives its amount apart from the ranges.
+  void vencimentoQueNaoEDataApareceComoTal() {
+    janelas::frmDevedores janela(*db_);
+    QVERIFY(janela.calcular());
+    QVERIFY(janela.lblSemData->isHidden());
+    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (4, 'ontem', 25, 0);");
+    QVERIFY(janela.calcular());
+    janela.show();
+    const QAbstractItemModel& m = *janela.grdDevedores->model();
+    const int linha = int(coluna(m, 0).indexOf(QStringLiteral("4")));
+    QVERIFY(linha >= 0);
+    QCOMPARE(m.data(m.index(linha, 5)).toString(), QStringLiteral("R$ 25,00"));
+    QCOMPARE(m.data(m.index(linha, 6)).toString(), QStringLiteral("sem data"));
+    QVERIFY(!m.data(m.index(linha, 6), Qt::ToolTipRole).toString().isEmpty());
+    QCOMPARE(janela.lblTotalVencido->text(), QStringLiteral("Total vencido: R$ 1.369,50"));
+    QVERIFY(janela.lblSemData->isVisible());
+    QCOMPARE(janela.lblSemData->text(),
+             QStringLiteral("Vencido sem data de vencimento válida: R$ 25,00"));
+  }
+
   // Enter or a double click opens the payments on that client; what was paid there is gone
   // from the list when it closes, and the chosen sort stays.
   void linhaAbrePagamentosERecalculaAoFechar() {

@@ -24,6 +24,8 @@ std::unique_ptr<impressao::TabelaImpressa> impressoDeDevedores(
   for (std::size_t i = 0; i < r.vencidoPorAtraso.size(); ++i)
     resumo << QStringLiteral("    ") + QString::fromUtf8(dados::kFaixasDeAtraso[i]) +
                   QStringLiteral(": ") + ui::formatarMoeda(r.vencidoPorAtraso[i]);
+  if (const QString semData = textoDoVencidoSemData(r); !semData.isEmpty())
+    resumo << QStringLiteral("    ") + semData;
   return std::make_unique<impressao::TabelaImpressa>(
       QStringLiteral("Relatório de Devedores"), std::move(colunas), modelo.rowCount(),
       [&modelo](long linha, int coluna) { return modelo.texto(int(linha), coluna); }, resumo);
@@ -38,10 +40,22 @@ void exportarCsv(const QString& caminho, const ModeloDeDevedores& modelo) {
   for (int l = 0; l < modelo.rowCount(); ++l) {
     const dados::Devedor& d = modelo.devedor(l);
     csv.inteiro(d.codigo).texto(d.nome).texto(d.telefone).texto(d.cidade);
-    csv.inteiro(d.parcelasVencidas).moeda(d.valorVencido).inteiro(d.diasDeAtraso).moeda(d.aVencer);
+    csv.inteiro(d.parcelasVencidas).moeda(d.valorVencido);
+    // No day to count from: the cell is left empty rather than claim 0 days.
+    if (d.parcelasSemData < d.parcelasVencidas)
+      csv.inteiro(d.diasDeAtraso);
+    else
+      csv.texto("");
+    csv.moeda(d.aVencer);
     csv.fimDaLinha();
   }
   arquivo.confirmar();
+}
+
+QString textoDoVencidoSemData(const dados::RelatorioDeDevedores& r) {
+  if (r.vencidoSemData == engine::Moeda{}) return {};
+  return QStringLiteral("Vencido sem data de vencimento válida: ") +
+         ui::formatarMoeda(r.vencidoSemData);
 }
 
 QString nomeSugerido(const dados::RelatorioDeDevedores& r, const char* extensao) {

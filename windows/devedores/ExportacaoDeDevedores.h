@@ -19,6 +19,10 @@ std::unique_ptr<impressao::TabelaImpressa> impressoDeDevedores(
 // user; nothing is left under `caminho` then.
 void exportarCsv(const QString& caminho, const ModeloDeDevedores& modelo);
 
+// The amount overdue whose due dates are no date at all (a hand-made file may hold "ontem"), as
+// the summary shows it; empty when there is none.
+QString textoDoVencidoSemData(const dados::RelatorioDeDevedores& relatorio);
+
 // "devedores-2026-12-22.pdf"
 QString nomeSugerido(const dados::RelatorioDeDevedores& relatorio, const char* extensao);
 

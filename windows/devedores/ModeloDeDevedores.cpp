@@ -87,6 +87,8 @@ QString ModeloDeDevedores::texto(int linha, int coluna) const {
     case kValorVencido:
       return ui::formatarMoeda(d.valorVencido);
     case kDiasDeAtraso:
+      // Overdue with no due date to count the days from.
+      if (d.parcelasSemData >= d.parcelasVencidas) return QStringLiteral("sem data");
       return QString::number(d.diasDeAtraso);
     case kAVencer:
       return ui::formatarMoeda(d.aVencer);
@@ -105,8 +107,14 @@ int ModeloDeDevedores::columnCount(const QModelIndex& pai) const {
 
 QVariant ModeloDeDevedores::data(const QModelIndex& indice, int papel) const {
   if (!indice.isValid()) return {};
-  if (papel == Qt::DisplayRole || papel == Qt::ToolTipRole)
+  if (papel == Qt::DisplayRole) return texto(indice.row(), indice.column());
+  if (papel == Qt::ToolTipRole) {
+    const dados::Devedor& d = devedor(indice.row());
+    if (indice.column() == kDiasDeAtraso && d.parcelasSemData > 0)
+      return QStringLiteral("%1 parcela(s) vencida(s) sem data de vencimento válida")
+          .arg(d.parcelasSemData);
     return texto(indice.row(), indice.column());
+  }
   if (papel == Qt::TextAlignmentRole)
     return QVariant::fromValue(Qt::AlignVCenter |
                                (numerica(indice.column()) ? Qt::AlignRight : Qt::AlignLeft));

@@ -114,6 +114,10 @@ void frmDevedores::criarControles() {
     lblFaixas[i]->setObjectName(QStringLiteral("lblFaixa%1").arg(i));
     resumo->addWidget(lblFaixas[i], 1, i);
   }
+  lblSemData = new QLabel(this);
+  lblSemData->setObjectName(QStringLiteral("lblSemData"));
+  lblSemData->hide();
+  resumo->addWidget(lblSemData, 2, 0, 1, 5);
   layout->addLayout(resumo);
 
   auto* botoes = new QHBoxLayout;
@@ -169,6 +173,8 @@ bool frmDevedores::calcular() {
     lblFaixas[i]->setText(QString::fromUtf8(dados::kFaixasDeAtraso[std::size_t(i)]) +
                           QStringLiteral(": ") +
                           ui::formatarMoeda(r.vencidoPorAtraso[std::size_t(i)]));
+  lblSemData->setText(textoDoVencidoSemData(r));
+  lblSemData->setVisible(!lblSemData->text().isEmpty());
   return true;
 }
 

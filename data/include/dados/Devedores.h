@@ -13,14 +13,15 @@
 namespace dados {
 
 // One client with at least one overdue unpaid instalment, by the overdue rule of estaVencida
-// (an instalment due today is overdue).
+// (an instalment due today is overdue, and so is one whose due date is no date at all).
 struct Devedor {
   std::int64_t codigo = 0;
   std::string nome, telefone, cidade;
-  std::int64_t parcelasVencidas = 0;
+  std::int64_t parcelasVencidas = 0;  // those without a date included
   engine::Moeda valorVencido;
-  std::int64_t diasDeAtraso = 0;  // today minus the oldest overdue due date
-  engine::Moeda aVencer;          // the client's open instalments not yet overdue
+  std::int64_t diasDeAtraso = 0;     // today minus the oldest overdue due date that is a date
+  engine::Moeda aVencer;             // the client's open instalments not yet overdue
+  std::int64_t parcelasSemData = 0;  // overdue because their due date is no date
 };
 
 // The overdue amount split by days late, each instalment in its own range.
@@ -32,6 +33,7 @@ struct RelatorioDeDevedores {
   std::vector<Devedor> devedores;  // largest overdue amount first (ties by code)
   engine::Moeda totalVencido, totalAVencer;
   std::array<engine::Moeda, kFaixasDeAtraso.size()> vencidoPorAtraso{};
+  engine::Moeda vencidoSemData;  // overdue with no date, so in none of the ranges
 };
 
 // The debtors of the file, in one aggregate query over the open instalments. Instalments of a

@@ -6,12 +6,12 @@
 #include "Conversao.h"
 #include "Datas.h"
 #include "Esquema.h"
+#include "FuncaoDia.h"
 
 namespace engine::detalhe {
 namespace {
 
-// Bounds that every ISO date lies between; a value that is not a date text (a number, a
-// word) lies outside them, so it falls in no range.
+// Bounds that every day read by zel_dia lies between.
 constexpr const char* kAntesDeTudo = "0000-00-00";
 constexpr const char* kDepoisDeTudo = "9999-99-99";
 
@@ -66,16 +66,6 @@ std::string filtroSql(const Nomes& n, const Value& valor) {
   return sql + "?";
 }
 
-std::vector<std::string> limites(const PedidoDeResumo& p) {
-  std::vector<std::string> l;
-  for (const FaixaDeDias& f : p.faixas) {
-    l.push_back(f.de ? isoDeDia(*f.de) : kAntesDeTudo);
-    l.push_back(f.ate ? isoDeDia(Dia{std::chrono::sys_days{*f.ate} + std::chrono::days{1}})
-                      : kDepoisDeTudo);
-  }
-  return l;
-}
-
 // Stops the statement when `continuar` says so; SQLite calls it every few thousand steps.
 int perguntarSeContinua(void* contexto) {
   const auto* continuar = static_cast<const Continuar*>(contexto);
@@ -122,13 +112,17 @@ std::string indiceCobridor(const Conexao& c, const Nomes& n) {
 std::string sqlDoResumo(const Conexao& conexao, const PedidoDeResumo& p,
                         const std::string& indice) {
   const Nomes n = verificar(conexao, p);
-  const std::string data = "v." + entreAspas(n.data.nome);
+  // The day as the windows read the field: a hand-made file may hold "31/12/2025" or
+  // "ontem", which compare as text with no meaning. BETWEEN reads it once per range.
+  const std::string data = std::string(kFuncaoDia) + "(v." + entreAspas(n.data.nome) + ")";
   const std::string valor = "v." + entreAspas(n.valor.nome);
   std::string agregados;
   for (std::size_t i = 0; i < p.faixas.size(); ++i) {
     const std::string k = std::to_string(i);
-    const std::string na = " FILTER (WHERE " + data + " >= ?" + std::to_string(2 * i + 1) +
-                           " AND " + data + " < ?" + std::to_string(2 * i + 2) + ")";
+    std::string na =
+        data + " BETWEEN ?" + std::to_string(2 * i + 1) + " AND ?" + std::to_string(2 * i + 2);
+    if (p.faixas[i].semDia) na = "(" + na + " OR " + data + " IS NULL)";
+    na = " FILTER (WHERE " + na + ")";
     agregados += ", count(*)" + na + " AS n" + k + ", total(" + valor + ")" + na + " AS s" + k;
     if (p.faixas[i].comMenorDia) agregados += ", min(" + data + ")" + na + " AS m" + k;
   }
@@ -169,7 +163,7 @@ bool resumir(Conexao& conexao, const PedidoDeResumo& p, const ReceptorDeResumo& 
   }
   if (!comando) comando = conexao.preparar(sqlDoResumo(conexao, p, {}));
   sqlite3_stmt* s = comando.get();
-  const std::vector<std::string> l = limites(p);
+  const std::vector<std::string> l = limitesDoResumo(p);
   for (std::size_t i = 0; i < l.size(); ++i)
     sqlite3_bind_text(s, static_cast<int>(i + 1), l[i].c_str(), -1, SQLITE_TRANSIENT);
   if (std::string filtro = filtroSql(n, p.valorDoFiltro); filtro.back() == '?')
@@ -200,6 +194,15 @@ bool resumir(Conexao& conexao, const PedidoDeResumo& p, const ReceptorDeResumo& 
     }
     if (!receptor(linha)) return false;
   }
+}
+
+std::vector<std::string> limitesDoResumo(const PedidoDeResumo& p) {
+  std::vector<std::string> l;
+  for (const FaixaDeDias& f : p.faixas) {
+    l.push_back(f.de ? isoDeDia(*f.de) : kAntesDeTudo);
+    l.push_back(f.ate ? isoDeDia(*f.ate) : kDepoisDeTudo);
+  }
+  return l;
 }
 
 std::string sqlDoResumo(const Conexao& conexao, const PedidoDeResumo& pedido) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "Conexao.h"
 #include "engine/Resumo.h"
 
@@ -11,8 +14,10 @@ namespace engine::detalhe {
 bool resumir(Conexao& conexao, const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,
              const Continuar& continuar);
 
-// The statement's text, for the benchmark that runs the same query on bare SQLite; its
-// parameters are the ranges' bounds in order (lower, upper exclusive) as ISO texts.
+// The statement's text, for the benchmark that runs the same query on bare SQLite (with
+// zel_dia registered); its parameters are limitesDoResumo, in order.
 std::string sqlDoResumo(const Conexao& conexao, const PedidoDeResumo& pedido);
+// Each range's first and last day, both included, as ISO texts.
+std::vector<std::string> limitesDoResumo(const PedidoDeResumo& pedido);
 
 }  // namespace engine::detalhe

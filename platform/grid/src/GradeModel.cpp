@@ -1,10 +1,12 @@
 #include "GradeModel.h"
 
+#include <QBrush>
 #include <QScopedValueRollback>
 
 #include "TextoDaCelula.h"
 #include "grid/DBGrid.h"
 #include "ui/Data.h"
+#include "ui/Formato.h"
 
 namespace grid {
 namespace {
@@ -125,6 +127,17 @@ QVariant GradeModel::data(const QModelIndex& index, int role) const {
       const engine::Recordset* rs = recordset();
       const bool numerico = rs && ehNumerico(rs->fieldKind(index.column()));
       return QVariant::fromValue(Qt::AlignVCenter | (numerico ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    case Qt::ToolTipRole:
+    case Qt::ForegroundRole: {
+      // A stored value that is not of the column's kind shows as stored, in red, and says so.
+      const engine::Recordset* rs = recordset();
+      if (!rs) return {};
+      const QString aviso = ui::avisoDeValorForaDoTipo(valorDaCelula(index.row(), index.column()),
+                                                       rs->fieldKind(index.column()));
+      if (aviso.isEmpty()) return {};
+      if (role == Qt::ToolTipRole) return aviso;
+      return QBrush(Qt::red);
     }
     default:
       return {};

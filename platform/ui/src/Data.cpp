@@ -170,7 +170,12 @@ void Data::mostrarVinculados() {
 
 void Data::mostrarNosVinculados(const std::function<engine::Value(const QWidget*)>& valorDe) {
   for (QWidget* controle : vinculados()) {
-    const QString texto = textoDoValor(valorDe(controle));
+    const engine::Value valor = valorDe(controle);
+    const QString texto = textoDoValor(valor);
+    // A value not of its field's kind shows as stored and says so when pointed at.
+    const int indice = recordset_ ? recordset_->fieldIndex(campoDe(controle).toStdString()) : -1;
+    controle->setToolTip(indice >= 0 ? avisoDeValorForaDoTipo(valor, recordset_->fieldKind(indice))
+                                     : QString());
     if (auto* caixa = qobject_cast<QLineEdit*>(controle)) {
       caixa->setReadOnly(!recordset_);
       caixa->setText(texto);

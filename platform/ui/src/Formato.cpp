@@ -189,6 +189,33 @@ QString textoDoValor(const Value& valor) {
   return {};
 }
 
+QString avisoDeValorForaDoTipo(const Value& valor, engine::FieldKind tipo) {
+  using K = Value::Kind;
+  const K k = valor.kind();
+  switch (tipo) {
+    case engine::FieldKind::Date:
+      return k == K::Null || k == K::Date
+                 ? QString()
+                 : QStringLiteral("O valor guardado não é uma data válida.");
+    case engine::FieldKind::Currency:
+      return k == K::Null || k == K::Currency
+                 ? QString()
+                 : QStringLiteral("O valor guardado não é um valor em dinheiro válido.");
+    case engine::FieldKind::Integer:
+    case engine::FieldKind::Real:
+      return k == K::Null || k == K::Integer || k == K::Real
+                 ? QString()
+                 : QStringLiteral("O valor guardado não é um número válido.");
+    case engine::FieldKind::Boolean:
+      return k == K::Null || k == K::Boolean
+                 ? QString()
+                 : QStringLiteral("O valor guardado não é Sim nem Não.");
+    case engine::FieldKind::Text:
+      break;
+  }
+  return {};
+}
+
 std::optional<double> lerNumero(QStringView texto) {
   const auto lido = leitura::decompor(texto, leitura::Forma::Decimal);
   if (!lido) return std::nullopt;

@@ -49,6 +49,7 @@ class frmDevedores : public ui::Form {
   QLabel* lblTotalVencido;
   QLabel* lblTotalAVencer;
   QLabel* lblFaixas[5];
+  QLabel* lblSemData;  // shown only when some overdue instalment has no date
   QPushButton* cmdImprimir;
   QPushButton* cmdSalvarPdf;
   QPushButton* cmdExportarCsv;

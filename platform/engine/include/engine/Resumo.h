@@ -15,7 +15,8 @@ namespace engine {
 // rows where `campoDoFiltro` equals `valorDoFiltro`, grouped by `campoDoGrupo`; for each group
 // and each range of days of `campoDaData`, how many rows fall in it, the sum of `campoDoValor`
 // and (when asked) the earliest day. Only groups whose key is a row of `tabelaDoGrupo` (by its
-// field `chaveDoGrupo`) are given, with that row's `camposDoGrupo`. Every name is checked
+// field `chaveDoGrupo`) are given, with that row's `camposDoGrupo`. The date field is read as
+// a result set reads a date field (a "dd/mm/yyyy" text is that day). Every name is checked
 // against the tables and every value bound: nothing in it is SQL.
 //
 //   PedidoDeResumo p{.tabela = "tblVencimentos", .campoDoGrupo = "CodCliente", ...};
@@ -24,6 +25,8 @@ struct FaixaDeDias {
   std::optional<Dia> de;   // from this day on; none: from the earliest
   std::optional<Dia> ate;  // up to this day, inclusive; none: to the latest
   bool comMenorDia = false;
+  // Also the rows whose field holds no day at all (missing, a word, an impossible day).
+  bool semDia = false;
 };
 
 struct PedidoDeResumo {

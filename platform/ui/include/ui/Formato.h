@@ -22,6 +22,11 @@ QString formatarMoeda(engine::Moeda valor);
 // ("33,3333"), dates dd/mm/yyyy, yes/no "Sim"/"Não", null as "".
 QString textoDoValor(const engine::Value& value);
 
+// What to tell about a stored value that is not of its field's kind (a file filled by another
+// program may hold "ontem" in a date field): shown as stored, it must not pass for one. Empty
+// for a value of the field's kind, or null.
+QString avisoDeValorForaDoTipo(const engine::Value& value, engine::FieldKind kind);
+
 // Readers of typed text; surrounding spaces ignored; nullopt when the text is not one.
 std::optional<double> lerNumero(QStringView texto);         // "1.234,56", "33,33", "-2"
 std::optional<engine::Moeda> lerMoeda(QStringView texto);   // also "R$ 10,00"
