@@ -41,7 +41,8 @@ void preencher(const std::string& banco) {
       "(3, 'Carla', '3', 'Recife'), (4, 'Davi', '4', 'Belém'), (5, 'Edu', '5', 'Goiânia'), "
       "(6, 'Fábio', '6', 'Natal');";
   auto parcela = [&](int cliente, const std::string& dia, double valor, int pagou = 0) {
-    sql += "INSERT INTO tblVencimentos VALUES (" + std::to_string(cliente) + ", '" + dia + "', " +
+    const std::string data = dia == "NULL" ? dia : "'" + dia + "'";
+    sql += "INSERT INTO tblVencimentos VALUES (" + std::to_string(cliente) + ", " + data + ", " +
            std::to_string(valor) + ", " + std::to_string(pagou) + ");";
   };
   parcela(1, isoHaDias(0), 100);
@@ -55,8 +56,8 @@ void preencher(const std::string& banco) {
     parcela(5, isoHaDias(dias), valor);
     valor *= 2;
   }
-  // The server's due dates are dates: a text that is not one cannot be there.
-  if (!engine::ehServidor(banco)) parcela(5, "sem data", 1000);
+  // The server's due dates are dates: a text that is not one cannot be there, but none can.
+  parcela(5, engine::ehServidor(banco) ? "NULL" : "sem data", 1000);
   parcela(6, isoHaDias(45), 10);
   parcela(99, isoHaDias(10), 500);  // client 99 was deleted
   apoio::executarSql(banco, sql);

@@ -63,11 +63,13 @@ struct Sql {
 };
 
 // The range's condition on the date, its bounds as parameters that take the column's type;
-// an open end adds nothing. A range open at both ends still leaves out rows without a date.
+// an open end adds nothing. A range open at both ends still leaves out rows without a date,
+// unless it takes them (the server's date column holds nothing else that is no day).
 std::string naFaixa(Sql& sql, const std::string& data, const FaixaDeDias& f) {
   std::string c = data + " IS NOT NULL";
   if (f.de) c += " AND " + data + " >= " + sql.parametro(isoDeDia(*f.de));
   if (f.ate) c += " AND " + data + " <= " + sql.parametro(isoDeDia(*f.ate));
+  if (f.semDia) c = data + " IS NULL OR (" + c + ")";
   return " FILTER (WHERE " + c + ")";
 }
 
