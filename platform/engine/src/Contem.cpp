@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace engine::detalhe {
@@ -245,12 +247,21 @@ int registrarContem(sqlite3* db) {
 }
 
 bool contemSemCaixa(std::string_view palheiro, std::string_view agulha) {
-  Agulha a;
-  const auto* n = reinterpret_cast<const unsigned char*>(agulha.data());
-  dobrarTexto(n, n + agulha.size(), tabelaDeCaixa(), a.dobrada);
-  prepararAgulha(a, tabelaDeCaixa());
+  // A search asks the same needle of every row, and preparing it passes over every character
+  // of the Basic Multilingual Plane: it is prepared once, for as long as the needle stays.
+  thread_local std::string ultima;
+  thread_local std::optional<Agulha> preparada;
+  if (!preparada || ultima != agulha) {
+    preparada.reset();
+    Agulha a;
+    const auto* n = reinterpret_cast<const unsigned char*>(agulha.data());
+    dobrarTexto(n, n + agulha.size(), tabelaDeCaixa(), a.dobrada);
+    prepararAgulha(a, tabelaDeCaixa());
+    ultima.assign(agulha);
+    preparada = std::move(a);
+  }
   const auto* h = reinterpret_cast<const unsigned char*>(palheiro.data());
-  return contemCom(a, h, static_cast<int>(palheiro.size()));
+  return contemCom(*preparada, h, static_cast<int>(palheiro.size()));
 }
 
 }  // namespace engine::detalhe
