@@ -6,6 +6,8 @@
 # own superuser "zelmora"; every other role must give its password. As root the server runs as
 # the unprivileged "postgres" user (the server refuses to run as root). ESTADO (in the build
 # folder) receives "conexao", the libpq connection string of the superuser, and "pasta".
+# ZELMORA_PG_OPCOES adds server settings after the tests' own (the benchmarks ask for durable
+# commits and a larger cache there).
 set -euo pipefail
 
 acao="${1:?uso: servidor-pg.sh iniciar|parar PASTA_DE_ESTADO}"
@@ -66,7 +68,7 @@ case "$acao" in
     if ! "${como[@]}" "$bin/pg_ctl" -D "$pasta/dados" -l "$pasta/servidor.log" -w -t 60 \
       -o "-c listen_addresses='' -c unix_socket_directories='$pasta' -c port=5432 \
           -c fsync=off -c synchronous_commit=off -c full_page_writes=off \
-          -c max_connections=300 -c shared_buffers=32MB" start >/dev/null; then
+          -c max_connections=300 -c shared_buffers=32MB ${ZELMORA_PG_OPCOES:-}" start >/dev/null; then
       cat "$pasta/servidor.log" >&2 || true
       parar
       falhar "o servidor não subiu"

@@ -1,0 +1,83 @@
+// Each working window from load to shown, offscreen, on the server named by the
+// "zelmora.servidor" beside the program: what grows with the table should be the navigators'
+// key read and nothing else.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PgDireto.h"
+#include "ServidorDaBancada.h"
+#include "dados/Caminho.h"
+#include "engine/Database.h"
+#include "ui/MsgBox.h"
+#include "windows/frmClientes.h"
+#include "windows/frmPagamentos.h"
+#include "windows/frmParcelas.h"
+
+namespace {
+
+using benchmark::State;
+namespace servidor = bancada::servidor;
+
+std::string g_pergunta;
+
+// The program's folder holds only "zelmora.servidor"; any message box is a failure of the
+// measurement (nothing here should ask the user anything) and is answered at once.
+void usarServidor() {
+  dados::fixarPastaDoPrograma(servidor::pastaDoPrograma());
+  g_pergunta.clear();
+  ui::fixarRespondedor([](const ui::Pergunta& p) {
+    g_pergunta = p.texto.toStdString();
+    return p.botoes == ui::Botoes::YesNo ? ui::Resposta::No : ui::Resposta::OK;
+  });
+}
+
+template <typename Janela, typename... Argumentos>
+void abrir(State& state, Argumentos&... argumentos) {
+  usarServidor();
+  for (auto _ : state) {
+    auto janela = std::make_unique<Janela>(argumentos...);
+    janela->show();
+    QCoreApplication::processEvents();
+    // Closing is not part of opening.
+    state.PauseTiming();
+    janela.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  if (!g_pergunta.empty()) state.SkipWithError(("a janela perguntou: " + g_pergunta).c_str());
+}
+
+void frmClientes(State& state) {
+  // Start-up holds the program-wide handle, opened by the program's rule; the window borrows it.
+  usarServidor();
+  const auto dbPrincipal = engine::OpenDatabase(dados::caminhoDoBanco());
+  engine::Database& db = *dbPrincipal;
+  abrir<janelas::frmClientes>(state, db);
+}
+
+void frmParcelas(State& state) { abrir<janelas::frmParcelas>(state); }
+void frmPagamentos(State& state) { abrir<janelas::frmPagamentos>(state); }
+
+// What each window must do at least: read the key of every client.
+void chavesLibpq(State& state) {
+  bancada::ConexaoPg c(servidor::conexao());
+  bancada::ComandoPg q(c, "SELECT \"Código\" FROM \"tblClientes\" ORDER BY \"Código\"");
+  for (auto _ : state) {
+    std::vector<std::int64_t> chaves;
+    const bancada::ResultadoPg r = q.executar({}, true);
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+      chaves.push_back(bancada::inteiroBinario(r.get(), i));
+    benchmark::DoNotOptimize(chaves.data());
+  }
+}
+
+BENCHMARK(frmClientes)->Name("6_abrir_janela/frmClientes")->UseRealTime();
+BENCHMARK(frmParcelas)->Name("6_abrir_janela/frmParcelas")->UseRealTime();
+BENCHMARK(frmPagamentos)->Name("6_abrir_janela/frmPagamentos")->UseRealTime();
+BENCHMARK(chavesLibpq)->Name("6_abrir_janela/libpq")->UseRealTime();
+
+}  // namespace
