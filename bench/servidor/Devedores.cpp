@@ -53,8 +53,9 @@ std::string entreAspas(std::string_view nome) {
 }
 
 // The statement the engine sends for the report's request, written out: the open instalments
-// aggregated per client in a subquery (a count and a sum per range, the earliest overdue day),
-// then joined with each client's row, in code order. Range bounds are parameters.
+// aggregated per client in a subquery (a count and a sum per range, the earliest overdue day,
+// a range that takes rows with no due day taking them), then joined with each client's row,
+// in code order. Range bounds are parameters.
 struct Agregado {
   std::string sql;
   std::vector<std::optional<std::string>> parametros;
@@ -74,6 +75,7 @@ Agregado agregadoDosDevedores(const engine::PedidoDeResumo& p) {
       a.parametros.push_back(iso(*f.ate));
       c += " AND " + data + " <= $" + std::to_string(a.parametros.size());
     }
+    if (f.semDia) c = data + " IS NULL OR (" + c + ")";
     return " FILTER (WHERE " + c + ")";
   };
   std::string agregados, externos = "a.g", exigida;
