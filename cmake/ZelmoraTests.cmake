@@ -20,8 +20,8 @@ endfunction()
 # registers it for the server store too (name_servidor).
 function(zelmora_gtest name)
   cmake_parse_arguments(ARG "AMBOS" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/PrincipalGtest.cpp)
-  target_link_libraries(${name} PRIVATE GTest::gtest apoio_testes ${ARG_LIBS})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE GTest::gtest apoio_principal_gtest apoio_testes ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
   if(ARG_AMBOS)
@@ -44,9 +44,18 @@ function(zelmora_qt_test name)
   cmake_parse_arguments(ARG "AMBOS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test apoio_testes_qt ${ARG_LIBS})
+  zelmora_cabecalhos_qt(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(ARG_AMBOS)
     zelmora_no_servidor(${name} ${name})
   endif()
+endfunction()
+
+# zelmora_cabecalhos_qt(target): the target's files start from the Qt headers apoio_testes_qt
+# precompiled once (Qt Test and Qt Widgets take seconds to read in every file otherwise). A
+# file must still include what it uses: a build with CMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+# checks that.
+function(zelmora_cabecalhos_qt target)
+  target_precompile_headers(${target} REUSE_FROM apoio_testes_qt)
 endfunction()

@@ -20,8 +20,10 @@ namespace {
 
 // The tool's tables make way for hand-made ones; the clock stands at 10 November 2024.
 void refazerAMao(const entradas::Ambiente& f, const std::string& dados) {
-  apoio::executarSql(f.banco(), std::string("DROP TABLE tblVencimentos; DROP TABLE tblClientes;") +
-                                    apoio::kTabelasFeitasAMao + dados);
+  std::string sql = "DROP TABLE tblVencimentos; DROP TABLE tblClientes;";
+  sql += apoio::kTabelasFeitasAMao;
+  sql += dados;
+  apoio::executarSql(f.banco(), sql);
 }
 
 QString celula(grid::DBGrid* grade, int linha, int coluna) {
