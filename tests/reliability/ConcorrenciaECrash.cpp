@@ -12,6 +12,8 @@
 
 #include "Fixture.h"
 #include "Processo.h"
+#include "ServidorDeTeste.h"
+#include "engine/Database.h"
 #include "ferramentas/CriarBanco.h"
 
 namespace {
@@ -58,11 +60,14 @@ Relato lerRelato(const std::vector<std::string>& linhas) {
 }
 
 void conferirArquivoSao(const std::string& banco) {
-  EXPECT_EQ(textoDe(banco, "PRAGMA integrity_check"), "ok");
-  EXPECT_EQ(contarLinhas(
-                banco, "SELECT count(*) FROM (SELECT CodCliente FROM tblVencimentos WHERE 1" +
-                           std::string(kSoDoPlano) + " GROUP BY CodCliente HAVING count(*) <> 24)"),
-            0)
+  if (!engine::ehServidor(banco)) {
+    EXPECT_EQ(textoDe(banco, "PRAGMA integrity_check"), "ok");
+  }
+  EXPECT_EQ(
+      contarLinhas(banco, "SELECT count(*) FROM (SELECT CodCliente FROM tblVencimentos WHERE 1" +
+                              std::string(kSoDoPlano) +
+                              " GROUP BY CodCliente HAVING count(*) <> 24) AS p"),
+      0)
       << "a plan was left with some of its instalments only";
   // Every instalment is paid through the record and undone through it: each client has as
   // many paid instalments as payments standing, so no Pagou went without its record.
@@ -114,14 +119,15 @@ void conferirCompromissos(const std::string& banco, const Relato& r) {
 TEST(Concorrencia, UmLeEnquantoOutroEscreveSemBloqueioNemPerda) {
   apoio::PastaTemporaria pasta;
   const std::string banco = apoio::criarBancoVazio(pasta);
+  const std::string naPasta = pasta.arquivo("zelmora.mdb");  // the workers' store is beside it
   for (int rodada = 0; rodada < 2; ++rodada) {
     // In the second round two writers race each other as well as the reader.
     std::vector<std::unique_ptr<apoio::Processo>> escritores;
     const int quantos = rodada == 0 ? 1 : 2;
     for (int i = 0; i < quantos; ++i)
       escritores.push_back(std::make_unique<apoio::Processo>(std::vector<std::string>{
-          TRABALHADOR, banco, "escrever", "300", std::to_string(rodada * 10 + i + 1)}));
-    apoio::Processo leitor({TRABALHADOR, banco, "ler", "3000"});
+          TRABALHADOR, naPasta, "escrever", "300", std::to_string(rodada * 10 + i + 1)}));
+    apoio::Processo leitor({TRABALHADOR, naPasta, "ler", "3000"});
 
     std::vector<Relato> relatos;
     for (auto& e : escritores) {
@@ -144,7 +150,7 @@ TEST(Concorrencia, UmLeEnquantoOutroEscreveSemBloqueioNemPerda) {
     // The reader's last refresh came after every writer had finished committing? Not
     // necessarily; but it never sees more than exists, and a fresh look sees them all.
     EXPECT_LE(lido.ultimaContagem, contarLinhas(banco, "SELECT count(*) FROM tblClientes"));
-    apoio::Processo olharFinal({TRABALHADOR, banco, "ler", "1"});
+    apoio::Processo olharFinal({TRABALHADOR, naPasta, "ler", "1"});
     ASSERT_EQ(olharFinal.esperar(), 0);
     EXPECT_EQ(lerRelato(olharFinal.linhas()).ultimaContagem,
               contarLinhas(banco, "SELECT count(*) FROM tblClientes"));
@@ -154,6 +160,7 @@ TEST(Concorrencia, UmLeEnquantoOutroEscreveSemBloqueioNemPerda) {
 TEST(Crash, MortoAQualquerMomentoNaoDeixaPlanoNemPagamentoNemEstornoPelaMetade) {
   apoio::PastaTemporaria pasta;
   const std::string banco = apoio::criarBancoVazio(pasta);
+  const std::string naPasta = pasta.arquivo("zelmora.mdb");
   std::mt19937 sorteio(20261222);
   // Long enough for several operations through the windows, even on a loaded machine; short
   // enough that most kills land inside one.
@@ -161,7 +168,8 @@ TEST(Crash, MortoAQualquerMomentoNaoDeixaPlanoNemPagamentoNemEstornoPelaMetade) 
   constexpr int kMortes = 120;
   Relato acumulado;
   for (int morte = 0; morte < kMortes; ++morte) {
-    apoio::Processo trabalhador({TRABALHADOR, banco, "escrever", "-1", std::to_string(morte + 1)});
+    apoio::Processo trabalhador(
+        {TRABALHADOR, naPasta, "escrever", "-1", std::to_string(morte + 1)});
     // Killed while it writes, not while it starts up.
     ASSERT_TRUE(trabalhador.esperarLinha("pronto"));
     std::this_thread::sleep_for(std::chrono::milliseconds(espera(sorteio)));
@@ -196,6 +204,7 @@ TEST(Crash, MortoAQualquerMomentoNaoDeixaPlanoNemPagamentoNemEstornoPelaMetade) 
 // the file is sound and either all old or all new, with the same rows; a copy beside it, if
 // there is one under its final name, is complete and of the old version.
 TEST(Crash, AtualizacaoMortaAQualquerMomentoDeixaArquivoVelhoOuNovo) {
+  if (apoio::noServidor()) GTEST_SKIP() << apoio::kSoDoOutroArmazem << "atualiza um arquivo";
   apoio::PastaTemporaria pasta;
   const std::string modelo = pasta.arquivo("modelo.mdb");
   ferramentas::criarBanco(modelo);
@@ -246,11 +255,11 @@ TEST(Crash, AtualizacaoMortaAQualquerMomentoDeixaArquivoVelhoOuNovo) {
     EXPECT_EQ(textoDe(banco, "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(textoDe(banco, kSoma), soma);
     const std::string versao = textoDe(banco, "PRAGMA user_version");
-    const auto objetosNovos = contarLinhas(
-        banco,
-        "SELECT count(*) FROM sqlite_master WHERE name IN ('tblPagamentos', "
-        "'ixPagamentosCliente', 'ixPagamentosPagoEm', 'ixVencimentosPagouVencimento', "
-        "'ixVencimentosEmAbertoPorCliente')");
+    const auto objetosNovos =
+        contarLinhas(banco,
+                     "SELECT count(*) FROM sqlite_master WHERE name IN ('tblPagamentos', "
+                     "'ixPagamentosCliente', 'ixPagamentosPagoEm', 'ixVencimentosPagouVencimento', "
+                     "'ixVencimentosEmAbertoPorCliente')");
     if (versao == "1") {
       ++novos;
       EXPECT_EQ(objetosNovos, 5);

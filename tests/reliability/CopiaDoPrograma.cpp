@@ -25,7 +25,8 @@ std::string naPastaDoPrograma(const std::string& banco) {
   if (caminho.filename() != dados::kNomeDoArquivo)
     throw std::runtime_error("o arquivo precisa se chamar " + std::string(dados::kNomeDoArquivo));
   dados::fixarPastaDoPrograma(caminho.parent_path().string());
-  return banco;
+  // The store the program's start-up would choose there: a "zelmora.servidor" beside it wins.
+  return dados::caminhoDoBanco();
 }
 
 // The window's navigator is reopened first (as opening the window again would), so that it

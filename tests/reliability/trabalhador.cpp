@@ -1,4 +1,5 @@
-// A worker process for the fault tests: one copy of the program on a data file. It writes as a
+// A worker process for the fault tests: one copy of the program on a data file (or on the
+// server a "zelmora.servidor" beside it names, as the program chooses). It writes as a
 // user does, through the windows' own code, offscreen (see CopiaDoPrograma): clients saved in
 // the register, plans made in the plan window, rows typed into its grid, payments in the
 // payment window, undos in "Estorno de Pagamento". Or it reads the register over and over, as a
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,7 @@
 #include "CopiaDoPrograma.h"
 #include "clock/Relogio.h"
 #include "dados/Atualizacao.h"
+#include "dados/Caminho.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
@@ -62,10 +65,11 @@ int escrever(CopiaDoPrograma& programa, engine::Database& db, long operacoes, un
   std::vector<std::int64_t> clientesComPlano;
   // Even clients with a payment standing, earlier runs' included.
   std::vector<std::int64_t> paraEstornar;
-  for (auto rs = db.OpenRecordset("SELECT * FROM tblPagamentos WHERE EstornadoEm IS NULL AND "
-                                  "CodCliente % 2 = 0");
-       !rs->isEOF(); rs->MoveNext())
-    paraEstornar.push_back(*rs->Field(tblPagamentos::CodCliente).toInt());
+  for (auto rs = db.OpenRecordset("SELECT * FROM tblPagamentos WHERE EstornadoEm IS NULL");
+       !rs->isEOF(); rs->MoveNext()) {
+    const std::int64_t cliente = *rs->Field(tblPagamentos::CodCliente).toInt();
+    if (cliente % 2 == 0) paraEstornar.push_back(cliente);
+  }
   for (long i = 0; operacoes < 0 || i < operacoes; ++i) {
     const unsigned sorte = sorteio() % 7;
     if (sorte == 6) {
@@ -123,6 +127,15 @@ int ler(engine::Database& db, long operacoes) {
   return 0;
 }
 
+// The store of the folder `caminho` lies in, as the program chooses it: the server of a
+// "zelmora.servidor" there, else the data file.
+std::string armazemDe(const std::string& caminho) {
+  dados::fixarPastaDoPrograma(std::filesystem::path(caminho).parent_path().string());
+  std::string banco = dados::caminhoDoBanco();
+  dados::fixarPastaDoPrograma("");
+  return banco;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,7 +144,7 @@ int main(int argc, char** argv) {
                  "uso: trabalhador PASTA/zelmora.mdb escrever|ler|atualizar OPERACOES [SEMENTE]\n");
     return 2;
   }
-  const std::string banco = argv[1];
+  const std::string banco = armazemDe(argv[1]);
   const std::string modo = argv[2];
   const long operacoes = std::strtol(argv[3], nullptr, 10);
   const unsigned semente = argc > 4 ? unsigned(std::strtoul(argv[4], nullptr, 10)) : 1;
@@ -152,7 +165,7 @@ int main(int argc, char** argv) {
     QApplication app(argcQt, argv);
     ui::prepararAplicacao(app);
     responderComoOUsuario();
-    CopiaDoPrograma programa(banco);
+    CopiaDoPrograma programa(argv[1]);
     auto db = engine::OpenDatabase(banco);
     relatar("pronto\n", 0);
     return escrever(programa, *db, operacoes, semente);

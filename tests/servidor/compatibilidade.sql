@@ -22,3 +22,9 @@ CREATE AGGREGATE group_concat(text, text) (SFUNC = zt_juntar, STYPE = text);
 CREATE FUNCTION zt_juntar(acc text, v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
   SELECT zt_juntar(acc, v, ',') $$;
 CREATE AGGREGATE group_concat(text) (SFUNC = zt_juntar, STYPE = text);
+
+-- ifnull() and printf('%.Nf', x).
+CREATE FUNCTION ifnull(text, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT coalesce($1, $2) $$;
+CREATE FUNCTION printf(text, numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT round($2, substring($1 FROM '^%\.([0-9])f$')::integer)::text $$;

@@ -53,9 +53,11 @@ bool letraDeNome(char c) {
 // The fixtures' names as the file spells them: quoted outside literals, so the server keeps
 // their case.
 std::string comNomesCitados(const std::string& sql) {
-  static const char* kNomes[] = {
-      "tblClientes", "tblVencimentos", "Código",     "Nome",         "Endereço", "Cidade", "Estado",
-      "CEP",         "Telefone",       "CodCliente", "dtVencimento", "Valor",    "Pagou"};
+  static const char* kNomes[] = {"tblClientes",    "tblVencimentos", "Código",       "Nome",
+                                 "Endereço",       "Cidade",         "Estado",       "CEP",
+                                 "Telefone",       "CodCliente",     "dtVencimento", "Valor",
+                                 "Pagou",          "tblPagamentos",  "PagoEm",       "EstornadoEm",
+                                 "MotivoDoEstorno"};
   std::string saida;
   char aspa = 0;
   for (std::size_t i = 0; i < sql.size();) {
@@ -89,7 +91,40 @@ std::string comNomesCitados(const std::string& sql) {
   static const std::regex kInsercaoComCodigo(
       "(INSERT\\s+INTO\\s+\"tblClientes\"\\s*\\([^)]*\"C[^\"]*digo\"[^)]*\\))\\s*VALUES",
       std::regex::icase);
-  return std::regex_replace(saida, kInsercaoComCodigo, "$1 OVERRIDING SYSTEM VALUE VALUES");
+  // So does an instalment's rowid, which the server keeps in a column of that name.
+  static const std::regex kParcelaComRowid(
+      "(INSERT\\s+INTO\\s+\"tblVencimentos\"\\s*\\([^)]*\\browid\\b[^)]*\\))\\s*VALUES",
+      std::regex::icase);
+  saida = std::regex_replace(saida, kInsercaoComCodigo, "$1 OVERRIDING SYSTEM VALUE VALUES");
+  return std::regex_replace(saida, kParcelaComRowid, "$1 OVERRIDING SYSTEM VALUE VALUES");
+}
+
+// A file's trigger that refuses a write ("CREATE TRIGGER t BEFORE INSERT ON tbl [WHEN (...)]
+// BEGIN SELECT RAISE(ABORT, 'why'); END;") as the server's: a function and a row trigger.
+std::string comGatilhosDoServidor(const std::string& sql) {
+  static const std::regex kGatilho(
+      "CREATE\\s+TRIGGER\\s+(\\w+)\\s+BEFORE\\s+(INSERT|UPDATE)\\s+ON\\s+(\"?\\w+\"?)\\s+"
+      "(?:WHEN\\s+(.*?)\\s+)?BEGIN\\s+SELECT\\s+RAISE\\s*\\(\\s*ABORT\\s*,\\s*'([^']*)'"
+      "\\s*\\)\\s*;\\s*END\\s*;?",
+      std::regex::icase);
+  std::string saida;
+  auto resto = sql.cbegin();
+  for (std::sregex_iterator i(sql.begin(), sql.end(), kGatilho), fim; i != fim; ++i) {
+    const std::smatch& m = *i;
+    saida.append(resto, m[0].first);
+    const std::string condicao = m[4].matched ? m[4].str() : "true";
+    saida += "CREATE FUNCTION " + m[1].str() + "_f() RETURNS trigger LANGUAGE plpgsql AS $z$ " +
+             "BEGIN IF " + condicao + " THEN RAISE EXCEPTION '" + m[5].str() +
+             "'; END IF; RETURN NEW; END $z$; CREATE TRIGGER " + m[1].str() + " BEFORE " +
+             m[2].str() + " ON " + m[3].str() + " FOR EACH ROW EXECUTE FUNCTION " + m[1].str() +
+             "_f();";
+    resto = m[0].second;
+  }
+  saida.append(resto, sql.cend());
+  // Dropping the function takes its trigger along, whatever table it is on.
+  static const std::regex kSemGatilho("DROP\\s+TRIGGER\\s+(IF\\s+EXISTS\\s+)?(\\w+)",
+                                      std::regex::icase);
+  return std::regex_replace(saida, kSemGatilho, "DROP FUNCTION $1$2_f() CASCADE");
 }
 
 constexpr const char* kTemClientes =
@@ -100,6 +135,10 @@ constexpr const char* kIdentidadeAdiante =
     "GREATEST((SELECT max(\"Código\") FROM \"tblClientes\"), "
     "(SELECT last_value FROM \"tblClientes_Código_seq\"))) "
     "WHERE EXISTS (SELECT 1 FROM \"tblClientes\")";
+constexpr const char* kRowidAdiante =
+    "SELECT setval(pg_get_serial_sequence('\"tblVencimentos\"', 'rowid'), "
+    "GREATEST(max(rowid), (SELECT last_value FROM \"tblVencimentos_rowid_seq\"))) "
+    "FROM \"tblVencimentos\" HAVING max(rowid) IS NOT NULL";
 
 }  // namespace
 
@@ -162,15 +201,20 @@ void apagarBancoNoServidorDeTeste(const std::string& conexao) {
 
 void executarNoServidor(const std::string& conexao, const std::string& sql) {
   Conexao c = conectar(conexao);
-  rodar(c.get(), comNomesCitados(sql));
+  rodar(c.get(), comGatilhosDoServidor(comNomesCitados(sql)));
   const Resultado tem = rodar(c.get(), kTemClientes);
-  if (std::string_view(PQgetvalue(tem.get(), 0, 0)) != "0") rodar(c.get(), kIdentidadeAdiante);
+  if (std::string_view(PQgetvalue(tem.get(), 0, 0)) == "0") return;
+  rodar(c.get(), kIdentidadeAdiante);
+  rodar(c.get(), kRowidAdiante);
 }
 
 std::string valorNoServidor(const std::string& conexao, const std::string& sql) {
   Conexao c = conectar(conexao);
   const Resultado r = rodar(c.get(), comNomesCitados(sql));
   if (PQntuples(r.get()) == 0 || PQgetisnull(r.get(), 0, 0)) return {};
+  // A yes/no reads as the file's 0 or 1.
+  constexpr Oid kBooleano = 16;
+  if (PQftype(r.get(), 0) == kBooleano) return *PQgetvalue(r.get(), 0, 0) == 't' ? "1" : "0";
   return PQgetvalue(r.get(), 0, 0);
 }
 

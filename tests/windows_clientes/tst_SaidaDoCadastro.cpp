@@ -14,6 +14,7 @@
 #include "Fixture.h"
 #include "QtMain.h"
 #include "Respondedor.h"
+#include "ServidorDeTeste.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "engine/Database.h"
@@ -270,6 +271,7 @@ class tst_SaidaDoCadastro : public QObject {
   // busy timeout first): the register stays empty and takes no typing, and once the lock is
   // gone "&Novo" opens it and works.
   void travadoAoAbrirNaoPerdeOQueForDigitado() {
+    if (apoio::noServidor()) QSKIP("trava do arquivo de dados: o servidor não tem");
     apoio::executarSql(banco_, kTresClientes);
     // A file in the rollback-journal mode, where a writer's exclusive lock keeps readers out.
     dbPrincipal_.reset();

@@ -13,6 +13,7 @@
 #include "Pdf.h"
 #include "QtMain.h"
 #include "Respondedor.h"
+#include "ServidorDeTeste.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "impressao/DadosDaLoja.h"
@@ -51,13 +52,14 @@ class tst_frmEstorno : public QObject {
   // What the file holds: each instalment's Pagou, each payment's undo time and reason.
   std::string estado() const {
     return apoio::textoDe(banco_,
-                          "SELECT group_concat(rowid || ':' || Pagou, ';') FROM (SELECT rowid, "
-                          "Pagou FROM tblVencimentos ORDER BY rowid)") +
+                          "SELECT group_concat(rowid || ':' || CAST(Pagou AS INTEGER), ';') FROM "
+                          "(SELECT rowid, "
+                          "Pagou FROM tblVencimentos ORDER BY rowid) AS t") +
            "#" +
            apoio::textoDe(banco_,
                           "SELECT group_concat(l, ';') FROM (SELECT \"Código\" || ':' || "
                           "ifnull(EstornadoEm, '') || ':' || ifnull(MotivoDoEstorno, '') AS l "
-                          "FROM tblPagamentos ORDER BY \"Código\")");
+                          "FROM tblPagamentos ORDER BY \"Código\") AS t");
   }
 
   janelas::frmEstorno& abrir() {
@@ -195,6 +197,7 @@ class tst_frmEstorno : public QObject {
   // While another program holds the file's write lock nothing can be undone: the user is told,
   // nothing is half done, and once the lock is gone the same click works.
   void arquivoBloqueadoPorOutroPrograma() {
+    if (apoio::noServidor()) QSKIP("trava do arquivo de dados: o servidor não tem");
     auto& janela = abrir();
     const std::string antes = estado();
     {

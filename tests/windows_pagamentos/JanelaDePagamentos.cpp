@@ -61,11 +61,12 @@ void JanelaDePagamentos::procurarCódigo(const QString& código) {
 }
 
 QStringList JanelaDePagamentos::parcelasGravadas() const {
-  const std::string linhas = textoDe(
-      banco_,
-      "SELECT group_concat(linha, ';') FROM (SELECT rowid || '|' || CodCliente || '|' || "
-      "dtVencimento || '|' || printf('%.2f', Valor) || '|' || Pagou AS linha FROM tblVencimentos "
-      "ORDER BY rowid);");
+  const std::string linhas =
+      textoDe(banco_,
+              "SELECT group_concat(linha, ';') FROM (SELECT rowid || '|' || CodCliente || '|' || "
+              "dtVencimento || '|' || printf('%.2f', Valor) || '|' || CAST(Pagou AS INTEGER) AS "
+              "linha FROM tblVencimentos "
+              "ORDER BY rowid) AS t;");
   if (linhas.empty()) return {};
   return QString::fromStdString(linhas).split(';');
 }

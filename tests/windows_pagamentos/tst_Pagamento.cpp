@@ -6,6 +6,7 @@
 
 #include "JanelaDePagamentos.h"
 #include "QtMain.h"
+#include "ServidorDeTeste.h"
 #include "engine/Database.h"
 #include "engine/Recordset.h"
 #include "ui/Data.h"
@@ -46,7 +47,7 @@ class PagamentoTeste : public QObject {
         f->banco(),
         "SELECT group_concat(l, ';') FROM (SELECT \"Código\" || '|' || CodCliente || '|' || "
         "dtVencimento || '|' || printf('%.2f', Valor) || '|' || PagoEm || '|' || "
-        "ifnull(EstornadoEm, '') AS l FROM tblPagamentos ORDER BY \"Código\")");
+        "ifnull(EstornadoEm, '') AS l FROM tblPagamentos ORDER BY \"Código\") AS t");
     return linhas.empty() ? QStringList{} : QString::fromStdString(linhas).split(';');
   }
 
@@ -215,6 +216,7 @@ class PagamentoTeste : public QObject {
   // While another program holds the file's write lock the payment cannot be saved: the user
   // is told, nothing is half done, and once the lock is gone the same click works.
   void arquivoBloqueadoPorOutroPrograma() {
+    if (apoio::noServidor()) QSKIP("trava do arquivo de dados: o servidor não tem");
     auto& janela = abrirComTresParcelas();
     {
       SQLite::Database outro(f->banco(), SQLite::OPEN_READWRITE);

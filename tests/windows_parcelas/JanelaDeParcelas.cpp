@@ -77,7 +77,8 @@ QStringList JanelaDeParcelas::parcelasGravadas() const {
   const std::string linhas = textoDe(
       banco_,
       "SELECT group_concat(linha, ';') FROM (SELECT CodCliente || '|' || dtVencimento || '|' || "
-      "printf('%.4f', Valor) || '|' || Pagou AS linha FROM tblVencimentos ORDER BY rowid);");
+      "printf('%.4f', Valor) || '|' || CAST(Pagou AS INTEGER) AS linha FROM tblVencimentos ORDER "
+      "BY rowid) AS t;");
   if (linhas.empty()) return {};
   return QString::fromStdString(linhas).split(';');
 }

@@ -23,6 +23,7 @@ class TesteCarne : public QObject {
   Q_OBJECT
   QTemporaryDir config_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
+  std::string banco_;
   std::unique_ptr<apoio::RespondedorDeTeste> respostas_;
   QString arquivoEscolhido_;
 
@@ -58,9 +59,9 @@ class TesteCarne : public QObject {
   }
   void init() {
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
-    const std::string banco = apoio::criarBancoVazio(*pasta_);
+    banco_ = apoio::criarBancoVazio(*pasta_);
     dados::fixarPastaDoPrograma(pasta_->caminho().string());
-    apoio::executarSql(banco,
+    apoio::executarSql(banco_,
                        "INSERT INTO tblClientes (\"Código\", Nome) VALUES "
                        "(1, 'Maria Aparecida D''Ávila 😀'), (2, 'Sem Parcelas');"
                        "INSERT INTO tblVencimentos VALUES (1, '2027-03-10', 120.5, 0), "
@@ -131,8 +132,7 @@ class TesteCarne : public QObject {
     // Paid meanwhile by someone else: the booklet is never written empty.
     procurar(janela, QStringLiteral("1"));
     QVERIFY(janela.cmdSalvarPdf->isEnabled());
-    apoio::executarSql(dados::caminhoDoBanco(pasta_->caminho().string()),
-                       "UPDATE tblVencimentos SET Pagou = 1");
+    apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = 1");
     arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("vazio.pdf"));
     QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
     QVERIFY(!QFile::exists(arquivoEscolhido_));

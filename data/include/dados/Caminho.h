@@ -16,7 +16,7 @@ inline constexpr std::string_view kNomeDoArquivoDoServidor = "zelmora.servidor";
 std::string caminhoDoBanco();
 // The server's name from that file's text (blank when it holds no connection string).
 std::string servidorDoArquivo(const std::string& caminhoDoArquivoDoServidor);
-// The same rule for a given folder; a trailing separator is not doubled.
+// The data file in a given folder; a trailing separator is not doubled.
 std::string caminhoDoBanco(std::string_view pasta);
 
 // The folder of the running executable; tests point it at a folder of their own.
