@@ -89,14 +89,15 @@ std::string comNomesCitados(const std::string& sql) {
   }
   // A code given by the fixture itself goes past the identity, as the file allows.
   static const std::regex kInsercaoComCodigo(
-      "(INSERT\\s+INTO\\s+\"tblClientes\"\\s*\\([^)]*\"C[^\"]*digo\"[^)]*\\))\\s*VALUES",
+      "(INSERT\\s+INTO\\s+\"tblClientes\"\\s*\\([^)]*\"C[^\"]*digo\"[^)]*\\))\\s*(VALUES|SELECT)"
+      "\\b",
       std::regex::icase);
   // So does an instalment's rowid, which the server keeps in a column of that name.
   static const std::regex kParcelaComRowid(
-      "(INSERT\\s+INTO\\s+\"tblVencimentos\"\\s*\\([^)]*\\browid\\b[^)]*\\))\\s*VALUES",
+      "(INSERT\\s+INTO\\s+\"tblVencimentos\"\\s*\\([^)]*\\browid\\b[^)]*\\))\\s*(VALUES|SELECT)\\b",
       std::regex::icase);
-  saida = std::regex_replace(saida, kInsercaoComCodigo, "$1 OVERRIDING SYSTEM VALUE VALUES");
-  return std::regex_replace(saida, kParcelaComRowid, "$1 OVERRIDING SYSTEM VALUE VALUES");
+  saida = std::regex_replace(saida, kInsercaoComCodigo, "$1 OVERRIDING SYSTEM VALUE $2");
+  return std::regex_replace(saida, kParcelaComRowid, "$1 OVERRIDING SYSTEM VALUE $2");
 }
 
 // A file's trigger that refuses a write ("CREATE TRIGGER t BEFORE INSERT ON tbl [WHEN (...)]

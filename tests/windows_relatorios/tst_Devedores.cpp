@@ -15,6 +15,7 @@
 #include "Pdf.h"
 #include "QtMain.h"
 #include "Respondedor.h"
+#include "ServidorDeTeste.h"
 #include "TeclasDeAcesso.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
@@ -143,6 +144,7 @@ class TesteDevedores : public QObject {
   // A due date that is no date (as a hand-made file may hold) is overdue with no days to
   // count: the row says so, and the summary gives its amount apart from the ranges.
   void vencimentoQueNaoEDataApareceComoTal() {
+    if (apoio::noServidor()) QSKIP("no servidor o vencimento é sempre uma data");
     janelas::frmDevedores janela(*db_);
     QVERIFY(janela.calcular());
     QVERIFY(janela.lblSemData->isHidden());
