@@ -1,6 +1,7 @@
 #include "Processo.h"
 
 #include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -39,13 +41,24 @@ Processo::Processo(const std::vector<std::string>& argumentos, uid_t usuario, gi
   std::vector<char*> argv;
   for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // The tests' runtime folder is the caller's, which Qt refuses to share; this user gets the
+  // one Qt would fall back to, without its complaint. Made before the fork: the child may
+  // only make async-signal-safe calls.
+  std::string runtime = "XDG_RUNTIME_DIR=";
+  if (const passwd* conta = ::getpwuid(usuario))
+    runtime += std::string("/tmp/runtime-") + conta->pw_name;
+  std::vector<char*> ambiente;
+  for (char** v = environ; *v != nullptr; ++v)
+    if (std::string_view(*v).substr(0, 16) != "XDG_RUNTIME_DIR=") ambiente.push_back(*v);
+  ambiente.push_back(runtime.data());
+  ambiente.push_back(nullptr);
   pid_ = ::fork();
   if (pid_ == 0) {
     ::dup2(canal[1], STDOUT_FILENO);
     ::close(canal[0]);
     ::close(canal[1]);
     if (::setgroups(0, nullptr) != 0 || ::setgid(grupo) != 0 || ::setuid(usuario) != 0) _exit(126);
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), ambiente.data());
     _exit(127);
   }
   ::close(canal[1]);

@@ -16,13 +16,15 @@ sanitizadores="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-point
 cmake -S "$fonte" -B "$pasta" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$sanitizadores" -DZELMORA_FUZZ=ON -DZELMORA_TESTS=OFF -DZELMORA_BENCH=OFF \
   >"$pasta.configure.log" 2>&1 || { cat "$pasta.configure.log"; exit 1; }
-cmake --build "$pasta" -j"$(nproc)" --target fuzz_leitores fuzz_condicao >"$pasta.build.log" 2>&1 \
+# The machine is shared with the rest of the suite, which CTest runs meanwhile: a modest number
+# of jobs, or the one the caller gives the build.
+cmake --build "$pasta" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target fuzz_leitores fuzz_condicao >"$pasta.build.log" 2>&1 \
   || { tail -50 "$pasta.build.log"; exit 1; }
 for alvo in leitores condicao; do
   corpus="$pasta/corpus-$alvo"
   mkdir -p "$corpus"
   echo "== fuzz_$alvo for ${segundos}s"
   QT_QPA_PLATFORM=offscreen "$pasta/bin/fuzz_$alvo" -max_total_time="$segundos" \
-    -rss_limit_mb=2048 -print_final_stats=1 "$corpus" 2>&1 | tail -15
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$pasta/" "$corpus" 2>&1 | tail -15
   test "${PIPESTATUS[0]}" -eq 0
 done
