@@ -23,6 +23,15 @@ const std::regex& padraoDaCopiaDiaria() {
 
 std::string citado(const std::string& caminho) { return "\"" + caminho + "\""; }
 
+// The system's own words are English: kept only for a cause not named here.
+std::string motivo(const std::error_code& ec) {
+  if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+      ec == std::errc::read_only_file_system)
+    return "sem permissão para gravar onde ela ficaria";
+  if (ec == std::errc::no_space_on_device) return "não há espaço livre no disco";
+  return ec.message();
+}
+
 void criarPasta(const std::string& pasta) {
   std::error_code ec;
   if (fs::is_directory(pasta, ec)) return;
@@ -30,8 +39,8 @@ void criarPasta(const std::string& pasta) {
     throw std::runtime_error(citado(pasta) + " existe e não é uma pasta");
   }
   if (!fs::create_directory(pasta, ec) || ec) {
-    throw std::runtime_error("Não foi possível criar a pasta " + citado(pasta) + " (" +
-                             ec.message() + ")");
+    throw std::runtime_error("Não foi possível criar a pasta " + citado(pasta) + " (" + motivo(ec) +
+                             ")");
   }
   fs::permissions(pasta, fs::perms::owner_all, fs::perm_options::replace, ec);
 }

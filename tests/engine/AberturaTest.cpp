@@ -43,6 +43,8 @@ TEST_P(AbrirArquivoRuim, falhaComMensagemClaraSemTocarNoArquivo) {
   }
   EXPECT_NE(mensagem.find(caminho), std::string::npos) << mensagem;
   EXPECT_NE(mensagem.find(GetParam().mensagemTem), std::string::npos) << mensagem;
+  // The user reads Portuguese only: SQLite's own English words stay out.
+  EXPECT_EQ(mensagem.find("database"), std::string::npos) << mensagem;
   EXPECT_EQ(lerBytes(caminho), GetParam().conteudo);
   EXPECT_FALSE(std::filesystem::exists(caminho + "-wal"));
   EXPECT_FALSE(std::filesystem::exists(caminho + "-journal"));

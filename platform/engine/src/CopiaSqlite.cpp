@@ -26,26 +26,26 @@ constexpr auto kPausaSeBloqueado = std::chrono::milliseconds(20);
 
 std::string citado(const std::string& caminho) { return "\"" + caminho + "\""; }
 
+// The system's own words (English) only for a failure these do not name.
 EngineError erroDoSistema(int numero, const std::string& arquivo) {
-  const std::string sistema = std::string(" (") + std::strerror(numero) + ")";
   switch (numero) {
     case EACCES:
     case EPERM:
-      return EngineError("Sem permissão para gravar " + citado(arquivo) + sistema, SQLITE_PERM);
+      return EngineError("Sem permissão para gravar " + citado(arquivo), SQLITE_PERM);
     case EROFS:
-      return EngineError(citado(arquivo) + " fica em um disco que só pode ser lido" + sistema,
+      return EngineError(citado(arquivo) + " fica em um disco que só pode ser lido",
                          SQLITE_READONLY);
     case ENOSPC:
     case EDQUOT:
-      return EngineError("Não há espaço livre no disco para gravar " + citado(arquivo) + sistema,
+      return EngineError("Não há espaço livre no disco para gravar " + citado(arquivo),
                          SQLITE_FULL);
     case ENOENT:
     case ENOTDIR:
-      return EngineError("A pasta de " + citado(arquivo) + " não existe" + sistema,
-                         SQLITE_CANTOPEN);
+      return EngineError("A pasta de " + citado(arquivo) + " não existe", SQLITE_CANTOPEN);
     default:
-      return EngineError("Erro de leitura ou gravação em " + citado(arquivo) + sistema,
-                         SQLITE_IOERR);
+      return EngineError(
+          "Erro de leitura ou gravação em " + citado(arquivo) + " (" + std::strerror(numero) + ")",
+          SQLITE_IOERR);
   }
 }
 

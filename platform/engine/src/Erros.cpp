@@ -45,9 +45,21 @@ std::string explicacao(int rc, std::string_view arquivo) {
 
 EngineError erroDoSqlite(int rcEstendido, std::string_view textoSqlite, std::string_view arquivo) {
   std::string mensagem = explicacao(rcEstendido, arquivo);
-  if (!textoSqlite.empty()) {
+  // SQLite's own words are English and, for most failures, only restate the explanation
+  // above: they are left out then, and of a broken rule only the fields it names are kept
+  // ("NOT NULL constraint failed: t.Pagou"). Any other text (a trigger's, a missing table's)
+  // is the only account of what happened, and stays.
+  std::string_view detalhe = textoSqlite;
+  const char* generico = sqlite3_errstr(rcEstendido);
+  if (generico != nullptr && detalhe == generico) detalhe = {};
+  constexpr std::string_view kRegra = "constraint failed: ";
+  if (const auto i = detalhe.find(kRegra);
+      (rcEstendido & 0xff) == SQLITE_CONSTRAINT && i != std::string_view::npos) {
+    detalhe = detalhe.substr(i + kRegra.size());
+  }
+  if (!detalhe.empty()) {
     mensagem += " (";
-    mensagem += textoSqlite;
+    mensagem += detalhe;
     mensagem += ")";
   }
   return EngineError(std::move(mensagem), rcEstendido);
