@@ -14,6 +14,7 @@
 #include "clock/Relogio.h"
 #include "dados/GravacaoSegura.h"
 #include "impressao/Impresso.h"
+#include "ui/DialogoDeArquivo.h"
 #include "ui/MsgBox.h"
 
 namespace impressao {
@@ -44,8 +45,12 @@ QString arquivoPeloDialogo(QWidget* janela, const QString& titulo, const QString
     return dialogos().arquivoParaSalvar(janela, titulo, sugerido, filtro);
   const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   // The replace question is ours, so that it reads in Portuguese and tests can answer it.
-  return QFileDialog::getSaveFileName(janela, titulo, QDir(pasta).filePath(sugerido), filtro,
-                                      nullptr, QFileDialog::DontConfirmOverwrite);
+  const auto dialogo =
+      ui::novoDialogoDeArquivo(janela, titulo, QDir(pasta).filePath(sugerido), filtro);
+  dialogo->setAcceptMode(QFileDialog::AcceptSave);
+  dialogo->setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialogo->exec() != QDialog::Accepted || dialogo->selectedFiles().isEmpty()) return {};
+  return dialogo->selectedFiles().constFirst();
 }
 
 bool impressoraPeloDialogo(QWidget* janela, QPrinter& impressora) {

@@ -1,7 +1,8 @@
 #include "ui/EscolhaDeArquivo.h"
 
-#include <QFileDialog>
 #include <utility>
+
+#include "ui/DialogoDeArquivo.h"
 
 namespace ui {
 namespace {
@@ -15,10 +16,13 @@ EscolhedorDeArquivo& escolhedorAtual() {
 
 QString escolherArquivo(QWidget* parent, const PedidoDeArquivo& pedido) {
   if (const EscolhedorDeArquivo& escolhedor = escolhedorAtual()) return escolhedor(pedido);
-  if (pedido.escolha == Escolha::Pasta) {
-    return QFileDialog::getExistingDirectory(parent, pedido.titulo, pedido.pasta);
-  }
-  return QFileDialog::getOpenFileName(parent, pedido.titulo, pedido.pasta, pedido.filtro);
+  const bool pasta = pedido.escolha == Escolha::Pasta;
+  const auto dialogo =
+      novoDialogoDeArquivo(parent, pedido.titulo, pedido.pasta, pasta ? QString() : pedido.filtro);
+  dialogo->setFileMode(pasta ? QFileDialog::Directory : QFileDialog::ExistingFile);
+  dialogo->setOption(QFileDialog::ShowDirsOnly, pasta);
+  if (dialogo->exec() != QDialog::Accepted || dialogo->selectedFiles().isEmpty()) return {};
+  return dialogo->selectedFiles().constFirst();
 }
 
 void fixarEscolhedorDeArquivo(EscolhedorDeArquivo escolhedor) {
