@@ -90,6 +90,20 @@ TEST(Demo, TemOsNomesQueABuscaPrecisaAcertar) {
             3);
 }
 
+// A demo made early in the day records no payment later than the moment it was made.
+TEST(Demo, PagamentoDeHojeNaoFicaNoFuturo) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = apoio::criarBancoVazio(pasta);
+  ferramentas::preencherDemo(banco, 2025y / March / 10, hours{7} + minutes{5});
+  EXPECT_EQ(apoio::contarLinhas(banco,
+                                "SELECT count(*) FROM tblPagamentos WHERE PagoEm = "
+                                "'2025-03-10 07:05:00'"),
+            1);
+  EXPECT_EQ(apoio::contarLinhas(
+                banco, "SELECT count(*) FROM tblPagamentos WHERE PagoEm > '2025-03-10 07:05:00'"),
+            0);
+}
+
 // The declared types are how the engine learns each field's kind.
 TEST(Demo, OMotorLeCadaCampoNoSeuTipo) {
   apoio::PastaTemporaria pasta;

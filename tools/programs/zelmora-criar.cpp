@@ -119,7 +119,10 @@ int main(int argc, char** argv) {
   }
   if (demo) {
     try {
-      ferramentas::preencherDemo(caminho, relogio::hoje());
+      const relogio::Instante agora = relogio::agora();
+      ferramentas::preencherDemo(caminho, relogio::hoje(),
+                                 std::chrono::floor<std::chrono::minutes>(
+                                     agora - std::chrono::floor<std::chrono::days>(agora)));
     } catch (const std::exception& e) {
       removerArquivoIncompleto(caminho);
       std::fprintf(

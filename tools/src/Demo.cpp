@@ -2,6 +2,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -90,7 +91,12 @@ double arredondarA4Casas(double reais) { return std::round(reais * 10'000.0) / 1
 
 }  // namespace
 
-void preencherDemo(const std::string& caminho, year_month_day hoje) {
+void preencherDemo(const std::string& caminho, year_month_day hoje, minutes horaDeAgora) {
+  const minutes horaDoPagamentoDeHoje = std::min<minutes>(hours{9} + minutes{30}, horaDeAgora);
+  char pagoHoje[24];
+  std::snprintf(pagoHoje, sizeof pagoHoje, " %02d:%02d:00",
+                static_cast<int>(horaDoPagamentoDeHoje.count() / 60),
+                static_cast<int>(horaDoPagamentoDeHoje.count() % 60));
   SQLite::Database db(caminho, SQLite::OPEN_READWRITE);
   db.setBusyTimeout(10'000);
   SQLite::Transaction transação(db);
@@ -138,7 +144,7 @@ void preencherDemo(const std::string& caminho, year_month_day hoje) {
       inserirPagamento.bind(1, códigos[p.cliente]);
       inserirPagamento.bind(2, vencimento);
       inserirPagamento.bind(3, arredondarA4Casas(p.valor));
-      inserirPagamento.bind(4, hojeCedo ? textoIso(hoje) + " 09:30:00" : vencimento + " 10:15:00");
+      inserirPagamento.bind(4, hojeCedo ? textoIso(hoje) + pagoHoje : vencimento + " 10:15:00");
       inserirPagamento.exec();
       inserirPagamento.reset();
     }
