@@ -6,9 +6,9 @@
 
 #include <chrono>
 
+#include "AgregadoDeFaixas.h"
 #include "Ambiente.h"
 #include "Conexao.h"
-#include "FuncaoDia.h"
 #include "SqliteDireto.h"
 #include "SqliteResumo.h"
 #include "clock/Relogio.h"
@@ -36,7 +36,7 @@ void devedoresNosso(State& state) {
   contarDevedores(state, devedores);
 }
 
-// The same statement on a bare connection (with the engine's reading of a stored date
+// The same statement on a bare connection (with the engine's aggregate of the ranges
 // registered on it): prepared, stepped to its end, each column read.
 void devedoresSqlite(State& state) {
   const auto agora = relogio::agora();
@@ -47,19 +47,21 @@ void devedoresSqlite(State& state) {
     engine::detalhe::Conexao conexao(bancada::banco());
     sql = engine::detalhe::sqlDoResumo(conexao, pedido);
   }
-  const std::vector<std::string> limites = engine::detalhe::limitesDoResumo(pedido);
+  const engine::detalhe::FaixasEmDias faixas = engine::detalhe::faixasEmDias(pedido);
   std::size_t devedores = 0;
   for (auto _ : state) {
     bancada::ConexaoDireta c(bancada::banco());
-    engine::detalhe::registrarDia(c.db());
+    engine::detalhe::registrarFaixas(c.db());
     bancada::ComandoDireto q(c, sql);
-    for (std::size_t i = 0; i < limites.size(); ++i) q.ligar(static_cast<int>(i + 1), limites[i]);
+    engine::detalhe::ligarFaixas(q.get(), 1, faixas);
     double soma = 0;
     while (q.passo()) {
       ++devedores;
       for (int coluna = 0; coluna < q.colunas(); ++coluna) {
         if (sqlite3_column_type(q.get(), coluna) == SQLITE_TEXT)
           benchmark::DoNotOptimize(q.texto(coluna));
+        else if (sqlite3_column_type(q.get(), coluna) == SQLITE_BLOB)
+          benchmark::DoNotOptimize(sqlite3_column_blob(q.get(), coluna));
         else
           soma += sqlite3_column_double(q.get(), coluna);
       }

@@ -97,10 +97,24 @@ std::optional<RelatorioDeDevedores> calcularDevedores(engine::Database& banco,
       },
       continuar);
   if (!completo) return std::nullopt;
-  std::sort(r.devedores.begin(), r.devedores.end(), [](const Devedor& a, const Devedor& b) {
-    if (a.valorVencido != b.valorVencido) return a.valorVencido > b.valorVencido;
+  // Largest overdue amount first, ties by code; sorting small keys moves no names around.
+  struct Chave {
+    engine::Moeda valor;
+    std::int64_t codigo;
+    std::size_t i;
+  };
+  std::vector<Chave> ordem;
+  ordem.reserve(r.devedores.size());
+  for (std::size_t i = 0; i < r.devedores.size(); ++i)
+    ordem.push_back({r.devedores[i].valorVencido, r.devedores[i].codigo, i});
+  std::sort(ordem.begin(), ordem.end(), [](const Chave& a, const Chave& b) {
+    if (a.valor != b.valor) return a.valor > b.valor;
     return a.codigo < b.codigo;
   });
+  std::vector<Devedor> ordenados;
+  ordenados.reserve(ordem.size());
+  for (const Chave& c : ordem) ordenados.push_back(std::move(r.devedores[c.i]));
+  r.devedores = std::move(ordenados);
   return r;
 }
 

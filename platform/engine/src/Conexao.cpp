@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string_view>
 
+#include "AgregadoDeFaixas.h"
 #include "Contem.h"
 #include "Erros.h"
-#include "FuncaoDia.h"
 
 namespace engine::detalhe {
 namespace {
@@ -157,7 +157,7 @@ void Conexao::abrirComo(int flags, const std::string& nome) {
   // Connection settings only: neither writes to the file (but the pragma reads its header).
   rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = registrarContem(db_);
-  if (rc == SQLITE_OK) rc = registrarDia(db_);
+  if (rc == SQLITE_OK) rc = registrarFaixas(db_);
   if (rc != SQLITE_OK) {
     EngineError erro = erroDoSqlite(db_, rc, caminho_);
     sqlite3_close_v2(db_);

@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
+#include "AgregadoDeFaixas.h"
 #include "Comando.h"
 #include "Conversao.h"
 #include "Datas.h"
 #include "Esquema.h"
-#include "FuncaoDia.h"
 
 namespace engine::detalhe {
 namespace {
-
-// Bounds that every day read by zel_dia lies between.
-constexpr const char* kAntesDeTudo = "0000-00-00";
-constexpr const char* kDepoisDeTudo = "9999-99-99";
 
 const Campo& campo(const std::vector<Campo>& campos, const std::string& tabela,
                    const std::string& nome) {
@@ -112,33 +108,17 @@ std::string indiceCobridor(const Conexao& c, const Nomes& n) {
 std::string sqlDoResumo(const Conexao& conexao, const PedidoDeResumo& p,
                         const std::string& indice) {
   const Nomes n = verificar(conexao, p);
-  // The day as the windows read the field: a hand-made file may hold "31/12/2025" or
-  // "ontem", which compare as text with no meaning. BETWEEN reads it once per range.
-  const std::string data = std::string(kFuncaoDia) + "(v." + entreAspas(n.data.nome) + ")";
-  const std::string valor = "v." + entreAspas(n.valor.nome);
-  std::string agregados;
-  for (std::size_t i = 0; i < p.faixas.size(); ++i) {
-    const std::string k = std::to_string(i);
-    std::string na =
-        data + " BETWEEN ?" + std::to_string(2 * i + 1) + " AND ?" + std::to_string(2 * i + 2);
-    if (p.faixas[i].semDia) na = "(" + na + " OR " + data + " IS NULL)";
-    na = " FILTER (WHERE " + na + ")";
-    agregados += ", count(*)" + na + " AS n" + k + ", total(" + valor + ")" + na + " AS s" + k;
-    if (p.faixas[i].comMenorDia) agregados += ", min(" + data + ")" + na + " AS m" + k;
-  }
-  std::string externos = "a.g";
-  for (const Campo& c : n.camposDoGrupo) externos += ", c." + entreAspas(c.nome);
-  for (std::size_t i = 0; i < p.faixas.size(); ++i) {
-    const std::string k = std::to_string(i);
-    externos += ", a.n" + k + ", a.s" + k;
-    if (p.faixas[i].comMenorDia) externos += ", a.m" + k;
-  }
-  std::string sql = "SELECT " + externos + " FROM (SELECT v." + entreAspas(n.grupo.nome) + " AS g" +
-                    agregados + " FROM " + entreAspas(n.tabela) + " AS v" +
-                    (indice.empty() ? std::string() : " INDEXED BY " + entreAspas(indice)) +
-                    " WHERE " + filtroSql(n, p.valorDoFiltro) + " GROUP BY v." +
-                    entreAspas(n.grupo.nome);
-  if (p.faixaExigida >= 0) sql += " HAVING n" + std::to_string(p.faixaExigida) + " > 0";
+  // ?1 is the ranges (ligarFaixas); a filter that is not a literal is ?2.
+  const std::string faixas = std::string(kAgregadoDeFaixas) + "(v." + entreAspas(n.data.nome) +
+                             ", v." + entreAspas(n.valor.nome) + ", ?1)";
+  std::string sql = "SELECT a.g";
+  for (const Campo& c : n.camposDoGrupo) sql += ", c." + entreAspas(c.nome);
+  sql += ", a.f FROM (SELECT v." + entreAspas(n.grupo.nome) + " AS g, " + faixas + " AS f FROM " +
+         entreAspas(n.tabela) + " AS v" +
+         (indice.empty() ? std::string() : " INDEXED BY " + entreAspas(indice)) + " WHERE " +
+         filtroSql(n, p.valorDoFiltro) + " GROUP BY v." + entreAspas(n.grupo.nome);
+  if (p.faixaExigida >= 0)
+    sql += " HAVING " + std::string(kTemNaFaixa) + "(f, " + std::to_string(p.faixaExigida) + ")";
   // CROSS JOIN keeps the groups as the outer loop: each looks its row up by key, rather than
   // the whole group table being read.
   sql += ") AS a CROSS JOIN " + entreAspas(n.tabelaDoGrupo) + " AS c ON c." +
@@ -163,11 +143,10 @@ bool resumir(Conexao& conexao, const PedidoDeResumo& p, const ReceptorDeResumo& 
   }
   if (!comando) comando = conexao.preparar(sqlDoResumo(conexao, p, {}));
   sqlite3_stmt* s = comando.get();
-  const std::vector<std::string> l = limitesDoResumo(p);
-  for (std::size_t i = 0; i < l.size(); ++i)
-    sqlite3_bind_text(s, static_cast<int>(i + 1), l[i].c_str(), -1, SQLITE_TRANSIENT);
+  const FaixasEmDias faixas = faixasEmDias(p);
+  ligarFaixas(s, 1, faixas);
   if (std::string filtro = filtroSql(n, p.valorDoFiltro); filtro.back() == '?')
-    ligar(s, static_cast<int>(l.size() + 1), p.valorDoFiltro);
+    ligar(s, 2, p.valorDoFiltro);
 
   Acompanhamento acompanhamento(conexao.db(), continuar);
   LinhaDeResumo linha;
@@ -181,28 +160,11 @@ bool resumir(Conexao& conexao, const PedidoDeResumo& p, const ReceptorDeResumo& 
     linha.chave = lerColuna(s, coluna++, n.grupo);
     linha.campos.clear();
     for (const Campo& c : n.camposDoGrupo) linha.campos.push_back(lerColuna(s, coluna++, c));
-    for (std::size_t i = 0; i < p.faixas.size(); ++i) {
-      TotalDaFaixa& t = linha.faixas[i];
-      t.quantidade = sqlite3_column_int64(s, coluna++);
-      t.soma = Moeda::deReais(sqlite3_column_double(s, coluna++)).value_or(Moeda{});
-      t.menorDia.reset();
-      if (p.faixas[i].comMenorDia) {
-        if (sqlite3_column_type(s, coluna) == SQLITE_TEXT)
-          t.menorDia = diaDeIso(reinterpret_cast<const char*>(sqlite3_column_text(s, coluna)));
-        ++coluna;
-      }
-    }
+    lerFaixas(s, coluna, linha.faixas);
+    for (std::size_t i = 0; i < p.faixas.size(); ++i)
+      if (!p.faixas[i].comMenorDia) linha.faixas[i].menorDia.reset();
     if (!receptor(linha)) return false;
   }
-}
-
-std::vector<std::string> limitesDoResumo(const PedidoDeResumo& p) {
-  std::vector<std::string> l;
-  for (const FaixaDeDias& f : p.faixas) {
-    l.push_back(f.de ? isoDeDia(*f.de) : kAntesDeTudo);
-    l.push_back(f.ate ? isoDeDia(*f.ate) : kDepoisDeTudo);
-  }
-  return l;
 }
 
 std::string sqlDoResumo(const Conexao& conexao, const PedidoDeResumo& pedido) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "Conexao.h"
 #include "engine/Resumo.h"
@@ -10,14 +9,13 @@ namespace engine::detalhe {
 
 // PedidoDeResumo as one SQLite statement: the filtered rows aggregated per group in a
 // subquery (which an index on the group field, the date and the amount reads in group order,
-// without a sort), then each group's row of the group table found by its key.
+// without a sort) by zel_faixas, then each group's row of the group table found by its key.
 bool resumir(Conexao& conexao, const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,
              const Continuar& continuar);
 
 // The statement's text, for the benchmark that runs the same query on bare SQLite (with
-// zel_dia registered); its parameters are limitesDoResumo, in order.
+// registrarFaixas on it); its parameter ?1 is the ranges (ligarFaixas), and, when the filter's
+// value is not a literal, ?2 that value.
 std::string sqlDoResumo(const Conexao& conexao, const PedidoDeResumo& pedido);
-// Each range's first and last day, both included, as ISO texts.
-std::vector<std::string> limitesDoResumo(const PedidoDeResumo& pedido);
 
 }  // namespace engine::detalhe
