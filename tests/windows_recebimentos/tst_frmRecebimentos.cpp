@@ -1,6 +1,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -100,6 +101,9 @@ class tst_frmRecebimentos : public QObject {
     QCOMPARE(janela.lstRecebidos->rowCount(), 4);
     QCOMPARE(janela.lstRecebidos->item(3, 2)->text(), QStringLiteral("(cliente excluído)"));
     QCOMPARE(janela.lblResumo->text(), QStringLiteral("4 pagamentos, total R$ 1.264,56"));
+    // Filled again while shown, the list still spans its width (the name takes what is left).
+    QHeaderView* colunas = janela.lstRecebidos->horizontalHeader();
+    QTRY_COMPARE(colunas->length(), janela.lstRecebidos->viewport()->width());
     janela.dtFim->setDate(QDate(2025, 3, 10));
     QCOMPARE(janela.lstRecebidos->rowCount(), 0);
     QVERIFY(janela.lblResumo->text().contains(QStringLiteral("posterior")));

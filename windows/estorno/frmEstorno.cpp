@@ -78,6 +78,9 @@ void frmEstorno::criarControles() {
   lstPagamentos->setSelectionMode(QAbstractItemView::SingleSelection);
   lstPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstPagamentos->verticalHeader()->hide();
+  // Columns as wide as their texts and the reason the room left, also once the list is
+  // filled again while shown.
+  lstPagamentos->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   lstPagamentos->horizontalHeader()->setStretchLastSection(true);
   auto* rotuloDaLista = new QLabel(QStringLiteral("Pa&gamentos do cliente:"), this);
   rotuloDaLista->setBuddy(lstPagamentos);
@@ -162,7 +165,6 @@ void frmEstorno::listarPagamentos() {
                              : QStringLiteral("Não")));
     lstPagamentos->setItem(i, 4, celula(QString::fromStdString(p.motivoDoEstorno)));
   }
-  lstPagamentos->resizeColumnsToContents();
   if (!pagamentos_.empty()) lstPagamentos->selectRow(0);
   atualizarBotoes();
 }

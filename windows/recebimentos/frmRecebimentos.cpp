@@ -33,7 +33,9 @@ QTableWidget* novaLista(QWidget* pai, const char* nome, const QStringList& titul
   lista->setSelectionBehavior(QAbstractItemView::SelectRows);
   lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lista->verticalHeader()->hide();
-  // The client's name takes the room left.
+  // Each column as wide as its texts and the client's name the room left, also when filled
+  // again while shown (sizing the columns once by hand would end the stretch).
+  lista->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   lista->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
   return lista;
 }
@@ -172,7 +174,6 @@ void frmRecebimentos::listar() {
         lista->setItem(i, 6, celula(QString::fromStdString(p.motivoDoEstorno)));
       }
     }
-    lista->resizeColumnsToContents();
   };
   preencher(lstRecebidos, recebidos_);
   preencher(lstEstornados, estornados_);
