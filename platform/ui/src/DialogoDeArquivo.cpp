@@ -1,8 +1,10 @@
 #include "ui/DialogoDeArquivo.h"
 
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
 
 namespace ui {
 namespace {
@@ -42,6 +44,14 @@ std::unique_ptr<QFileDialog> novoDialogoDeArquivo(QWidget* pai, const QString& t
   // The desktop's own dialog would not take the model below.
   dialogo->setOption(QFileDialog::DontUseNativeDialog);
   dialogo->setProxyModel(new ArquivosEmPortugues(dialogo.get()));
+  // The Brazilian texts are longer than the widths Qt keeps for the columns: each column as
+  // wide as its texts, the name the room left.
+  if (auto* detalhes = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* colunas = detalhes->header();
+    colunas->setStretchLastSection(false);
+    colunas->setSectionResizeMode(QHeaderView::ResizeToContents);
+    colunas->setSectionResizeMode(kNome, QHeaderView::Stretch);
+  }
   return dialogo;
 }
 
