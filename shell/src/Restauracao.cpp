@@ -39,18 +39,18 @@ QString pastaSugerida(const std::string& banco) {
 std::string motivoParaRecusarACopia(const std::string& copia, const std::string& banco,
                                     const engine::Andamento& andamento) {
   std::error_code ec;
-  if (fs::equivalent(copia, banco, ec)) return "é o próprio arquivo de dados em uso";
+  if (fs::equivalent(copia, banco, ec)) return "Ela é o próprio arquivo de dados em uso";
   try {
     const auto db = engine::OpenDatabase(copia);
     const int versao = dados::versaoDoArquivo(copia);
     if (versao > dados::kVersaoDoEsquema) {
-      return "ela é da versão " + std::to_string(versao) +
+      return "Ela é da versão " + std::to_string(versao) +
              " do arquivo de dados, mais nova que a " + std::to_string(dados::kVersaoDoEsquema) +
              ", a última que este programa conhece";
     }
     verificarTabelas(*db);
     const std::string problemas = db->checkIntegrity(andamento);
-    if (!problemas.empty()) return "ela está danificada (" + problemas + ")";
+    if (!problemas.empty()) return "Ela está danificada (" + problemas + ")";
   } catch (const std::exception& erro) {
     return erro.what();
   }
