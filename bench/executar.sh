@@ -8,6 +8,8 @@
 #   ZELMORA_BENCH_TAMANHOS   client counts, smallest to largest (10000 100000 1000000)
 #   ZELMORA_BENCH_PARCELAS   instalments per client (5)
 #   ZELMORA_BENCH_REPETICOES repetitions whose median is reported (5)
+#   ZELMORA_BENCH_CPUS       cores to pin every benchmark to with taskset (e.g. 12-14), on a
+#                            machine where other work runs; unset: no pinning
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$raiz/build}")
@@ -17,6 +19,8 @@ repeticoes=${ZELMORA_BENCH_REPETICOES:-5}
 dados=$build/bench-data
 resultados=$build/bench-results/$(date -u +%Y%m%dT%H%M%SZ)
 bin=$build/bin
+fixar=()
+[[ -n ${ZELMORA_BENCH_CPUS:-} ]] && fixar=(taskset -c "$ZELMORA_BENCH_CPUS")
 
 cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zelmora-gerar >&2
@@ -49,7 +53,7 @@ for n in "${tamanhos[@]}"; do
       continue
     echo "== bancada_$bancada, $n clientes" >&2
     # A program that fails leaves its JSON out of the tables; the others still run.
-    "$bin/bancada_$bancada" --banco="$arquivo" --benchmark_filter="$filtro" \
+    "${fixar[@]}" "$bin/bancada_$bancada" --banco="$arquivo" --benchmark_filter="$filtro" \
       --benchmark_repetitions="$repeticoes" --benchmark_report_aggregates_only=true \
       --benchmark_enable_random_interleaving=true \
       --benchmark_out="$resultados/$bancada-$n.json" --benchmark_out_format=json >&2 ||

@@ -16,6 +16,7 @@ BASES = {"sqlite", "instr_lower", "10_clientes"}
 METAS = {
     "0_gerar": ("centenas de milhares de linhas/s", "rate", 2e5),
     "1a_partida": ("≤ 1,3× 10 clientes", "ratio", 1.3),
+    "1b_partida_processo": ("≤ 1,3× 10 clientes", "ratio", 1.3),
     "1_abrir_tblClientes": ("≤ 1,5× sqlite", "ratio", 1.5),
     "2_RecordCount": ("constante", "flat", 2.0),
     "2_AbsolutePosition": ("constante", "flat", 2.0),
@@ -24,6 +25,7 @@ METAS = {
     "3b_funcao_contem": ("≤ 2× instr(lower())", "ratio", 2.0),
     "4_FindFirst_codigo": ("constante", "flat", 2.0),
     "5_situacao_do_cliente": ("≤ 1,3× SELECT *", "ratio", 1.3),
+    "5b_piso_da_situacao": ("— (piso: chaves e linhas por chave)", "none", None),
     "6_abrir_janela": ("≤ 1,2× chaves + constante", "janela", 1.2),
     "7_plano_de_12": ("≤ 2× sqlite", "ratio", 2.0),
     "7_pagamento": ("≤ 2× sqlite", "ratio", 2.0),

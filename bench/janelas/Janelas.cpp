@@ -30,6 +30,8 @@ void falharSePerguntou(benchmark::State& state) {
     state.SkipWithError(("a janela perguntou: " + g_ultimaPergunta).c_str());
 }
 
+const std::string& ultimaPergunta() { return g_ultimaPergunta; }
+
 void esvaziarEventos() { QCoreApplication::processEvents(); }
 
 }  // namespace bancada

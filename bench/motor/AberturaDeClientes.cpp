@@ -1,4 +1,5 @@
 // Opening the client table, and what a window does right after: count, last, first, position.
+// A whole table opens on its ends and first row; its keys are read at the first move.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -18,6 +19,18 @@ void abrirClientesNosso(State& state) {
   const auto db = engine::OpenDatabase(bancada::banco(), dados::definicoesDasTabelas());
   for (auto _ : state) {
     const auto rs = db->OpenRecordset(clientes::tabela);
+    benchmark::DoNotOptimize(rs->Field(0));
+  }
+}
+
+// The same and then the first move, which reads every key: what a working window's navigator
+// does at its load.
+void abrirClientesComChavesNosso(State& state) {
+  const auto db = engine::OpenDatabase(bancada::banco(), dados::definicoesDasTabelas());
+  for (auto _ : state) {
+    const auto rs = db->OpenRecordset(clientes::tabela);
+    benchmark::DoNotOptimize(rs->Field(0));
+    rs->MoveNext();
     benchmark::DoNotOptimize(rs->Field(0));
   }
 }
@@ -90,6 +103,7 @@ void moveLastMoveFirstSqlite(State& state) {
 }
 
 BENCHMARK(abrirClientesNosso)->Name("1_abrir_tblClientes/nosso")->UseRealTime();
+BENCHMARK(abrirClientesComChavesNosso)->Name("1_abrir_tblClientes/nosso_e_chaves")->UseRealTime();
 BENCHMARK(abrirClientesSqlite)->Name("1_abrir_tblClientes/sqlite")->UseRealTime();
 BENCHMARK(recordCount)->Name("2_RecordCount/nosso")->UseRealTime();
 BENCHMARK(absolutePosition)->Name("2_AbsolutePosition/nosso")->UseRealTime();

@@ -2,6 +2,7 @@
 // scanned), and by code (a point look-up, whatever the table's size).
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,18 @@ namespace clientes = dados::tblClientes;
 // No generated name holds either; the second makes every comparison fold accented capitals.
 const std::vector<std::string> kAgulhas = {"qwxz", "ÇÃOÑÊZ"};
 
+// The register's navigator has read the table's keys by the time the user can search (its
+// load moves in the set); a set opened here reads them at its first search, which is no part
+// of a search in the program.
+std::unique_ptr<engine::Recordset> clientesComChaves(engine::Database& db) {
+  auto rs = db.OpenRecordset(clientes::tabela);
+  benchmark::DoNotOptimize(rs->RecordCount());
+  return rs;
+}
+
 void contemNosso(State& state) {
   const auto db = engine::OpenDatabase(bancada::banco(), dados::definicoesDasTabelas());
-  const auto rs = db->OpenRecordset(clientes::tabela);
+  const auto rs = clientesComChaves(*db);
   const auto condicao =
       engine::Condition::contains(std::string(clientes::Nome), kAgulhas[state.range(0)]);
   for (auto _ : state) {
@@ -92,7 +102,7 @@ void instrLowerSqlite(State& state) {
 
 void porCodigoNosso(State& state) {
   const auto db = engine::OpenDatabase(bancada::banco(), dados::definicoesDasTabelas());
-  const auto rs = db->OpenRecordset(clientes::tabela);
+  const auto rs = clientesComChaves(*db);
   const auto codigos = bancada::codigosSorteados(bancada::clientes());
   std::size_t i = 0;
   for (auto _ : state) {
