@@ -49,6 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeContem{"maior_que_o_texto", "'ÇÃ'", "ÇÃO", false},
         CasoDeContem{"quatro_bytes_antes", "'😀 joão'", "JOÃO", true},
         CasoDeContem{"quatro_bytes_na_agulha", "'joão 😀'", "😀", true},
+        // At the end of the text, a needle whose own bytes are more than the match's.
+        CasoDeContem{"agulha_kelvin_no_fim", "'xk'", "\u212A", true},
+        CasoDeContem{"agulha_s_longo_no_fim", "'as'", "a\u017F", true},
+        CasoDeContem{"agulha_i_com_ponto_no_fim", "'xi'", "\u0130", true},
+        CasoDeContem{"agulha_de_dois_bytes_cabe_justa", "'xxç'", "xÇ", true},
+        CasoDeContem{"agulha_de_dois_bytes_nao_cabe", "'xxc'", "xÇ", false},
         // Broken UTF-8: a stray byte matches only itself, and never a byte inside a character.
         CasoDeContem{"byte_solto_antes", "CAST(X'FF6A6FC3A36F' AS TEXT)", "JOÃO", true},
         CasoDeContem{"sequencia_cortada_no_fim", "CAST(X'6A6FC3' AS TEXT)", "jo", true},

@@ -146,10 +146,24 @@ struct Agulha {
   // before it decode to something whole: each row is then decoded from its start, here.
   bool decodificarTudo = false;
   std::vector<std::uint32_t> palheiro;
+  // The fewest bytes a match can take: a match cannot begin closer than that to the end.
+  std::size_t bytesMinimos = 0;
 };
+
+// An ASCII character, or a stray byte, matches only one byte; every other folded character is
+// matched by characters of two bytes or more, since ASCII folds only to ASCII.
+std::size_t bytesMinimosDe(const std::vector<std::uint32_t>& dobrada) {
+  std::size_t bytes = 0;
+  for (const std::uint32_t c : dobrada) {
+    const bool byteSolto = c >= kByteInvalido && c <= kByteInvalido + 0xFF;
+    bytes += c < 0x80 || byteSolto ? 1 : 2;
+  }
+  return bytes;
+}
 
 void prepararAgulha(Agulha& a, const TabelaDeCaixa& tabela) {
   if (a.dobrada.empty()) return;
+  a.bytesMinimos = bytesMinimosDe(a.dobrada);
   const std::uint32_t primeira = a.dobrada.front();
   if (primeira >= kByteInvalido + 0x80 && primeira <= kByteInvalido + 0xBF) {
     a.decodificarTudo = true;
@@ -185,8 +199,10 @@ bool contemCom(Agulha& a, const unsigned char* h, int nh) {
     return std::search(a.palheiro.begin(), a.palheiro.end(), a.dobrada.begin(), a.dobrada.end()) !=
            a.palheiro.end();
   }
+  if (static_cast<std::size_t>(nh) < a.bytesMinimos) return false;
   const unsigned char* fim = h + nh;
-  for (const unsigned char* inicio = h; inicio < fim; ++inicio) {
+  const unsigned char* ultimoInicio = fim - a.bytesMinimos;
+  for (const unsigned char* inicio = h; inicio <= ultimoInicio; ++inicio) {
     const std::uint64_t seguintes = a.podeComecar[*inicio];
     if (seguintes == 0) continue;
     const unsigned seguinte = inicio + 1 < fim ? inicio[1] & 0x3Fu : 0u;
