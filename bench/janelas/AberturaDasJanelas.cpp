@@ -8,6 +8,7 @@
 #include "Ambiente.h"
 #include "Janelas.h"
 #include "SqliteDireto.h"
+#include "dados/Definicoes.h"
 #include "engine/Database.h"
 #include "windows/frmClientes.h"
 #include "windows/frmPagamentos.h"
@@ -35,7 +36,7 @@ void abrir(State& state, Argumentos&... argumentos) {
 
 void frmClientes(State& state) {
   // Start-up holds the program-wide handle; the window only borrows it.
-  const auto dbPrincipal = engine::OpenDatabase(bancada::banco());
+  const auto dbPrincipal = engine::OpenDatabase(bancada::banco(), dados::definicoesDasTabelas());
   engine::Database& db = *dbPrincipal;
   abrir<janelas::frmClientes>(state, db);
 }

@@ -12,6 +12,7 @@
 #include "SqliteDireto.h"
 #include "SqliteResumo.h"
 #include "clock/Relogio.h"
+#include "dados/Definicoes.h"
 #include "engine/Database.h"
 
 namespace {
@@ -23,12 +24,12 @@ void contarDevedores(State& state, std::size_t devedores) {
       benchmark::Counter(static_cast<double>(devedores), benchmark::Counter::kAvgIterations);
 }
 
-// What the report window does: opens its own connection, runs the query through the engine,
-// builds every row, totals and ranges, and sorts by the overdue amount.
+// What the report window does on the program-wide handle it borrows: runs the query through
+// the engine, builds every row, totals and ranges, and sorts by the overdue amount.
 void devedoresNosso(State& state) {
+  const auto banco = engine::OpenDatabase(bancada::banco(), dados::definicoesDasTabelas());
   std::size_t devedores = 0;
   for (auto _ : state) {
-    const auto banco = engine::OpenDatabase(bancada::banco());
     const auto relatorio = dados::calcularDevedores(*banco, relogio::agora(), [] { return true; });
     devedores += relatorio->devedores.size();
     benchmark::DoNotOptimize(relatorio->totalVencido);
