@@ -1,5 +1,6 @@
 #include "PgConexao.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace engine::detalhe {
@@ -15,6 +16,11 @@ struct LiberaOpcoes {
 };
 
 std::string citado(const std::string& s) { return "\"" + s + "\""; }
+
+// How many times a connection of this program found the server gone. The program's other
+// connections (each window's navigator has its own) were most likely cut at the same moment:
+// each connects again before its next statement, so that one message covers the loss.
+std::atomic<unsigned> g_quedas{0};
 
 // The host and database a connection string names, read without connecting; libpq's own
 // defaults (the local socket, the user's name) are what it would use.
@@ -37,6 +43,30 @@ std::string semQuebraNoFim(const char* texto) {
   std::string s = texto ? texto : "";
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
   return s;
+}
+
+// libpq's own words are English and span lines: the user is told in Portuguese why, and the
+// original text follows, on one line, only when it fits no known case.
+std::string porqueNaoConectou(PGconn* pg) {
+  const std::string texto = semQuebraNoFim(PQerrorMessage(pg));
+  const auto tem = [&](const char* parte) { return texto.find(parte) != std::string::npos; };
+  if (PQconnectionNeedsPassword(pg)) {
+    return "o servidor pede uma senha e não há uma para este usuário no arquivo de senhas do "
+           "PostgreSQL (.pgpass)";
+  }
+  if (tem("password authentication failed")) return "o servidor recusou a senha deste usuário";
+  if (tem("role") && tem("does not exist")) return "o usuário não existe no servidor";
+  if (tem("database") && tem("does not exist")) return "o banco não existe no servidor";
+  if (tem("no pg_hba.conf entry")) return "o servidor não aceita conexões deste terminal";
+  if (tem("timeout expired")) return "o servidor não respondeu a tempo";
+  if (tem("SSL") || tem("certificate")) return "a conexão segura (TLS) com o servidor falhou";
+  if (tem("Connection refused") || tem("No such file or directory") ||
+      tem("could not translate host name") || tem("No route to host")) {
+    return "o servidor não foi encontrado ou não está no ar";
+  }
+  std::string linha;
+  for (char c : texto) linha += (c == '\n' || c == '\t') ? ' ' : c;
+  return "o servidor não aceitou a conexão: " + linha;
 }
 
 }  // namespace
@@ -88,7 +118,7 @@ void PgConexao::conectar() {
   PGconn* pg = PQconnectdbParams(chaves, valores, 1);
   if (!pg) throw erroDeConexao("falta memória");
   if (PQstatus(pg) != CONNECTION_OK) {
-    const std::string porque = semQuebraNoFim(PQerrorMessage(pg));
+    const std::string porque = porqueNaoConectou(pg);
     PQfinish(pg);
     throw erroDeConexao(porque);
   }
@@ -101,12 +131,14 @@ void PgConexao::conectar() {
   if (pg_) PQfinish(pg_);
   pg_ = pg;
   preparados_.clear();
+  quedasVistas_ = g_quedas.load();
 }
 
 // After a lost connection the next action connects again; the outer transaction, if any,
 // was rolled back by the server and is gone.
 void PgConexao::garantirConexao() {
-  if (pg_ && PQstatus(pg_) == CONNECTION_OK) return;
+  const bool outraCaiu = quedasVistas_ != g_quedas.load() && !transacaoExterna_;
+  if (pg_ && PQstatus(pg_) == CONNECTION_OK && !outraCaiu) return;
   transacaoExterna_ = false;
   conectar();
 }
@@ -115,10 +147,10 @@ void PgConexao::falhar(const PGresult* r) {
   const std::string texto = semQuebraNoFim(r ? PQresultErrorMessage(r) : PQerrorMessage(pg_));
   if (PQstatus(pg_) != CONNECTION_OK) {
     transacaoExterna_ = false;
+    quedasVistas_ = ++g_quedas;
     throw EngineError("A conexão com o " + descricao_ +
                           " caiu; o que estava em andamento foi desfeito pelo servidor. "
-                          "Tente de novo (" +
-                          texto + ")",
+                          "Tente de novo: o programa se conecta outra vez.",
                       EngineError::kConnectionLost);
   }
   depoisDeFalhar();

@@ -75,6 +75,7 @@ class PgConexao {
   PGconn* pg_ = nullptr;
   std::unordered_map<std::string, std::string> preparados_;  // SQL text -> statement name
   bool transacaoExterna_ = false;
+  unsigned quedasVistas_ = 0;  // the program's lost connections when this one last connected
 };
 
 }  // namespace engine::detalhe

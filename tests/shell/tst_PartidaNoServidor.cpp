@@ -1,0 +1,158 @@
+// The program started with a "zelmora.servidor" beside it, on the test run's private
+// PostgreSQL: it opens that server; a file it cannot use, a server it cannot reach, a login
+// refused or a database without the tables stop it with a message naming the host and the
+// database, never a password. A connection lost while a window works is told, and the next
+// action connects again.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "Fixture.h"
+#include "Module1.h"
+#include "QtMain.h"
+#include "Respondedor.h"
+#include "ServidorDeTeste.h"
+#include "dados/Caminho.h"
+#include "engine/Database.h"
+#include "engine/Recordset.h"
+#include "frmMain.h"
+#include "windows/frmClientes.h"
+
+using Conexao = std::function<std::string()>;
+Q_DECLARE_METATYPE(Conexao)
+
+namespace {
+
+// Every connection to `conexao`'s database but the caller's, ended by the server as a
+// dropped network would end it.
+void derrubarConexoes(const std::string& conexao) {
+  const std::string banco = apoio::valorNoServidor(conexao, "SELECT current_database()");
+  apoio::valorNoServidor(apoio::conexaoDoServidorDeTeste(),
+                         "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                         "WHERE datname = '" +
+                             banco + "' AND pid <> pg_backend_pid()");
+}
+
+}  // namespace
+
+class tst_PartidaNoServidor : public QObject {
+  Q_OBJECT
+  std::unique_ptr<apoio::PastaTemporaria> pasta_;
+  std::unique_ptr<apoio::RespondedorDeTeste> respondedor_;
+  std::vector<std::string> bancosCriados_;
+
+  void escreverArquivoDoServidor(const std::string& texto) {
+    std::ofstream(pasta_->arquivo(std::string(dados::kNomeDoArquivoDoServidor)))
+        << "# o servidor da loja\n"
+        << texto << "\n";
+  }
+
+ private slots:
+  void init() {
+    pasta_ = std::make_unique<apoio::PastaTemporaria>();
+    dados::fixarPastaDoPrograma(pasta_->caminho().string());
+    respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
+  }
+  void cleanup() {
+    Module1::liberar();
+    respondedor_.reset();
+    dados::fixarPastaDoPrograma("");
+    for (const std::string& c : bancosCriados_) apoio::apagarBancoNoServidorDeTeste(c);
+    bancosCriados_.clear();
+    pasta_.reset();
+  }
+
+  void abreOServidorDoArquivo() {
+    const std::string conexao = apoio::criarBancoNoServidorDeTeste();
+    bancosCriados_.push_back(conexao);
+    apoio::executarNoServidor(conexao, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+    escreverArquivoDoServidor(conexao);
+    shell::frmMain janela;
+    QVERIFY(janela.Load());
+    QVERIFY(respondedor_->perguntas().isEmpty());
+    QVERIFY(Module1::dbPrincipal->path().find("no servidor") != std::string::npos);
+    QCOMPARE(Module1::rsClientes->RecordCount(), 1L);
+  }
+
+  void servidorQueNaoServeParaNaPartida_data() {
+    QTest::addColumn<Conexao>("conexao");
+    QTest::addColumn<QStringList>("noTexto");
+    QTest::newRow("não se lê") << Conexao([] { return std::string("host='loja dbname=zelmora"); })
+                               << QStringList{"não pôde ser lida"};
+    QTest::newRow("com senha") << Conexao([] {
+      return std::string("host=loja dbname=zelmora password=segredo");
+    }) << QStringList{"\"zelmora\"", "\"loja\"", "senha"};
+    QTest::newRow("servidor fora do ar") << Conexao([] {
+      return std::string("host=/tmp/zelmora-sem-servidor-aqui port=5432 dbname=loja");
+    }) << QStringList{"\"loja\"", "/tmp/zelmora-sem-servidor-aqui", "não está no ar"};
+    QTest::newRow("login recusado") << Conexao([this] {
+      const std::string admin = apoio::conexaoDoServidorDeTeste();
+      apoio::valorNoServidor(admin,
+                             "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = "
+                             "'zt_caixa') THEN CREATE ROLE zt_caixa LOGIN PASSWORD 'outra'; "
+                             "END IF; END $$; SELECT 1");
+      return apoio::comParametro(admin, "user", "zt_caixa");
+    }) << QStringList{"\"postgres\"", "pede uma senha", ".pgpass"};
+    QTest::newRow("sem as tabelas") << Conexao([this] {
+      const std::string c = apoio::criarBancoNoServidorDeTeste(false);
+      bancosCriados_.push_back(c);
+      return c;
+    }) << QStringList{"não tem a tabela tblClientes", "no servidor"};
+  }
+
+  void servidorQueNaoServeParaNaPartida() {
+    QFETCH(Conexao, conexao);
+    QFETCH(QStringList, noTexto);
+    // libpq would take a password from the environment; a terminal's never has one.
+    qunsetenv("PGPASSWORD");
+    escreverArquivoDoServidor(conexao());
+    {
+      shell::frmMain janela;
+      QVERIFY(!janela.Load());
+      QVERIFY(!janela.isVisible());
+    }
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    const ui::Pergunta& p = respondedor_->perguntas().front();
+    QCOMPARE(p.icone, ui::Icone::Erro);
+    for (const QString& parte : noTexto) QVERIFY2(p.texto.contains(parte), qPrintable(p.texto));
+    QVERIFY2(!p.texto.contains(QStringLiteral("segredo")), qPrintable(p.texto));
+    QVERIFY(!Module1::dbPrincipal && !Module1::rsClientes && !Module1::rsVencimentos);
+  }
+
+  // The server ends the register's connection under it: the save is told to have failed and
+  // nothing is half written; the window still works, and the next save connects again.
+  void conexaoPerdidaAvisaEAProximaAcaoReconecta() {
+    const std::string conexao = apoio::criarBancoNoServidorDeTeste();
+    bancosCriados_.push_back(conexao);
+    apoio::executarNoServidor(conexao, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+    escreverArquivoDoServidor(conexao);
+    shell::frmMain principal;
+    QVERIFY(principal.Load());
+    janelas::frmClientes janela(*Module1::dbPrincipal);
+    janela.show();
+    auto* nome = janela.findChild<QLineEdit*>(QStringLiteral("txtNome"));
+    auto* atualizar = janela.findChild<QPushButton*>(QStringLiteral("cmdAtualizar"));
+    QVERIFY(nome && atualizar);
+
+    derrubarConexoes(conexao);
+    nome->setText(QStringLiteral("Ana Souza"));
+    QTest::mouseClick(atualizar, Qt::LeftButton);
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QVERIFY2(respondedor_->perguntas().front().texto.contains(QStringLiteral("caiu")),
+             qPrintable(respondedor_->perguntas().front().texto));
+    QCOMPARE(apoio::valorNoServidor(conexao, "SELECT Nome FROM tblClientes"), std::string("Ana"));
+    QVERIFY(!Module1::dbPrincipal->inTransaction());
+
+    nome->setText(QStringLiteral("Ana Souza"));
+    QTest::mouseClick(atualizar, Qt::LeftButton);
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QCOMPARE(apoio::valorNoServidor(conexao, "SELECT Nome FROM tblClientes"),
+             std::string("Ana Souza"));
+  }
+};
+
+ZELMORA_QTEST_MAIN(tst_PartidaNoServidor)
+#include "tst_PartidaNoServidor.moc"
