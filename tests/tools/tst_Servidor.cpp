@@ -49,6 +49,10 @@ TEST_F(BancoVazioNoServidor, migrarCopiaTudoMantemCodigosEConfere) {
   const std::int64_t maior = contarLinhas(arquivo,
                                           "SELECT seq FROM sqlite_sequence "
                                           "WHERE name = 'tblClientes'");
+  // An instalment left by a client deleted long ago, with a code above it: still not given.
+  const std::int64_t deixado = maior + 5;
+  executarSql(arquivo, "INSERT INTO tblVencimentos VALUES (" + std::to_string(deixado) +
+                           ", '2024-12-10', 1, 0)");
 
   const ferramentas::ResumoDaMigracao resumo = ferramentas::migrarParaServidor(arquivo, conexao);
   EXPECT_EQ(resumo.clientes, contarLinhas(arquivo, "SELECT count(*) FROM tblClientes"));
@@ -69,7 +73,7 @@ TEST_F(BancoVazioNoServidor, migrarCopiaTudoMantemCodigosEConfere) {
   clientes->SetField("Nome", "Nova");
   clientes->Update();
   clientes->setBookmark(*clientes->LastModified());
-  EXPECT_EQ(clientes->Field("Código").toInt(), maior + 1);
+  EXPECT_EQ(clientes->Field("Código").toInt(), deixado + 1);
 }
 
 TEST_F(BancoVazioNoServidor, migrarRecusaBancoComTabelasEFalhaSemDeixarNada) {

@@ -165,11 +165,20 @@ ResumoDaMigracao migrarParaServidor(const std::string& arquivoDeDados, const std
                  });
     }
     // The file's codes were kept; new ones start past the highest ever given there (a
-    // deleted client's code is never given again).
-    const std::string maiorCliente =
-        umValor(arquivo,
-                "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name='tblClientes'), "
-                "0), coalesce((SELECT max(\"Código\") FROM tblClientes), 0))");
+    // deleted client's code is never given again) and past every code the instalments and
+    // payments still hold, so that a deleted client's rows never pass to a new one.
+    const std::string maiorCliente = umValor(
+        arquivo,
+        std::string("SELECT max(") +
+            // A file made by hand without AUTOINCREMENT has no sqlite_sequence.
+            (temTabela(arquivo, "sqlite_sequence")
+                 ? "coalesce((SELECT seq FROM sqlite_sequence WHERE name='tblClientes'), "
+                   "0), "
+                 : "") +
+            "coalesce((SELECT max(\"Código\") FROM tblClientes), 0), "
+            "coalesce((SELECT max(CodCliente) FROM tblVencimentos), 0)" +
+            (comPagamentos ? ", coalesce((SELECT max(CodCliente) FROM tblPagamentos), 0)" : "") +
+            ")");
     executar(c, "SELECT setval(pg_get_serial_sequence('\"tblClientes\"', 'Código'), " +
                     (maiorCliente.empty() ? std::string("0") : maiorCliente) +
                     "::bigint + 1, false)");
@@ -191,7 +200,7 @@ ResumoDaMigracao migrarParaServidor(const std::string& arquivoDeDados, const std
         {"parcelas pagas", umValor(arquivo, "SELECT count(*) FROM tblVencimentos WHERE Pagou"),
          valor(c, "SELECT count(*) FROM \"tblVencimentos\" WHERE \"Pagou\"")},
         // In ten-thousandths of a real, whole numbers on both sides: exact.
-        {"soma das parcelas",
+        {"soma das parcelas (em décimos de milésimo de real)",
          umValor(arquivo,
                  "SELECT coalesce(sum(CAST(round(Valor * 10000) AS INTEGER)), 0) "
                  "FROM tblVencimentos"),
