@@ -13,13 +13,27 @@ if ! command -v clang++ >/dev/null; then
   exit 77
 fi
 sanitizadores="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
-cmake -S "$fonte" -B "$pasta" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="$sanitizadores" -DZELMORA_FUZZ=ON -DZELMORA_TESTS=OFF -DZELMORA_BENCH=OFF \
-  >"$pasta.configure.log" 2>&1 || { cat "$pasta.configure.log"; exit 1; }
+# The libraries are compiled in unity batches, several files to one compiler run: with the
+# sanitizers on, file by file took several times as long. Should a batch not compile (two
+# files with a file-local helper of the same name), the build goes file by file instead.
+configurar() {
+  cmake -S "$fonte" -B "$pasta" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="$sanitizadores" -DZELMORA_FUZZ=ON -DZELMORA_TESTS=OFF -DZELMORA_BENCH=OFF \
+    -DCMAKE_UNITY_BUILD="$1" >"$pasta.configure.log" 2>&1 || { cat "$pasta.configure.log"; exit 1; }
+}
 # The machine is shared with the rest of the suite, which CTest runs meanwhile: a modest number
 # of jobs, or the one the caller gives the build.
-cmake --build "$pasta" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target fuzz_leitores fuzz_condicao >"$pasta.build.log" 2>&1 \
-  || { tail -50 "$pasta.build.log"; exit 1; }
+construir() {
+  cmake --build "$pasta" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target fuzz_leitores fuzz_condicao \
+    >"$pasta.build.log" 2>&1
+}
+configurar ON
+if ! construir; then
+  grep -m5 "error:" "$pasta.build.log" || true
+  echo "== the unity build failed; building file by file"
+  configurar OFF
+  construir || { tail -50 "$pasta.build.log"; exit 1; }
+fi
 for alvo in leitores condicao; do
   corpus="$pasta/corpus-$alvo"
   mkdir -p "$corpus"
