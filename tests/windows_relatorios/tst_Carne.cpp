@@ -119,6 +119,28 @@ class TesteCarne : public QObject {
                                80);
   }
 
+  // A name longer than the coupon is cut to it; the client's code after it stays.
+  void nomeMuitoLongoCortadoSemPerderOCodigo() {
+    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+    apoio::executarSql(
+        banco_, "INSERT INTO tblClientes (\"Código\", Nome) VALUES (3, '" + std::string(12, 'M') +
+                    " Aparecida dos Santos Albuquerque Figueiredo Vasconcelos de Orleans e "
+                    "Bragança Sobrinha FIMDONOME');"
+                    "INSERT INTO tblVencimentos VALUES (3, '2027-01-10', 10, 0);");
+    janelas::frmCarne janela;
+    janela.show();
+    procurar(janela, QStringLiteral("3"));
+    arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("longo.pdf"));
+    QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
+    const QString texto = apoio::textoDoPdf(arquivoEscolhido_);
+    QVERIFY2(texto.contains(QStringLiteral("(código 3)")), qPrintable(texto));
+    QVERIFY(texto.contains(QStringLiteral("MMMMMMMMMMMM Aparecida")));
+    QVERIFY(!texto.contains(QStringLiteral("FIMDONOME")));
+    QDir().mkpath(QStringLiteral(ZELMORA_SAIDA_DE_TESTES));
+    apoio::primeiraPaginaEmPng(arquivoEscolhido_,
+                               QStringLiteral(ZELMORA_SAIDA_DE_TESTES "/carne-nome-longo"), 80);
+  }
+
   void clienteSemParcelasDesabilitaENaoGravaNada() {
     janelas::frmCarne janela;
     janela.show();

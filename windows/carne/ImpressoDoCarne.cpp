@@ -1,6 +1,8 @@
 #include "ImpressoDoCarne.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 #include "ui/Formato.h"
 
@@ -95,8 +97,17 @@ void ImpressoDoCarne::pintarCupom(QPainter& p, const impressao::Pagina& pg, cons
   y = linha(p, x, y, w, alto - pg.mm, endereco.join(QStringLiteral(" - ")));
   y += pg.mm;
   p.setFont(impressao::fonteImpressa(10));
-  y = linha(p, x, y, w, alto,
-            QStringLiteral("Cliente ") + nome_ + QStringLiteral(" (código %1)").arg(codigo_));
+  {
+    // A long name is cut, never the code after it.
+    const QString codigo = QStringLiteral(" (código %1)").arg(codigo_);
+    const QFontMetricsF medida(p.font(), p.device());
+    const double larguraDoCodigo = std::min(w, medida.horizontalAdvance(codigo));
+    const QString nome =
+        impressao::elidir(p, QStringLiteral("Cliente ") + nome_, w - larguraDoCodigo);
+    linha(p, x, y, w - larguraDoCodigo, alto, nome);
+    const double depoisDoNome = x + medida.horizontalAdvance(nome);
+    y = linha(p, depoisDoNome, y, x + w - depoisDoNome, alto, codigo);
+  }
   p.setFont(impressao::fonteImpressa(11, true));
   linha(p, x, y, w / 2, alto, parcelaDe);
   y = linha(p, x + w / 2, y, w / 2, alto, valor, Qt::AlignRight);
