@@ -11,13 +11,15 @@ namespace shell {
 // repaint, and "Cancelar" stops the copy.
 class ProgressoNaTela {
  public:
-  // `textoAoFim` replaces `texto` once every step is done (a check that follows, say).
+  // `textoAoFim` replaces `texto` once every step is done (a check that follows, say); the
+  // bar then runs without a measure.
   ProgressoNaTela(QWidget* pai, const QString& texto, const QString& textoAoFim = {});
   engine::Andamento andamento();
 
  private:
   QProgressDialog dialogo_;
   QString textoAoFim_;
+  bool semMedida_ = false;  // every measured step done: the bar is busy from then on
 };
 
 }  // namespace shell

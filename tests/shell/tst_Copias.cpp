@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QtTest>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "Fixture.h"
 #include "LeitorCsv.h"
 #include "Module1.h"
+#include "ProgressoNaTela.h"
 #include "QtMain.h"
 #include "Respondedor.h"
 #include "clock/Relogio.h"
@@ -116,6 +118,27 @@ class tst_Copias : public QObject {
     QVERIFY(respondedor_->perguntas()[0].texto.contains("não foi feita"));
     QVERIFY(respondedor_->perguntas()[0].texto.contains("é uma pasta"));
     QVERIFY(bytesDe(banco_) == antes);
+  }
+
+  // Past the measured steps (the copy's pages) the check has no measure: the bar runs busy
+  // under its text rather than stand at 100%.
+  void progressoSemMedidaDepoisDosPassos() {
+    shell::ProgressoNaTela progresso(nullptr, QStringLiteral("Gravando..."),
+                                     QStringLiteral("Verificando..."));
+    const engine::Andamento andamento = progresso.andamento();
+    QProgressDialog* barra = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("progressoDaCopia"))
+        barra = qobject_cast<QProgressDialog*>(w);
+    QVERIFY(barra);
+    QVERIFY(andamento(3, 10));
+    QCOMPARE(barra->value(), 3);
+    QCOMPARE(barra->maximum(), 10);
+    for (int vez = 0; vez < 2; ++vez) {
+      QVERIFY(andamento(10, 10));
+      QCOMPARE(barra->labelText(), QStringLiteral("Verificando..."));
+      QCOMPARE(barra->maximum(), 0);
+    }
   }
 
   // The copy's rows come back, the rows since are kept aside, and the windows work on the
