@@ -398,6 +398,7 @@ class TesteEdicao : public QObject {
   void janelaSoFechaComALinhaGravada() {
     g->recusar = true;
     digitarLinhaNova(QStringLiteral("15/03/2025"), QStringLiteral("8"));
+    respondedor->responder(ui::Resposta::Yes);  // keep editing
     QVERIFY(!g->janela->close());
     QVERIFY(g->janela->isVisible());
     QCOMPARE(g->parcelas().editMode(), engine::Recordset::EditMode::AddNew);
@@ -411,6 +412,7 @@ class TesteEdicao : public QObject {
 
   void janelaNaoFechaComValorRecusado() {
     digitarLinhaNova(QStringLiteral("15/03/2025"), QStringLiteral("oito"));
+    respondedor->responder(ui::Resposta::Yes);  // keep editing
     QVERIFY(!g->janela->close());
     g->esperarEventos();
     QCOMPARE(respondedor->perguntas().size(), 1);
@@ -423,6 +425,39 @@ class TesteEdicao : public QObject {
     QVERIFY(g->janela->close());
     QCOMPARE(g->noArquivo(), kArquivoInicial);
     QCOMPARE(g->beforeUpdates, 0);
+  }
+
+  // A row that cannot be written never holds the window: closing says why and, answered
+  // "Não", drops the row and closes with nothing written.
+  void janelaFechadaDescartaALinhaQueNaoSeGrava_data() {
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("gatilho");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("valor recusado") << "oito"
+                                    << ""
+                                    << "Valor inválido para o campo Valor";
+    QTest::newRow("arquivo recusa") << "8"
+                                    << "INSERT"
+                                    << "disco cheio";
+  }
+  void janelaFechadaDescartaALinhaQueNaoSeGrava() {
+    QFETCH(QString, valor);
+    QFETCH(QString, gatilho);
+    QFETCH(QString, motivo);
+    if (!gatilho.isEmpty())
+      apoio::executarSql(g->banco, "CREATE TRIGGER falha BEFORE " + gatilho.toStdString() +
+                                       " ON tblVencimentos BEGIN SELECT RAISE(ABORT, 'disco "
+                                       "cheio'); END;");
+    digitarLinhaNova(QStringLiteral("15/03/2025"), valor);
+    respondedor->responder(ui::Resposta::No);
+    QVERIFY(g->janela->close());
+    g->esperarEventos();
+    QCOMPARE(respondedor->perguntas().size(), 1);
+    const QString pergunta = respondedor->perguntas()[0].texto;
+    QVERIFY2(pergunta.contains(motivo), qPrintable(pergunta));
+    QVERIFY2(pergunta.contains(QStringLiteral("continuar editando")), qPrintable(pergunta));
+    QCOMPARE(g->parcelas().editMode(), engine::Recordset::EditMode::None);
+    QCOMPARE(g->noArquivo(), kArquivoInicial);
   }
 
   void campoAMaisNaTabelaViraColuna() {

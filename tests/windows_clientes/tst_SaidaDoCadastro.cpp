@@ -136,7 +136,10 @@ class tst_SaidaDoCadastro : public QObject {
       const char* motivo;
     } armadilhas[] = {
         {"cliente excluído por outra cópia", Armadilha::ClienteExcluido, "excluído por outro"},
-        {"cadastro vazio", Armadilha::CadastroVazio, "Não há registro atual"},
+        // The register says how to begin a client.
+        {"cadastro vazio", Armadilha::CadastroVazio,
+         "Não há registro atual onde gravar o que foi digitado em \"Nome\". Para incluir um "
+         "cliente, clique em \"Novo\" antes de digitar os dados."},
         {"toda gravação recusada", Armadilha::GravacaoRecusada, "malformed"},
     };
     const struct {

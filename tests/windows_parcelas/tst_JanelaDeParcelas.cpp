@@ -350,12 +350,19 @@ class JanelaDeParcelasTeste : public QObject {
     QVERIFY(f->respostas().perguntas().first().texto.contains(QStringLiteral("cliente")));
     QCOMPARE(f->parcelasGravadas(), QStringList{});
 
-    // Closing tries the pending row once more; the user hears why it is not kept, and the
-    // window stays open with the row still there to be corrected or dropped.
+    // Closing tries the pending row once more; the user hears why it is not kept and chooses:
+    // keep editing leaves the window open with the row still there, discarding closes it.
+    f->respostas().responder(ui::Resposta::Yes);
     janela.close();
     QTRY_COMPARE(f->respostas().perguntas().size(), 2);
     QVERIFY(janela.isVisible());
     QVERIFY(f->respostas().perguntas().last().texto.contains(QStringLiteral("cliente")));
+    QCOMPARE(f->parcelasGravadas(), QStringList{});
+
+    f->respostas().responder(ui::Resposta::No);
+    janela.close();
+    QTRY_COMPARE(f->respostas().perguntas().size(), 3);
+    QVERIFY(!janela.isVisible());
     QCOMPARE(f->parcelasGravadas(), QStringList{});
   }
 };

@@ -85,6 +85,8 @@ void frmClientes::criarControles() {
 
   Data1 = new ui::Data(this);
   Data1->setObjectName(kNavegador);
+  Data1->setComoComecarUmRegistro(
+      QStringLiteral("Para incluir um cliente, clique em \"Novo\" antes de digitar os dados."));
   ui::posicionar(Data1, 240, 4320, 2415, 345);
 
   cmdNovo = novoBotao(this, "cmdNovo", QStringLiteral("&Novo"), 2760, 4320, 1095, 300);

@@ -151,12 +151,12 @@ void frmParcelas::DBGrid1_BeforeUpdate(int* cancel) {
   const std::optional<std::int64_t> código = códigoDoClienteAtual(*Data1);
   if (!código) {
     *cancel = 1;
-    explicarRecusa([this] { avisarSemCliente(); });
+    DBGrid1->explicarRecusa(textoSemCliente());
     return;
   }
   if (!clienteExisteNoBanco(*código)) {
     *cancel = 1;
-    explicarRecusa([this, código] { avisarClienteExcluído(*código); });
+    DBGrid1->explicarRecusa(textoClienteExcluído(*código));
     return;
   }
   // An instalment without a due date would never fall overdue, and one without an amount owes
@@ -164,7 +164,7 @@ void frmParcelas::DBGrid1_BeforeUpdate(int* cancel) {
   for (const int coluna : {kColunaVencimento, kColunaValor}) {
     if (DBGrid1->Columns(coluna).Value().isNull()) {
       *cancel = 1;
-      explicarRecusa([this, coluna] { avisarParcelaIncompleta(coluna); });
+      DBGrid1->explicarRecusa(textoParcelaIncompleta(coluna));
       return;
     }
   }
@@ -175,7 +175,7 @@ void frmParcelas::DBGrid1_BeforeUpdate(int* cancel) {
 void frmParcelas::cmdParcelar_Click() {
   const std::optional<std::int64_t> código = códigoDoClienteAtual(*Data1);
   if (!código || !Data2->Recordset()) {
-    avisarSemCliente();
+    avisar(textoSemCliente());
     return;
   }
   const auto lido = lerPlano(txtValorTotal->text(), txtPrestações->text(), kMaximoDePrestações);
@@ -207,7 +207,7 @@ void frmParcelas::gravarPlano(const Plano& plano, std::int64_t código) {
   try {
     TransacaoDoPlano transação(*Data2->Database());
     if (!clienteExisteNoBanco(código)) {
-      avisarClienteExcluído(código);
+      avisar(textoClienteExcluído(código));
       return;
     }
     for (const engine::Dia& vencimento : vencimentos) {
@@ -256,39 +256,28 @@ void frmParcelas::formatarColunasDaGrade() {
   DBGrid1->Columns(kColunaValor).setNumberFormat(QStringLiteral("Currency"));
 }
 
-void frmParcelas::explicarRecusa(const std::function<void()>& aviso) {
-  // The grid may be inside a cell editor's commit here, and a message box taking the focus
-  // would make the editor commit again: the refusal is explained once the event is over. A
-  // grid being hidden with the window writes its last row on the way out, and there is no
-  // later moment to explain it.
-  if (DBGrid1->isVisible())
-    QTimer::singleShot(0, this, aviso);
-  else
-    aviso();
+void frmParcelas::avisar(const QString& texto) {
+  ui::MsgBox(this, texto, ui::Botoes::OK, ui::Icone::Aviso);
 }
 
-void frmParcelas::avisarSemCliente() {
-  ui::MsgBox(this,
-             QStringLiteral("Nenhum cliente está selecionado: cadastre ou procure um cliente "
-                            "antes de incluir parcelas."),
-             ui::Botoes::OK, ui::Icone::Aviso);
+QString frmParcelas::textoSemCliente() const {
+  return QStringLiteral(
+      "Nenhum cliente está selecionado: cadastre ou procure um cliente antes de incluir "
+      "parcelas.");
 }
 
-void frmParcelas::avisarParcelaIncompleta(int coluna) {
+QString frmParcelas::textoParcelaIncompleta(int coluna) const {
   const QString oQueFalta = coluna == kColunaVencimento ? QStringLiteral("o vencimento (coluna %1)")
                                                         : QStringLiteral("o valor (coluna %1)");
-  ui::MsgBox(this,
-             QStringLiteral("A parcela não foi gravada: preencha %1.")
-                 .arg(oQueFalta.arg(Data2->Recordset()->fieldName(coluna).c_str())),
-             ui::Botoes::OK, ui::Icone::Aviso);
+  return QStringLiteral("A parcela não foi gravada: preencha %1.")
+      .arg(oQueFalta.arg(Data2->Recordset()->fieldName(coluna).c_str()));
 }
 
-void frmParcelas::avisarClienteExcluído(std::int64_t código) {
-  ui::MsgBox(this,
-             QStringLiteral("O cliente de código %1 não está mais no cadastro; nenhuma parcela "
-                            "foi incluída. Procure outro cliente.")
-                 .arg(código),
-             ui::Botoes::OK, ui::Icone::Aviso);
+QString frmParcelas::textoClienteExcluído(std::int64_t código) const {
+  return QStringLiteral(
+             "O cliente de código %1 não está mais no cadastro; nenhuma parcela foi incluída. "
+             "Procure outro cliente.")
+      .arg(código);
 }
 
 }  // namespace janelas

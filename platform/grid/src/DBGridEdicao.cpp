@@ -154,10 +154,11 @@ void DBGrid::corrigirValorRecusado() {
   engine::Recordset* rs = model_->recordset();
   if (!correcao_ || !rs) return;
   const Correcao c = *correcao_;
-  ui::MsgBox(this,
-             mensagemDeValorInvalido(QString::fromStdString(rs->fieldName(c.coluna)), c.texto,
-                                     rs->fieldKind(c.coluna)),
-             ui::Botoes::OK, ui::Icone::Aviso);
+  if (!c.explicada)
+    ui::MsgBox(this,
+               mensagemDeValorInvalido(QString::fromStdString(rs->fieldName(c.coluna)), c.texto,
+                                       rs->fieldKind(c.coluna)),
+               ui::Botoes::OK, ui::Icone::Aviso);
   // The typed text comes back in its cell, to be corrected or dropped with Escape.
   if (!correcao_ || !isVisible() || model_->recordset() != rs) return;
   irParaCelula(c.linha, c.coluna);
@@ -170,8 +171,14 @@ void DBGrid::corrigirValorRecusado() {
 }
 
 bool DBGrid::gravarLinha() {
-  if (!model_->pendenteDaGrade()) return true;
-  if (gravando_) return false;
+  const std::optional<QString> falha = escreverLinhaPendente();
+  if (falha && !falha->isEmpty()) ui::MsgBox(window(), *falha, ui::Botoes::OK, ui::Icone::Erro);
+  return !falha;
+}
+
+std::optional<QString> DBGrid::escreverLinhaPendente() {
+  if (!model_->pendenteDaGrade()) return std::nullopt;
+  if (gravando_) return QString();
   engine::Recordset* rs = model_->recordset();
   const bool linhaNova = rs->editMode() == EditMode::AddNew;
   const int coluna = currentIndex().column();
@@ -179,19 +186,39 @@ bool DBGrid::gravarLinha() {
     const QScopedValueRollback<bool> gravando(gravando_, true);
     rs->Update();
   } catch (const engine::EngineError& erro) {
-    if (tratarConflito(erro)) return false;
+    if (tratarConflito(erro)) return QString();
+    model_->linhaAlterada(model_->linhaPendente());
     // A refusal is the BeforeUpdate handler's to explain.
-    if (erro.code() != kLinhaRecusada) ui::mostrarErro(window(), erro);
+    if (erro.code() == kLinhaRecusada) return QString();
+    return QString::fromUtf8(erro.what());
+  } catch (const ui::Desistencia&) {
     model_->linhaAlterada(model_->linhaPendente());
-    return false;
+    return QString();  // already explained
   } catch (const std::exception& erro) {
-    ui::mostrarErro(window(), erro);
     model_->linhaAlterada(model_->linhaPendente());
-    return false;
+    return QString::fromUtf8(erro.what());
   }
   // The navigator stays on the row it was on; the grid waits on the new-row line for the next.
   if (linhaNova) irParaCelula(model_->linhaNova(), coluna);
-  return true;
+  return std::nullopt;
+}
+
+void DBGrid::explicarRecusa(const QString& motivo) {
+  if (fechando_) {
+    motivoDaRecusa_ = motivo;
+    return;
+  }
+  // The grid may be inside a cell editor's commit here, and a message box taking the focus
+  // would make the editor commit again: the refusal is told once the event is over. A grid
+  // being hidden with the window writes its last row on the way out, and there is no later
+  // moment to tell it.
+  const auto avisar = [this, motivo] {
+    ui::MsgBox(window(), motivo, ui::Botoes::OK, ui::Icone::Aviso);
+  };
+  if (isVisible())
+    QTimer::singleShot(0, this, avisar);
+  else
+    avisar();
 }
 
 void DBGrid::descartarLinha() {
@@ -361,9 +388,41 @@ bool DBGrid::podeFecharAJanela() {
       closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
   }
-  // A refused value is reported on its own, and the window waits for it to be corrected.
-  if (correcao_) return false;
-  return gravarLinha();
+  // A row that cannot be written never holds the user: told why, they keep editing it or drop
+  // it and leave, as with the text boxes of a navigator.
+  QString porque;
+  if (correcao_) {
+    const engine::Recordset* rs = model_->recordset();
+    if (!rs) return true;
+    porque = mensagemDeValorInvalido(QString::fromStdString(rs->fieldName(correcao_->coluna)),
+                                     correcao_->texto, rs->fieldKind(correcao_->coluna));
+    correcao_->explicada = true;
+  } else {
+    std::optional<QString> falha;
+    {
+      const QScopedValueRollback<bool> fechando(fechando_, true);
+      motivoDaRecusa_.clear();
+      falha = escreverLinhaPendente();
+    }
+    if (!falha) return true;
+    // A row another user changed was dropped and the user told: nothing is left to write.
+    if (!model_->pendenteDaGrade()) return true;
+    porque = !falha->isEmpty() ? *falha
+             : !motivoDaRecusa_.isEmpty()
+                 ? motivoDaRecusa_
+                 : QStringLiteral("A linha digitada não pôde ser gravada.");
+  }
+  const QString pergunta =
+      QStringLiteral(
+          "%1\n\nA linha digitada não foi gravada. Deseja continuar editando?\n\n"
+          "Sim: a linha continua na grade para ser corrigida.\nNão: o que foi digitado na linha é "
+          "descartado e a janela se fecha.")
+          .arg(porque);
+  // Kept, a refused value comes back in its cell (corrigirValorRecusado, already queued).
+  if (ui::MsgBox(window(), pergunta, ui::Botoes::YesNo, ui::Icone::Aviso) == ui::Resposta::Yes)
+    return false;
+  descartarLinha();
+  return true;
 }
 
 }  // namespace grid

@@ -265,11 +265,12 @@ void Data::escrever(const QList<QLineEdit*>& caixas) {
   }
   const bool comeceiAEdicao = recordset_->editMode() == EditMode::None;
   if (comeceiAEdicao && !recordset_->bookmark())
-    throw engine::EngineError(QStringLiteral("Não há registro atual onde gravar o que foi digitado "
-                                             "em \"%1\".")
-                                  .arg(campoDe(caixas.front()))
-                                  .toStdString(),
-                              engine::EngineError::kNoCurrentRow);
+    throw engine::EngineError(
+        (QStringLiteral("Não há registro atual onde gravar o que foi digitado em \"%1\".")
+             .arg(campoDe(caixas.front())) +
+         (comoComecar_.isEmpty() ? QString() : QLatin1Char(' ') + comoComecar_))
+            .toStdString(),
+        engine::EngineError::kNoCurrentRow);
   {
     const QScopedValueRollback<bool> escrevendo(escrevendo_, true);
     if (comeceiAEdicao) recordset_->Edit();

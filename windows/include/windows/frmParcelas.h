@@ -65,10 +65,10 @@ class frmParcelas : public ui::Form {
   void gravarPlano(const Plano& plano, std::int64_t código);
   bool clienteExisteNoBanco(std::int64_t código) const;
   void formatarColunasDaGrade();
-  void explicarRecusa(const std::function<void()>& aviso);
-  void avisarSemCliente();
-  void avisarParcelaIncompleta(int coluna);
-  void avisarClienteExcluído(std::int64_t código);
+  void avisar(const QString& texto);
+  QString textoSemCliente() const;
+  QString textoParcelaIncompleta(int coluna) const;
+  QString textoClienteExcluído(std::int64_t código) const;
 };
 
 }  // namespace janelas

@@ -53,6 +53,9 @@ class DBGrid : public QTableView {
   void setAvisoDeConflito(const QString& texto) { avisoDeConflito_ = texto; }
   Column& Columns(int index);  // counting from 0; EngineError(kNoSuchField) past the last
   int columnCount() const;
+  // For a BeforeUpdate handler that refuses the row: tells the user why, once the grid's own
+  // event is over (or, when the window is closing, in the question that follows).
+  void explicarRecusa(const QString& motivo);
 
  signals:
   // Raised before the grid writes a changed row; setting *cancel to non-zero refuses it.
@@ -72,6 +75,7 @@ class DBGrid : public QTableView {
   struct Correcao {
     int linha, coluna;
     QString texto;
+    bool explicada = false;  // the user was already told, when closing the window
   };
 
   void configurarAparencia();
@@ -89,6 +93,9 @@ class DBGrid : public QTableView {
 
   bool escreverCelula(int linha, int coluna, const QString& texto);
   bool gravarLinha();
+  // Writes the pending row. Nullopt when it was written (or nothing was pending); otherwise
+  // why not, empty when the user was already told (a conflict, a refusal of BeforeUpdate).
+  std::optional<QString> escreverLinhaPendente();
   // For a row another user changed or deleted: the pending row dropped, the rows read again,
   // the user told. False for any other error.
   bool tratarConflito(const std::exception& erro);
@@ -111,6 +118,8 @@ class DBGrid : public QTableView {
   bool sincronizando_ = false;  // moving the view to follow the result set, not the user
   bool mudancaAgendada_ = false;
   bool gravando_ = false;
+  bool fechando_ = false;
+  QString motivoDaRecusa_;  // a refusal told while closing, for the question that follows
   std::optional<Correcao> correcao_;
   QString avisoDeConflito_ = QStringLiteral(
       "A linha foi alterada ou excluída por outro usuário depois de lida, e nada foi mudado "

@@ -30,6 +30,9 @@ class Data : public QWidget, private engine::RecordsetObserver {
   QString RecordSource() const { return recordSource_; }
   // Given to the connection the navigator opens: the program's own kinds of its fields.
   void setDefinicoes(engine::Definicoes definicoes) { definicoes_ = std::move(definicoes); }
+  // Added to the message for text typed where there is no current row: what the window offers
+  // to begin one.
+  void setComoComecarUmRegistro(const QString& dica) { comoComecar_ = dica; }
 
   // Opens the result set anew from RecordSource (the connection once, from DatabaseName):
   // the first row becomes current, the bound controls show it, Reposition follows.
@@ -85,6 +88,7 @@ class Data : public QWidget, private engine::RecordsetObserver {
   QString databaseName_, recordSource_;
   QString caminhoAberto_;  // the path database_ was opened with
   engine::Definicoes definicoes_;
+  QString comoComecar_;
   bool escrevendo_ = false;
   bool naBarra_ = false, moveuNaBarra_ = false;
   std::unique_ptr<engine::Database> database_;
