@@ -153,6 +153,7 @@ bool DBGrid::escreverCelula(int linha, int coluna, const QString& texto) {
 void DBGrid::corrigirValorRecusado() {
   engine::Recordset* rs = model_->recordset();
   if (!correcao_ || !rs) return;
+  if (fechando_) return;  // podeFecharAJanela brings it back
   const Correcao c = *correcao_;
   if (!c.explicada)
     ui::MsgBox(this,
@@ -418,9 +419,17 @@ bool DBGrid::podeFecharAJanela() {
           "Sim: a linha continua na grade para ser corrigida.\nNão: o que foi digitado na linha é "
           "descartado e a janela se fecha.")
           .arg(porque);
-  // Kept, a refused value comes back in its cell (corrigirValorRecusado, already queued).
-  if (ui::MsgBox(window(), pergunta, ui::Botoes::YesNo, ui::Icone::Aviso) == ui::Resposta::Yes)
+  // While the question is up, a refused value stays out of its cell: an editor opened then
+  // would lose the focus to the question and commit once more. Kept, it comes back after.
+  ui::Resposta resposta;
+  {
+    const QScopedValueRollback<bool> fechando(fechando_, true);
+    resposta = ui::MsgBox(window(), pergunta, ui::Botoes::YesNo, ui::Icone::Aviso);
+  }
+  if (resposta == ui::Resposta::Yes) {
+    if (correcao_) QTimer::singleShot(0, this, &DBGrid::corrigirValorRecusado);
     return false;
+  }
   descartarLinha();
   return true;
 }
