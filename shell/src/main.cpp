@@ -2,6 +2,8 @@
 #include <QTimer>
 
 #include "Module1.h"
+#include "PedidoDeSenha.h"
+#include "engine/Database.h"
 #include "frmMain.h"
 #include "ui/Aplicacao.h"
 
@@ -13,6 +15,8 @@ constexpr int kSaidaArquivoDeDadosInvalido = 1;
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ui::prepararAplicacao(app);
+  // A server's password that .pgpass lacks is asked for once and kept in memory only.
+  engine::fixarPedidoDeSenha(shell::pedirSenhaNaTela);
 
   int saida = kSaidaArquivoDeDadosInvalido;
   {

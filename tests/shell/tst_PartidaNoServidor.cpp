@@ -122,6 +122,47 @@ class tst_PartidaNoServidor : public QObject {
     QVERIFY(!Module1::dbPrincipal && !Module1::rsClientes && !Module1::rsVencimentos);
   }
 
+  // A password .pgpass lacks is asked for: typed right, the program starts and every
+  // connection after uses it without asking again; given up, it stops as a refused login.
+  void senhaPedidaNaPartida() {
+    const std::string admin = apoio::conexaoDoServidorDeTeste();
+    const std::string conexao = apoio::criarBancoNoServidorDeTeste();
+    bancosCriados_.push_back(conexao);
+    apoio::valorNoServidor(admin,
+                           "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = "
+                           "'zt_senha') THEN CREATE ROLE zt_senha LOGIN SUPERUSER PASSWORD "
+                           "'certa'; END IF; END $$; SELECT 1");
+    qunsetenv("PGPASSWORD");
+    escreverArquivoDoServidor(apoio::comParametro(conexao, "user", "zt_senha"));
+    std::vector<std::string> usuarios;
+    std::vector<std::optional<std::string>> respostas = {"errada", "certa"};
+    engine::fixarPedidoDeSenha([&](const std::string& banco, const std::string& usuario) {
+      usuarios.push_back(usuario + " @ " + banco);
+      std::optional<std::string> r;
+      if (!respostas.empty()) r = respostas.front(), respostas.erase(respostas.begin());
+      return r;
+    });
+    {
+      shell::frmMain janela;
+      QVERIFY(janela.Load());
+      QCOMPARE(usuarios.size(), 2u);
+      QVERIFY2(usuarios.front().find("zt_senha @ banco") == 0, usuarios.front().c_str());
+      auto outro = engine::OpenDatabase(dados::caminhoDoBanco());
+      QCOMPARE(usuarios.size(), 2u);
+    }
+    Module1::liberar();
+    engine::fixarPedidoDeSenha(
+        [&](const std::string&, const std::string&) { return std::optional<std::string>(); });
+    {
+      shell::frmMain janela;
+      QVERIFY(!janela.Load());
+    }
+    engine::fixarPedidoDeSenha({});
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QVERIFY2(respondedor_->perguntas().front().texto.contains(QStringLiteral("pede uma senha")),
+             qPrintable(respondedor_->perguntas().front().texto));
+  }
+
   // The server ends the register's connection under it: the save is told to have failed and
   // nothing is half written; the window still works, and the next save connects again.
   void conexaoPerdidaAvisaEAProximaAcaoReconecta() {

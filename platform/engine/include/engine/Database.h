@@ -83,4 +83,12 @@ inline constexpr std::string_view kPrefixoDoServidor = "postgresql:";
 std::string nomeDoServidor(std::string_view conexao);
 bool ehServidor(std::string_view nome);
 
+// Asked when a server wants a password that libpq's password file (.pgpass) does not give:
+// the store as messages name it ("banco "zelmora" no servidor "loja"") and the user. No
+// answer gives up. An accepted password is kept in memory only, for every connection of the
+// program to that server, and never written anywhere.
+using PedidoDeSenha =
+    std::function<std::optional<std::string>(const std::string& banco, const std::string& usuario)>;
+void fixarPedidoDeSenha(PedidoDeSenha pedido);
+
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <atomic>
 #include <cstring>
+#include <map>
+#include <mutex>
+
+#include "engine/Database.h"
 
 namespace engine::detalhe {
 namespace {
@@ -21,6 +25,18 @@ std::string citado(const std::string& s) { return "\"" + s + "\""; }
 // connections (each window's navigator has its own) were most likely cut at the same moment:
 // each connects again before its next statement, so that one message covers the loss.
 std::atomic<unsigned> g_quedas{0};
+
+// The passwords the user typed, by connection string: in memory only, shared by every
+// connection of the program (each window's navigator has its own) so that one is asked once.
+std::mutex g_mutexDasSenhas;
+std::map<std::string, std::string> g_senhas;
+engine::PedidoDeSenha g_pedidoDeSenha;
+
+std::optional<std::string> senhaGuardada(const std::string& conexao) {
+  std::lock_guard trava(g_mutexDasSenhas);
+  if (auto it = g_senhas.find(conexao); it != g_senhas.end()) return it->second;
+  return std::nullopt;
+}
 
 // The host and database a connection string names, read without connecting; libpq's own
 // defaults (the local socket, the user's name) are what it would use.
@@ -109,18 +125,46 @@ EngineError PgConexao::erroDeConexao(const std::string& porque) const {
                      EngineError::kConnectionLost);
 }
 
-void PgConexao::conectar() {
+PGconn* PgConexao::abrir(const std::optional<std::string>& senha) const {
   // The string's own settings win over these defaults: a terminal waits at most this long
-  // for a server that does not answer, and a dead network is noticed.
-  const char* chaves[] = {"connect_timeout", "keepalives_idle", "fallback_application_name",
-                          "dbname", nullptr};
-  const char* valores[] = {"10", "30", "zelmora", conexao_.c_str(), nullptr};
+  // for a server that does not answer, and a dead network is noticed. A password typed by
+  // the user comes after it.
+  const char* chaves[] = {"connect_timeout",
+                          "keepalives_idle",
+                          "fallback_application_name",
+                          "dbname",
+                          senha ? "password" : nullptr,
+                          nullptr};
+  const char* valores[] = {
+      "10", "30", "zelmora", conexao_.c_str(), senha ? senha->c_str() : nullptr, nullptr};
   PGconn* pg = PQconnectdbParams(chaves, valores, 1);
   if (!pg) throw erroDeConexao("falta memória");
+  return pg;
+}
+
+void PgConexao::conectar() {
+  std::optional<std::string> senha = senhaGuardada(conexao_);
+  PGconn* pg = abrir(senha);
+  // A password the server asks for and .pgpass lacks (or one it refused): the user is asked,
+  // three times at most.
+  for (int vez = 0; vez < 3 && PQstatus(pg) != CONNECTION_OK; ++vez) {
+    const bool recusada = PQconnectionUsedPassword(pg) &&
+                          std::strstr(PQerrorMessage(pg), "password authentication failed");
+    if (!g_pedidoDeSenha || !(PQconnectionNeedsPassword(pg) || recusada)) break;
+    const std::string usuario = PQuser(pg) ? PQuser(pg) : "";
+    senha = g_pedidoDeSenha(descricao_, usuario);
+    if (!senha) break;
+    PQfinish(pg);
+    pg = abrir(senha);
+  }
   if (PQstatus(pg) != CONNECTION_OK) {
     const std::string porque = porqueNaoConectou(pg);
     PQfinish(pg);
     throw erroDeConexao(porque);
+  }
+  if (senha) {
+    std::lock_guard trava(g_mutexDasSenhas);
+    g_senhas[conexao_] = *senha;
   }
   Resultado r(PQexec(pg, kAjustesDaSessao));
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
@@ -304,3 +348,13 @@ void PgConexao::depoisDeFalhar() noexcept {
 }
 
 }  // namespace engine::detalhe
+
+namespace engine {
+
+void fixarPedidoDeSenha(PedidoDeSenha pedido) {
+  std::lock_guard trava(detalhe::g_mutexDasSenhas);
+  detalhe::g_pedidoDeSenha = std::move(pedido);
+  detalhe::g_senhas.clear();
+}
+
+}  // namespace engine

@@ -63,6 +63,7 @@ class PgConexao {
 
  private:
   void conectar();
+  PGconn* abrir(const std::optional<std::string>& senha) const;
   const std::string& preparado(const std::string& sql);
   void garantirConexao();
   void abandonarTransacao() noexcept;
