@@ -350,25 +350,41 @@ void PgRecordset::espiarEmBloco(long posicao) const {
 }
 
 void PgRecordset::FindFirst(const Condition& condition) {
-  const std::optional<long> achada = procurar(condition);
+  std::optional<std::vector<Value>> linha;
+  const std::optional<long> achada = procurar(condition, linha);
   semResultado_ = !achada;
   if (!achada) return;
   const std::int64_t chave = chaves_[static_cast<std::size_t>(*achada)];
-  mover([this, chave] {
-    if (const auto p = posicaoDaChave(chave)) irPara(*p);
+  mover([this, chave, &linha] {
+    if (const auto p = posicaoDaChave(chave)) {
+      irPara(*p);
+      // Kept after the observers' beforeMove, whose writes forget every read.
+      if (linha) {
+        chaveLida_ = chave;
+        linhaLida_ = std::move(linha);
+      }
+    }
   });
 }
 
 // The server narrows the rows down, in key order and a page at a time; the first that is one
 // of this set's rows (and, for a contains test, that the engine's own folding accepts) wins.
-std::optional<long> PgRecordset::procurar(const Condition& condicao) const {
+std::optional<long> PgRecordset::procurar(const Condition& condicao,
+                                          std::optional<std::vector<Value>>& linha) const {
   const int primeiro = static_cast<int>(fonte_.parametros.size()) + 1;
   const FiltroDoServidor filtro = compilarParaServidor(condicao, *tabela_, primeiro);
   if (filtro.nunca || chaves_.empty()) return std::nullopt;
   const std::string& chave = tabela_->colunaRowid;
+  // An exact filter brings every field of the rows it finds, so the row found needs no read
+  // of its own (a code search is then one round trip); a contains test brings only the fields
+  // it checks, as it may pass over every row of the table.
   std::string campos;
-  for (int c : filtro.campos) {
-    campos += ", " + entreAspas(tabela_->campos[static_cast<std::size_t>(c)].nome);
+  if (filtro.exata) {
+    campos = ", " + colunas();
+  } else {
+    for (int c : filtro.campos) {
+      campos += ", " + entreAspas(tabela_->campos[static_cast<std::size_t>(c)].nome);
+    }
   }
   const int depoisDe = primeiro + static_cast<int>(filtro.sql.parametros.size());
   const std::string sql = "SELECT " + chave + campos + " FROM " + entreAspas(tabela_->nome) +
@@ -398,6 +414,7 @@ std::optional<long> PgRecordset::procurar(const Condition& condicao) const {
         }
         if (!atende(condicao, *tabela_, filtro.campos, valores)) continue;
       }
+      if (filtro.exata) linha = linhaDe(r.get(), i, 1);
       // In key order the first match is the answer; otherwise the lowest position is.
       if (chavesOrdenadas_ || *p == 0) return p;
       menor = p;

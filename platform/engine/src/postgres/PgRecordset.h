@@ -85,7 +85,10 @@ class PgRecordset final : public Recordset {
   void acrescentarChave(std::int64_t chave);
   void removerChaveEm(long posicao);
 
-  std::optional<long> procurar(const Condition& condicao) const;
+  // The position of the first row that meets `condicao`; for a condition the server decides
+  // alone, that row's fields come in the same statement, into `linha`.
+  std::optional<long> procurar(const Condition& condicao,
+                               std::optional<std::vector<Value>>& linha) const;
 
   std::int64_t inserirPendente();
   void gravarEdicao();
