@@ -1,6 +1,6 @@
-// Each working window from load to shown, offscreen, on the server named by the
-// "zelmora.servidor" beside the program: what grows with the table should be the navigators'
-// key read and nothing else.
+// The program's start-up and each working window from load to shown, offscreen, on the server
+// named by the "zelmora.servidor" beside the program: what grows with the table should be the
+// navigators' key read and nothing else.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Module1.h"
 #include "PgDireto.h"
 #include "ServidorDaBancada.h"
 #include "dados/Caminho.h"
 #include "engine/Database.h"
+#include "frmMain.h"
 #include "ui/MsgBox.h"
 #include "windows/frmClientes.h"
 #include "windows/frmPagamentos.h"
@@ -26,14 +28,43 @@ std::string g_pergunta;
 
 // The program's folder holds only "zelmora.servidor"; any message box is a failure of the
 // measurement (nothing here should ask the user anything) and is answered at once.
-void usarServidor() {
-  dados::fixarPastaDoPrograma(servidor::pastaDoPrograma());
+void usarServidor(bool pequeno = false) {
+  dados::fixarPastaDoPrograma(servidor::pastaDoPrograma(pequeno));
   g_pergunta.clear();
   ui::fixarRespondedor([](const ui::Pergunta& p) {
     g_pergunta = p.texto.toStdString();
     return p.botoes == ui::Botoes::YesNo ? ui::Resposta::No : ui::Resposta::OK;
   });
 }
+
+void falharSePerguntou(State& state) {
+  if (!g_pergunta.empty()) state.SkipWithError(("a janela perguntou: " + g_pergunta).c_str());
+}
+
+// The main window's load as `main` runs it (the server named, its tables checked, the
+// program-wide handles opened) until it is shown and the event queue is empty.
+void partida(State& state, bool pequeno) {
+  usarServidor(pequeno);
+  for (auto _ : state) {
+    auto janela = std::make_unique<shell::frmMain>();
+    if (!janela->Load()) {
+      state.SkipWithError("a partida falhou");
+      break;
+    }
+    janela->show();
+    QCoreApplication::processEvents();
+    // Ending the program is not part of starting it.
+    state.PauseTiming();
+    janela.reset();
+    Module1::liberar();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  falharSePerguntou(state);
+}
+
+void partidaNoServidor(State& state) { partida(state, false); }
+void partidaCom10Clientes(State& state) { partida(state, true); }
 
 template <typename Janela, typename... Argumentos>
 void abrir(State& state, Argumentos&... argumentos) {
@@ -48,7 +79,7 @@ void abrir(State& state, Argumentos&... argumentos) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  if (!g_pergunta.empty()) state.SkipWithError(("a janela perguntou: " + g_pergunta).c_str());
+  falharSePerguntou(state);
 }
 
 void frmClientes(State& state) {
@@ -75,6 +106,8 @@ void chavesLibpq(State& state) {
   }
 }
 
+BENCHMARK(partidaNoServidor)->Name("1a_partida/frmMain")->UseRealTime();
+BENCHMARK(partidaCom10Clientes)->Name("1a_partida/10_clientes")->UseRealTime();
 BENCHMARK(frmClientes)->Name("6_abrir_janela/frmClientes")->UseRealTime();
 BENCHMARK(frmParcelas)->Name("6_abrir_janela/frmParcelas")->UseRealTime();
 BENCHMARK(frmPagamentos)->Name("6_abrir_janela/frmPagamentos")->UseRealTime();

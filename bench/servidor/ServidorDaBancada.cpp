@@ -20,12 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Estado {
-  std::string conexao;
+  std::string conexao, conexaoPequena;
   std::int64_t clientes = 0, parcelas = 0;
-  std::string pasta;
+  std::string pastas[2];
   ~Estado() {
     std::error_code ignorado;
-    if (!pasta.empty()) fs::remove_all(pasta, ignorado);
+    for (const std::string& pasta : pastas) {
+      if (!pasta.empty()) fs::remove_all(pasta, ignorado);
+    }
   }
 };
 
@@ -37,12 +39,14 @@ Estado& estado() {
 }  // namespace
 
 void iniciar(int* argc, char** argv) {
-  constexpr std::string_view kOpcao = "--servidor=";
+  constexpr std::string_view kOpcao = "--servidor=", kPequeno = "--servidor-pequeno=";
   int restantes = 1;
   for (int i = 1; i < *argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.starts_with(kOpcao)) {
       estado().conexao = std::string(arg.substr(kOpcao.size()));
+    } else if (arg.starts_with(kPequeno)) {
+      estado().conexaoPequena = std::string(arg.substr(kPequeno.size()));
     } else {
       argv[restantes++] = argv[i];
     }
@@ -50,7 +54,8 @@ void iniciar(int* argc, char** argv) {
   *argc = restantes;
   if (estado().conexao.empty()) {
     std::fprintf(stderr,
-                 "uso: %s --servidor=\"CONEXAO\" [opções do Google Benchmark]\n"
+                 "uso: %s --servidor=\"CONEXAO\" [--servidor-pequeno=\"CONEXAO\"] [opções do "
+                 "Google Benchmark]\n"
                  "  CONEXAO: um banco carregado por zelmora-migrar (bench/servidor/executar.sh "
                  "sobe um servidor e o carrega)\n",
                  argv[0]);
@@ -65,6 +70,7 @@ void iniciar(int* argc, char** argv) {
     std::fprintf(stderr, "%s: --servidor=%s: %s\n", argv[0], estado().conexao.c_str(), e.what());
     std::exit(2);
   }
+  if (estado().conexaoPequena.empty()) estado().conexaoPequena = estado().conexao;
   benchmark::AddCustomContext("zelmora_armazem", "servidor");
   benchmark::AddCustomContext("zelmora_clientes", std::to_string(estado().clientes));
   benchmark::AddCustomContext("zelmora_parcelas", std::to_string(estado().parcelas));
@@ -75,15 +81,17 @@ std::string nomeNoMotor() { return engine::nomeDoServidor(estado().conexao); }
 std::int64_t clientes() { return estado().clientes; }
 std::int64_t parcelas() { return estado().parcelas; }
 
-const std::string& pastaDoPrograma() {
+const std::string& pastaDoPrograma(bool pequeno) {
   Estado& e = estado();
-  if (e.pasta.empty()) {
+  std::string& pasta = e.pastas[pequeno ? 1 : 0];
+  if (pasta.empty()) {
     std::string modelo = (fs::temp_directory_path() / "zelmora-bancada-pg-XXXXXX").string();
     if (!::mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp falhou");
-    e.pasta = modelo;
-    std::ofstream(fs::path(modelo) / dados::kNomeDoArquivoDoServidor) << e.conexao << '\n';
+    pasta = modelo;
+    std::ofstream(fs::path(modelo) / dados::kNomeDoArquivoDoServidor)
+        << (pequeno ? e.conexaoPequena : e.conexao) << '\n';
   }
-  return e.pasta;
+  return pasta;
 }
 
 ParcelaEmAberto parcelaEmAberto() {

@@ -9,8 +9,9 @@
 // connects to it with bare libpq.
 namespace bancada::servidor {
 
-// Takes `--servidor=` out of the arguments before Google Benchmark reads them; without it the
-// program says how to run it and ends.
+// Takes `--servidor=` (and `--servidor-pequeno=`, a database of 10 clients loaded the same way,
+// the start-up's baseline; the main one when not given) out of the arguments before Google
+// Benchmark reads them; without `--servidor=` the program says how to run it and ends.
 void iniciar(int* argc, char** argv);
 
 const std::string& conexao();  // the libpq connection string
@@ -18,9 +19,10 @@ std::string nomeNoMotor();     // what engine::OpenDatabase takes for that serve
 std::int64_t clientes();       // rows of tblClientes
 std::int64_t parcelas();       // rows of tblVencimentos
 
-// A folder holding only "zelmora.servidor" with conexao(), made on first use and removed at
-// exit: the program's folder for the windows, which find their store by the program's rule.
-const std::string& pastaDoPrograma();
+// A folder holding only "zelmora.servidor" with conexao() (or the small database's), made on
+// first use and removed at exit: the program's folder for the windows and the start-up, which
+// find their store by the program's rule.
+const std::string& pastaDoPrograma(bool pequeno = false);
 
 // A client with open instalments, and one of them, read when asked.
 struct ParcelaEmAberto {

@@ -4,8 +4,9 @@
 # PASTA_DE_BUILD/bench-data when missing (the same files as bench/executar.sh), starts a
 # private PostgreSQL with the tests' starter (Unix socket only, in a folder under /tmp) but
 # with durable commits and a cache that holds the tables, loads each file into a database of
-# its own with zelmora-migrar, runs bancada_servidor on each (everything on the largest, the
-# growth items 1 to 6 on the others), stops the server, saves the JSON and prints the tables.
+# its own with zelmora-migrar (and a 10-client one, the start-up's baseline), runs
+# bancada_servidor on each (everything on the largest, the growth items 1 to 6 on the others),
+# stops the server, saves the JSON and prints the tables.
 #   ZELMORA_BENCH_TAMANHOS   client counts, smallest to largest (10000 1000000)
 #   ZELMORA_BENCH_PARCELAS   instalments per client (5)
 #   ZELMORA_BENCH_REPETICOES repetitions whose median is reported (5)
@@ -25,7 +26,7 @@ cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j4 --target zelmora-gerar zelmora-migrar bancada_servidor >&2
 
 mkdir -p "$resultados"
-for n in "${tamanhos[@]}"; do
+for n in 10 "${tamanhos[@]}"; do  # 10 clients: the start-up's baseline
   arquivo=$dados/$n/zelmora.mdb
   if [[ ! -f $arquivo ]]; then
     mkdir -p "$dados/$n"
@@ -46,14 +47,14 @@ ZELMORA_PG_OPCOES="-c fsync=on -c synchronous_commit=on -c full_page_writes=on \
   bash "$raiz/tests/servidor/servidor-pg.sh" iniciar "$estado" >&2
 superusuario=$(<"$estado/conexao")
 
-maior=${tamanhos[-1]}
-falhas=()
-for n in "${tamanhos[@]}"; do
-  banco=zelmora_bancada_$n
-  conexao=$(sed -E "s/dbname=[^ ]+/dbname=$banco/" <<<"$superusuario")
+conexaoDe() { sed -E "s/dbname=[^ ]+/dbname=zelmora_bancada_$1/" <<<"$superusuario"; }
+carregar() {
+  local n=$1 conexao
+  conexao=$(conexaoDe "$n")
   psql "$superusuario" -q -v ON_ERROR_STOP=1 \
-    -c "CREATE DATABASE $banco TEMPLATE template0 ENCODING 'UTF8'" >/dev/null
+    -c "CREATE DATABASE zelmora_bancada_$n TEMPLATE template0 ENCODING 'UTF8'" >/dev/null
   echo "== zelmora-migrar, $n clientes" >&2
+  local inicio
   inicio=$(date +%s%N)
   "$bin/zelmora-migrar" "$dados/$n/zelmora.mdb" "$conexao" >&2
   echo "carga: $((($(date +%s%N) - inicio) / 1000000)) ms" | tee "$resultados/carga-$n.txt" >&2
@@ -61,11 +62,20 @@ for n in "${tamanhos[@]}"; do
   # would leave them after a while.
   psql "$conexao" -q -c "VACUUM (ANALYZE)" >/dev/null
   psql "$conexao" -q -c "CHECKPOINT" >/dev/null
+}
+
+carregar 10
+maior=${tamanhos[-1]}
+falhas=()
+for n in "${tamanhos[@]}"; do
+  carregar "$n"
+  conexao=$(conexaoDe "$n")
 
   filtro='^[1-6]'  # the growth items; writes, report on the largest only
   [[ $n == "$maior" ]] && filtro=$filtro_maior
   echo "== bancada_servidor, $n clientes" >&2
-  "$bin/bancada_servidor" --servidor="$conexao" --benchmark_filter="$filtro" \
+  "$bin/bancada_servidor" --servidor="$conexao" --servidor-pequeno="$(conexaoDe 10)" \
+    --benchmark_filter="$filtro" \
     --benchmark_repetitions="$repeticoes" --benchmark_report_aggregates_only=true \
     --benchmark_enable_random_interleaving=true \
     --benchmark_out="$resultados/servidor-$n.json" --benchmark_out_format=json >&2 ||

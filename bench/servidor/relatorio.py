@@ -2,18 +2,20 @@
 """relatorio.py SERVIDOR.json... [--arquivo ARQUIVO.json...]: the server store's tables of
 BENCHMARKS.md from Google Benchmark's JSON (bancada_servidor's, one file per size).
 
-Each benchmark is named GROUP/VARIANT[/ARGS]; the variant "libpq" is the baseline, every other
-is ours. Medians of real time. With --arquivo, the file store's JSON of the same sizes (from
-bench/executar.sh) adds its figures beside ours, for the operations both measure."""
+Each benchmark is named GROUP/VARIANT[/ARGS]; the variant "libpq" (for the start-up,
+"10_clientes") is the baseline, every other is ours. Medians of real time. With --arquivo, the
+file store's JSON of the same sizes (from bench/executar.sh) adds its figures beside ours, for
+the operations both measure."""
 import json
 import sys
 from collections import defaultdict
 
-BASES = {"libpq", "sqlite"}
+BASES = {"libpq", "sqlite", "10_clientes"}
 
 # group: (target text, kind, limit); kinds: ratio (ours/base <= limit), janela (ours <= 2 base
 # + a constant that does not grow with the table), none.
 METAS = {
+    "1a_partida": ("≤ 1,3× 10 clientes", "ratio", 1.3),
     "1_abrir_tblClientes": ("≤ 1,5× libpq", "ratio", 1.5),
     "2_MoveLast_MoveFirst": ("—", "none", None),
     "3_FindFirst_contem": ("≤ 2× libpq", "ratio", 2.0),
