@@ -13,6 +13,7 @@
 #include "PgDireto.h"
 #include "ServidorDaBancada.h"
 #include "clock/Relogio.h"
+#include "dados/Definicoes.h"
 #include "engine/Database.h"
 
 namespace {
@@ -25,12 +26,12 @@ void contarDevedores(State& state, std::size_t devedores) {
       benchmark::Counter(static_cast<double>(devedores), benchmark::Counter::kAvgIterations);
 }
 
-// What the report window does: opens its own connection, runs the request through the
-// engine, builds every row, totals and ranges, and sorts by the overdue amount.
+// What the report window does on the program-wide handle it borrows: runs the request
+// through the engine, builds every row, totals and ranges, and sorts by the overdue amount.
 void devedoresNosso(State& state) {
+  const auto banco = engine::OpenDatabase(servidor::nomeNoMotor(), dados::definicoesDasTabelas());
   std::size_t devedores = 0;
   for (auto _ : state) {
-    const auto banco = engine::OpenDatabase(servidor::nomeNoMotor());
     const auto relatorio = dados::calcularDevedores(*banco, relogio::agora(), [] { return true; });
     devedores += relatorio->devedores.size();
     benchmark::DoNotOptimize(relatorio->totalVencido);
@@ -99,15 +100,15 @@ Agregado agregadoDosDevedores(const engine::PedidoDeResumo& p) {
   return a;
 }
 
-// A connection of its own each time, as the window opens; every column of every row read.
+// On one connection, the statement prepared once; every column of every row read.
 void devedoresLibpq(State& state) {
   const engine::Dia hoje{std::chrono::floor<std::chrono::days>(relogio::agora())};
   const Agregado agregado = agregadoDosDevedores(
       dados::pedidoDeDevedores(engine::Dia{std::chrono::sys_days{hoje}}, hoje));
+  bancada::ConexaoPg c(servidor::conexao());
+  bancada::ComandoPg q(c, agregado.sql);
   std::size_t devedores = 0;
   for (auto _ : state) {
-    bancada::ConexaoPg c(servidor::conexao());
-    bancada::ComandoPg q(c, agregado.sql);
     const bancada::ResultadoPg r = q.executar(agregado.parametros);
     for (int linha = 0; linha < PQntuples(r.get()); ++linha) {
       ++devedores;

@@ -12,6 +12,7 @@
 #include "PgDireto.h"
 #include "ServidorDaBancada.h"
 #include "dados/Caminho.h"
+#include "dados/Definicoes.h"
 #include "engine/Database.h"
 #include "frmMain.h"
 #include "ui/MsgBox.h"
@@ -85,7 +86,8 @@ void abrir(State& state, Argumentos&... argumentos) {
 void frmClientes(State& state) {
   // Start-up holds the program-wide handle, opened by the program's rule; the window borrows it.
   usarServidor();
-  const auto dbPrincipal = engine::OpenDatabase(dados::caminhoDoBanco());
+  const auto dbPrincipal =
+      engine::OpenDatabase(dados::caminhoDoBanco(), dados::definicoesDasTabelas());
   engine::Database& db = *dbPrincipal;
   abrir<janelas::frmClientes>(state, db);
 }
