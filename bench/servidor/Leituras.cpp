@@ -41,6 +41,16 @@ void abrirClientesNosso(State& state) {
   }
 }
 
+// The opening and its key read, as the first move, count or position makes it.
+void abrirClientesComChavesNosso(State& state) {
+  const auto db = abrirNosso();
+  for (auto _ : state) {
+    const auto rs = db->OpenRecordset(clientes::tabela);
+    benchmark::DoNotOptimize(rs->Field(0));
+    benchmark::DoNotOptimize(rs->RecordCount());
+  }
+}
+
 // Every key into a vector (binary, as the engine reads them), then the first row's fields.
 void abrirClientesLibpq(State& state) {
   bancada::ConexaoPg c(servidor::conexao());
@@ -200,6 +210,7 @@ void situacaoLibpq(State& state) {
 }
 
 BENCHMARK(abrirClientesNosso)->Name("1_abrir_tblClientes/nosso")->UseRealTime();
+BENCHMARK(abrirClientesComChavesNosso)->Name("1_abrir_tblClientes/nosso_e_chaves")->UseRealTime();
 BENCHMARK(abrirClientesLibpq)->Name("1_abrir_tblClientes/libpq")->UseRealTime();
 BENCHMARK(moveLastMoveFirstNosso)->Name("2_MoveLast_MoveFirst/nosso")->UseRealTime();
 BENCHMARK(moveLastMoveFirstLibpq)->Name("2_MoveLast_MoveFirst/libpq")->UseRealTime();

@@ -28,10 +28,6 @@ METAS = {
     "10_relatorio_de_devedores": ("≤ 1,5× libpq", "ratio", 1.5),
 }
 
-# The file store reads a table's keys when first needed, the server store on opening: beside
-# the server's opening goes the file's opening with its keys read.
-NO_ARQUIVO = {("1_abrir_tblClientes", "nosso"): "nosso_e_chaves"}
-
 UNIDADES = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
@@ -124,7 +120,7 @@ def tabela(medidas, arquivo):
             servidor = f"{tempo(ns)} | {tempo(base)} | {razao(r)}"
             if arquivo:
                 a = do_arquivo.get((grupo, args), {})
-                a_nosso, a_base = a.get(NO_ARQUIVO.get((grupo, variante), variante)), base_de(a)
+                a_nosso, a_base = a.get(variante), base_de(a)
                 a_r = a_nosso / a_base if a_nosso and a_base else None
                 linhas.append(f"| {nome} | {tempo(a_nosso)} | {tempo(a_base)} | {razao(a_r)} | "
                               f"{servidor} | {meta} | {ok} |")

@@ -35,12 +35,46 @@ PgRecordset::PgRecordset(std::shared_ptr<PgConexao> conexao, std::shared_ptr<con
   if (condicao) fonte_ = traduzirFonte(*condicao, *tabela_);
   sqlDaLinha_ = "SELECT " + colunas() + " FROM " + entreAspas(tabela_->nome) + " WHERE " +
                 tabela_->colunaRowid + " = $1";
+  if (!ehConsulta_) {
+    abrirSemChaves();
+    return;
+  }
   lerChaves();
   if (!chaves_.empty()) {
     lugar_ = Lugar::Linha;
     posicao_ = 0;
   }
 }
+
+// One round trip: the first row's key and fields and the last key. A table that cannot be
+// read fails here, at opening, as an eager opening would.
+void PgRecordset::abrirSemChaves() {
+  const std::string tabela = entreAspas(tabela_->nome);
+  const std::string& chave = tabela_->colunaRowid;
+  const Resultado r = conexao_->executar("SELECT " + chave + ", " + colunas() + ", (SELECT max(" +
+                                         chave + ") FROM " + tabela + ") FROM " + tabela +
+                                         " ORDER BY " + chave + " LIMIT 1");
+  if (PQntuples(r.get()) == 0) return;  // empty when opened: no keys to read later
+  primeiraChave_ = chaveEmTexto(r.get(), 0);
+  ultimaChave_ = chaveEmTexto(r.get(), 0, PQnfields(r.get()) - 1);
+  chaveLida_ = primeiraChave_;
+  linhaLida_ = linhaDe(r.get(), 0, 1);
+  chavesLidas_ = false;
+  lugar_ = Lugar::Linha;
+  posicao_ = 0;
+}
+
+void PgRecordset::garantirChaves() const {
+  if (chavesLidas_) return;
+  lerChaves();
+}
+
+long PgRecordset::RecordCount() const {
+  garantirChaves();
+  return static_cast<long>(chaves_.size());
+}
+
+bool PgRecordset::vazio() const { return chavesLidas_ ? chaves_.empty() : !primeiraChave_; }
 
 std::string PgRecordset::colunas() const {
   std::string s;
@@ -55,20 +89,22 @@ std::string PgRecordset::ondeDaFonte() const {
   return ehConsulta_ ? " WHERE (" + fonte_.sql + ")" : "";
 }
 
-void PgRecordset::lerChaves() {
+void PgRecordset::lerChaves() const {
   const std::string tabela = entreAspas(tabela_->nome);
   const std::string& chave = tabela_->colunaRowid;
   if (!ehConsulta_) {
-    // A million keys in binary: eight bytes each, nothing to parse.
+    // A million keys in binary: eight bytes each, nothing to parse. Rows added after opening
+    // are left out, as they are before the keys are read; the first row stays the set's first
+    // even if another terminal deleted it meanwhile (it may be on screen: it reads as deleted).
     const Resultado r =
-        conexao_->executar("SELECT " + chave + " FROM " + tabela + " ORDER BY " + chave, {}, true);
+        conexao_->executar("SELECT " + chave + " FROM " + tabela + " WHERE " + chave +
+                               " > $1 AND " + chave + " <= $2 ORDER BY " + chave,
+                           {std::to_string(*primeiraChave_), std::to_string(*ultimaChave_)}, true);
     const int n = PQntuples(r.get());
-    chaves_.reserve(static_cast<std::size_t>(n));
+    chaves_.reserve(static_cast<std::size_t>(n) + 1);
+    chaves_.push_back(*primeiraChave_);
     for (int i = 0; i < n; ++i) chaves_.push_back(chaveBinaria(r.get(), i));
-    if (!chaves_.empty()) {
-      linhaLida_ = lerLinha(chaves_.front());
-      chaveLida_ = chaves_.front();
-    }
+    chavesLidas_ = true;
     return;
   }
   // A query's keys with its first rows' fields: one round trip for a client's instalments.
@@ -123,7 +159,9 @@ std::optional<std::vector<Value>> PgRecordset::lerLinha(std::int64_t chave, bool
 
 const std::vector<Value>* PgRecordset::linhaAtual() const {
   if (!temLinhaAtual()) return nullptr;
-  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao_)];
+  // Before the keys are read the set can only be on its first row.
+  const std::int64_t chave =
+      chavesLidas_ ? chaves_[static_cast<std::size_t>(posicao_)] : *primeiraChave_;
   if (chaveLida_ != chave) {
     linhaLida_.reset();
     chaveLida_.reset();
@@ -165,6 +203,7 @@ void PgRecordset::avisar(void (RecordsetObserver::*aviso)()) {
 
 template <typename F>
 void PgRecordset::mover(F&& comoMover) {
+  garantirChaves();
   avisar(&RecordsetObserver::beforeMove);
   modo_ = EditMode::None;
   pendente_.clear();
@@ -246,10 +285,11 @@ void PgRecordset::MovePrevious() {
   });
 }
 
-bool PgRecordset::isEOF() const { return chaves_.empty() || lugar_ == Lugar::Depois; }
-bool PgRecordset::isBOF() const { return chaves_.empty() || lugar_ == Lugar::Antes; }
+bool PgRecordset::isEOF() const { return vazio() || lugar_ == Lugar::Depois; }
+bool PgRecordset::isBOF() const { return vazio() || lugar_ == Lugar::Antes; }
 
 long PgRecordset::AbsolutePosition() const {
+  garantirChaves();
   if (modo_ == EditMode::AddNew || !temLinhaAtual()) return -1;
   return posicao_;
 }
@@ -264,11 +304,13 @@ void PgRecordset::setAbsolutePosition(long position) {
 }
 
 std::optional<Bookmark> PgRecordset::bookmark() const {
+  garantirChaves();
   if (modo_ == EditMode::AddNew || !temLinhaAtual()) return std::nullopt;
   return chaves_[static_cast<std::size_t>(posicao_)];
 }
 
 void PgRecordset::setBookmark(Bookmark b) {
+  garantirChaves();
   if (!posicaoDaChave(b)) {
     throw EngineError("O registro marcado não faz mais parte deste conjunto de registros",
                       EngineError::kRowDeleted);
@@ -373,7 +415,9 @@ std::optional<long> PgRecordset::procurar(const Condition& condicao,
                                           std::optional<std::vector<Value>>& linha) const {
   const int primeiro = static_cast<int>(fonte_.parametros.size()) + 1;
   const FiltroDoServidor filtro = compilarParaServidor(condicao, *tabela_, primeiro);
-  if (filtro.nunca || chaves_.empty()) return std::nullopt;
+  if (filtro.nunca) return std::nullopt;  // asks nothing of the server
+  garantirChaves();
+  if (chaves_.empty()) return std::nullopt;
   const std::string& chave = tabela_->colunaRowid;
   // An exact filter brings every field of the rows it finds, so the row found needs no read
   // of its own (a code search is then one round trip); a contains test brings only the fields

@@ -14,8 +14,9 @@
 
 namespace engine::detalhe {
 
-// The dynaset over one server table: the keys read once in key order, the current row read
-// by key with a statement prepared once per connection.
+// The dynaset over one server table: the keys read once in key order (a whole table's when
+// first needed, between its first and last key at opening), the current row read by key with
+// a statement prepared once per connection.
 class PgRecordset final : public Recordset {
  public:
   // `condicao`: the WHERE of a query source; none for a whole table.
@@ -52,7 +53,7 @@ class PgRecordset final : public Recordset {
 
   long AbsolutePosition() const override;
   void setAbsolutePosition(long position) override;
-  long RecordCount() const override { return static_cast<long>(chaves_.size()); }
+  long RecordCount() const override;
 
   std::optional<Bookmark> bookmark() const override;
   void setBookmark(Bookmark b) override;
@@ -67,7 +68,12 @@ class PgRecordset final : public Recordset {
   enum class Lugar { Antes, Linha, Depois, Removida };
   using LinhaLida = std::pair<std::int64_t, std::optional<std::vector<Value>>>;
 
-  void lerChaves();
+  void lerChaves() const;
+  // A whole table opens on its first row and notes its last key; the keys in between are read
+  // by garantirChaves, before anything that needs them.
+  void abrirSemChaves();
+  void garantirChaves() const;
+  bool vazio() const;
   std::string colunas() const;
   std::string ondeDaFonte() const;  // " WHERE (...)" or ""
   const Campo& campo(int index) const;
@@ -110,7 +116,9 @@ class PgRecordset final : public Recordset {
   SqlDoServidor fonte_;  // the query's condition, empty for a whole table
   bool ehConsulta_ = false;
 
-  std::vector<std::int64_t> chaves_;
+  mutable std::vector<std::int64_t> chaves_;
+  mutable bool chavesLidas_ = true;
+  std::optional<std::int64_t> primeiraChave_, ultimaChave_;
   bool chavesOrdenadas_ = true;
   mutable std::vector<std::pair<std::int64_t, long>> indicePorChave_;
 

@@ -65,6 +65,7 @@ void PgRecordset::SetField(int index, Value value) {
 }
 
 void PgRecordset::AddNew() {
+  garantirChaves();  // before the new row exists, which the keys read later would hold
   modo_ = EditMode::AddNew;
   pendente_.assign(tabela_->campos.size(), Value());
   alterado_.assign(tabela_->campos.size(), false);
@@ -72,6 +73,7 @@ void PgRecordset::AddNew() {
 }
 
 void PgRecordset::Edit() {
+  garantirChaves();
   if (modo_ == EditMode::AddNew || !temLinhaAtual()) {
     throw EngineError("Não há registro atual para editar", EngineError::kNoCurrentRow);
   }
@@ -166,6 +168,7 @@ void PgRecordset::gravarEdicao() {
 }
 
 std::optional<std::vector<Value>> PgRecordset::linhaMostrada(std::int64_t chave) const {
+  garantirChaves();
   for (const auto& [k, linha] : espiadas_)
     if (k == chave) return linha;
   if (const std::vector<Value>* atual = linhaAtual();
@@ -199,6 +202,7 @@ void PgRecordset::recusarGravacao(std::int64_t chave) const {
 }
 
 void PgRecordset::Delete() {
+  garantirChaves();
   if (modo_ == EditMode::AddNew) {
     CancelUpdate();
     return;
