@@ -12,4 +12,6 @@ cmake -S "$raiz" -B "$build"
 cmake --build "$build" -j"$(nproc)"
 
 cd "$build"
-ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 600
+# One test more than there are cores: the end-to-end tests spend most of their time waiting for
+# the program's windows, and a core would sit idle meanwhile.
+ctest --output-on-failure --no-tests=error -j"$(( $(nproc) + 1 ))" --timeout 600
