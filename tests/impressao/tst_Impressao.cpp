@@ -1,7 +1,11 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "Pdf.h"
@@ -120,6 +124,58 @@ class TesteImpressao : public QObject {
     QVERIFY(!impressao::imprimirComDialogo(nullptr, tabela));
     QVERIFY(!QFile::exists(saida));
     QVERIFY(respostas_.perguntas().isEmpty());
+  }
+
+  // A long printout stopped between two pages leaves the older file as it was and nothing
+  // beside it; through the dialogs, "Cancelar" in the pages' dialog does the same, unasked.
+  void pdfParadoNoMeioNaoDeixaNada() {
+    const QString pdf = arquivo(QStringLiteral("parado.pdf"));
+    {
+      QFile f(pdf);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("antigo");
+    }
+    const auto conteudo = [&] {
+      QFile f(pdf);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const int arquivosAntes = QDir(pasta_.path()).entryList(QDir::Files).size();
+    auto tabela = tabelaDeTeste();
+    QList<int> perguntadas;
+    int total = 0;
+    QVERIFY(!impressao::salvarPdf(pdf, tabela, [&](int pagina, int paginas) {
+      perguntadas << pagina;
+      total = paginas;
+      return pagina < 2;
+    }));
+    QVERIFY(total >= 3);
+    QCOMPARE(perguntadas, (QList<int>{1, 2}));
+    QCOMPARE(conteudo(), QByteArray("antigo"));
+    QCOMPARE(QDir(pasta_.path()).entryList(QDir::Files).size(), arquivosAntes);
+
+    impressao::fixarEsperaDoProgresso(std::chrono::milliseconds(0));
+    impressao::fixarDialogos(
+        {[&](QWidget*, const QString&, const QString&, const QString&) { return pdf; }, {}});
+    respostas_.responder(ui::Resposta::Yes);  // replace the older file
+    bool viu = false;
+    QTimer vigia;
+    vigia.setInterval(0);
+    connect(&vigia, &QTimer::timeout, this, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible() && !viu) {
+          viu = true;
+          QCOMPARE(d->findChild<QPushButton*>()->text(), QStringLiteral("Cancelar"));
+          d->cancel();
+        }
+    });
+    vigia.start();
+    QVERIFY(!impressao::salvarPdfComDialogo(nullptr, tabela, QStringLiteral("parado.pdf")));
+    vigia.stop();
+    impressao::fixarEsperaDoProgresso(std::chrono::milliseconds(500));
+    QVERIFY(viu);
+    QCOMPARE(respostas_.perguntas().size(), 1);  // the replace question, no error after it
+    QCOMPARE(conteudo(), QByteArray("antigo"));
+    QCOMPARE(QDir(pasta_.path()).entryList(QDir::Files).size(), arquivosAntes);
   }
 
   // A printer that cannot take the job (here one printing to a folder that is not there): a

@@ -81,7 +81,8 @@ QString textoDoMomento(const QDateTime& momento) {
   return momento.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm"));
 }
 
-bool pintar(QPagedPaintDevice& dispositivo, Impresso& impresso, const QDateTime& feitoEm) {
+bool pintar(QPagedPaintDevice& dispositivo, Impresso& impresso, const QDateTime& feitoEm,
+            const AntesDaPagina& antes) {
   dispositivo.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                         QMarginsF(kMargemMm, kMargemMm, kMargemMm, kMargemMm),
                                         QPageLayout::Millimeter));
@@ -98,6 +99,7 @@ bool pintar(QPagedPaintDevice& dispositivo, Impresso& impresso, const QDateTime&
   const QString momento = textoDoMomento(feitoEm);
   const int paginas = std::max(1, impresso.paginar(p, pg));
   for (int i = 0; i < paginas; ++i) {
+    if (antes && !antes(i + 1, paginas)) break;
     if (i > 0 && !dispositivo.newPage()) {
       p.end();
       return false;

@@ -1,12 +1,16 @@
 #include "impressao/Saida.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <exception>
 #include <stdexcept>
@@ -21,6 +25,43 @@ namespace impressao {
 namespace {
 
 constexpr int kResolucaoDoPdf = 300;
+std::chrono::milliseconds g_esperaDoProgresso{500};
+
+// The pages of a long printout counted in a dialog with "Cancelar", shown once the painting
+// has gone on for the wait; the program's events are handled between pages meanwhile.
+class ProgressoDasPaginas {
+ public:
+  explicit ProgressoDasPaginas(QWidget* janela) : janela_(janela) { desde_.start(); }
+  ~ProgressoDasPaginas() { delete dialogo_; }
+  ProgressoDasPaginas(const ProgressoDasPaginas&) = delete;
+  ProgressoDasPaginas& operator=(const ProgressoDasPaginas&) = delete;
+
+  bool antesDaPagina(int pagina, int paginas) {
+    if (!dialogo_ && desde_.elapsed() >= g_esperaDoProgresso.count()) {
+      dialogo_ = new QProgressDialog(QString(), QStringLiteral("Cancelar"), 0, paginas, janela_);
+      dialogo_->setObjectName(QStringLiteral("dlgProgressoDaImpressao"));
+      dialogo_->setWindowTitle(QStringLiteral("Zelmora"));
+      dialogo_->setWindowModality(Qt::ApplicationModal);
+      dialogo_->setMinimumDuration(0);
+      dialogo_->setAutoClose(false);
+      dialogo_->setAutoReset(false);
+      dialogo_->show();
+    }
+    if (!dialogo_) return true;
+    dialogo_->setLabelText(QStringLiteral("Gerando a página %1 de %2...").arg(pagina).arg(paginas));
+    dialogo_->setValue(pagina - 1);
+    QApplication::processEvents();
+    return !dialogo_->wasCanceled();
+  }
+  AntesDaPagina funcao() {
+    return [this](int pagina, int paginas) { return antesDaPagina(pagina, paginas); };
+  }
+
+ private:
+  QWidget* janela_;
+  QElapsedTimer desde_;
+  QPointer<QProgressDialog> dialogo_;
+};
 
 Dialogos& dialogos() {
   static Dialogos d;
@@ -68,7 +109,9 @@ void mostrarFalha(QWidget* janela, const std::exception& erro) {
 
 void fixarDialogos(Dialogos d) { dialogos() = std::move(d); }
 
-void salvarPdf(const QString& caminho, Impresso& impresso) {
+void fixarEsperaDoProgresso(std::chrono::milliseconds espera) { g_esperaDoProgresso = espera; }
+
+bool salvarPdf(const QString& caminho, Impresso& impresso, const AntesDaPagina& antes) {
   // Opened first: a folder that cannot be written is told before any page is painted.
   dados::GravacaoSegura saida(caminho.toStdString());
   QBuffer bytes;
@@ -78,16 +121,30 @@ void salvarPdf(const QString& caminho, Impresso& impresso) {
     pdf.setResolution(kResolucaoDoPdf);
     pdf.setTitle(impresso.titulo());
     pdf.setCreator(QStringLiteral("Zelmora Financeiro"));
-    if (!pintar(pdf, impresso, agora()))
+    bool parado = false;
+    const auto contar = [&](int pagina, int paginas) {
+      parado = antes && !antes(pagina, paginas);
+      return !parado;
+    };
+    if (!pintar(pdf, impresso, agora(), contar))
       throw std::runtime_error("Não foi possível gerar o PDF \"" + caminho.toStdString() + "\".");
+    if (parado) return false;  // the temporary file goes with `saida`
   }
   saida.escrever(std::string_view(bytes.data().constData(), bytes.data().size()));
   saida.confirmar();
+  return true;
 }
 
-void imprimir(QPrinter& impressora, Impresso& impresso) {
+bool imprimir(QPrinter& impressora, Impresso& impresso, const AntesDaPagina& antes) {
   impressora.setDocName(impresso.titulo());
-  const bool pintou = pintar(impressora, impresso, agora());
+  bool parado = false;
+  const auto contar = [&](int pagina, int paginas) {
+    parado = antes && !antes(pagina, paginas);
+    if (parado) impressora.abort();
+    return !parado;
+  };
+  const bool pintou = pintar(impressora, impresso, agora(), contar);
+  if (parado) return false;
   if (!pintou || impressora.printerState() == QPrinter::Error) {
     const QString nome =
         impressora.printerName().isEmpty() ? impressora.outputFileName() : impressora.printerName();
@@ -97,6 +154,7 @@ void imprimir(QPrinter& impressora, Impresso& impresso) {
             .arg(nome)
             .toStdString());
   }
+  return true;
 }
 
 QString escolherArquivoParaSalvar(QWidget* janela, const QString& titulo,
@@ -121,8 +179,8 @@ bool imprimirComDialogo(QWidget* janela, Impresso& impresso) {
   impressora.setPageSize(QPageSize(QPageSize::A4));
   if (!impressoraPeloDialogo(janela, impressora)) return false;
   try {
-    imprimir(impressora, impresso);
-    return true;
+    ProgressoDasPaginas progresso(janela);
+    return imprimir(impressora, impresso, progresso.funcao());
   } catch (const std::exception& erro) {
     mostrarFalha(janela, erro);
     return false;
@@ -135,8 +193,8 @@ bool salvarPdfComDialogo(QWidget* janela, Impresso& impresso, const QString& nom
                                 QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
   if (caminho.isEmpty()) return false;
   try {
-    salvarPdf(caminho, impresso);
-    return true;
+    ProgressoDasPaginas progresso(janela);
+    return salvarPdf(caminho, impresso, progresso.funcao());
   } catch (const std::exception& erro) {
     mostrarFalha(janela, erro);
     return false;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRectF>
 #include <QString>
+#include <functional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -37,10 +38,16 @@ class Impresso {
   virtual void pintarPagina(QPainter& painter, const Pagina& pagina, int indice) = 0;
 };
 
+// Asked before each page is painted, with its number (from 1) and how many there are; false
+// stops the printout before that page.
+using AntesDaPagina = std::function<bool(int pagina, int paginas)>;
+
 // Paints every page on a device that is already A4 (a QPrinter or a QPdfWriter), heading and
 // foot included. `feitoEm` is the moment shown on each page. Returns false when the device
-// could not be painted on (a printer error).
-bool pintar(QPagedPaintDevice& dispositivo, Impresso& impresso, const QDateTime& feitoEm);
+// could not be painted on (a printer error); stopped by `antes`, it ends there and returns
+// true (the caller that stopped it knows).
+bool pintar(QPagedPaintDevice& dispositivo, Impresso& impresso, const QDateTime& feitoEm,
+            const AntesDaPagina& antes = {});
 
 // The face of the printouts; `pontos` in typographic points, `negrito` for headings.
 QFont fonteImpressa(double pontos, bool negrito = false);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <functional>
+
+#include "impressao/Impresso.h"
 
 class QPrinter;
 class QWidget;
@@ -13,8 +16,10 @@ namespace impressao {
 class Impresso;
 
 // Both throw std::runtime_error with a message for the user (naming the file or the printer).
-void salvarPdf(const QString& caminho, Impresso& impresso);
-void imprimir(QPrinter& impressora, Impresso& impresso);
+// Stopped by `antes` (see pintar) they return false: no file is left under `caminho`, the
+// printer's job is aborted.
+bool salvarPdf(const QString& caminho, Impresso& impresso, const AntesDaPagina& antes = {});
+bool imprimir(QPrinter& impressora, Impresso& impresso, const AntesDaPagina& antes = {});
 
 // The file dialog for saving, then, for a file that exists, the question whether to replace
 // it (through ui::MsgBox). `filtro` like "PDF (*.pdf)"; the extension is added when the name
@@ -24,7 +29,8 @@ QString escolherArquivoParaSalvar(QWidget* janela, const QString& titulo,
                                   const QString& extensao);
 
 // "Imprimir...": Qt's print dialog on an A4 printer, then the printout. False when the user
-// cancelled; an error is shown in a message box.
+// cancelled; an error is shown in a message box. Both these take a long printout page by page
+// under a dialog with "Cancelar" that shows after half a second.
 bool imprimirComDialogo(QWidget* janela, Impresso& impresso);
 // "Salvar PDF...": the file dialog, the question, the PDF. False when nothing was written; an
 // error is shown in a message box.
@@ -40,5 +46,7 @@ struct Dialogos {
   std::function<bool(QWidget*, QPrinter&)> impressora;
 };
 void fixarDialogos(Dialogos dialogos);
+// How long a printout goes before its "Cancelar" dialog shows (half a second); tests make it 0.
+void fixarEsperaDoProgresso(std::chrono::milliseconds espera);
 
 }  // namespace impressao
