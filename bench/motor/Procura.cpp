@@ -37,9 +37,32 @@ void contemNosso(State& state) {
   const auto rs = clientesComChaves(*db);
   const auto condicao =
       engine::Condition::contains(std::string(clientes::Nome), kAgulhas[state.range(0)]);
+  // A later search on an unchanged file: the first one has checked the table already.
+  rs->FindFirst(condicao);
   for (auto _ : state) {
     rs->FindFirst(condicao);
     if (!rs->NoMatch()) state.SkipWithError("a agulha foi encontrada");
+  }
+}
+
+// The same search as the first one after start-up or after any write to the file: a search
+// that finds nothing then also checks the table (PRAGMA quick_check), so that a damaged table
+// is not taken for "no such client"; later ones on an unchanged file skip the check. Each
+// iteration gets a new handle with its keys read, untimed.
+void contemNossoComVerificacao(State& state) {
+  const auto condicao =
+      engine::Condition::contains(std::string(clientes::Nome), kAgulhas[state.range(0)]);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto db = engine::OpenDatabase(bancada::banco(), dados::definicoesDasTabelas());
+    auto rs = clientesComChaves(*db);
+    state.ResumeTiming();
+    rs->FindFirst(condicao);
+    if (!rs->NoMatch()) state.SkipWithError("a agulha foi encontrada");
+    state.PauseTiming();
+    rs.reset();
+    db.reset();
+    state.ResumeTiming();
   }
 }
 
@@ -125,6 +148,11 @@ void porCodigoSqlite(State& state) {
 }
 
 BENCHMARK(contemNosso)->Name("3_FindFirst_contem/nosso")->Arg(0)->Arg(1)->UseRealTime();
+BENCHMARK(contemNossoComVerificacao)
+    ->Name("3_FindFirst_contem/nosso_primeira")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime();
 BENCHMARK(contemAsciiSqlite)->Name("3_FindFirst_contem/sqlite")->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(contemSqlite)->Name("3b_funcao_contem/zel_contem")->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(instrLowerSqlite)->Name("3b_funcao_contem/instr_lower")->Arg(0)->Arg(1)->UseRealTime();
