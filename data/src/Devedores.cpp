@@ -20,7 +20,36 @@ enum Faixa { kVencidas, kAVencer, kAtraso0 };
 // Upper ends of the days-late ranges: 0-30, 31-60, 61-90, 91-180, above.
 constexpr std::array<int, 4> kAteDias = {30, 60, 90, 180};
 
-std::string texto(const engine::Value& v) { return v.isNull() ? std::string() : v.toText(); }
+// Largest overdue amount first, ties by code. Small keys are sorted and the rows then put in
+// place by following the permutation's cycles: each row is moved once, into no second vector.
+void ordenarPorVencido(std::vector<Devedor>& devedores) {
+  struct Chave {
+    std::int64_t valor, codigo;
+    std::size_t i;
+  };
+  std::vector<Chave> ordem;
+  ordem.reserve(devedores.size());
+  for (std::size_t i = 0; i < devedores.size(); ++i)
+    ordem.push_back({devedores[i].valorVencido.dezMilesimos(), devedores[i].codigo, i});
+  std::sort(ordem.begin(), ordem.end(), [](const Chave& a, const Chave& b) {
+    if (a.valor != b.valor) return a.valor > b.valor;
+    return a.codigo < b.codigo;
+  });
+  // Position p takes the row ordem[p].i; a done position is marked with its own index.
+  for (std::size_t inicio = 0; inicio < ordem.size(); ++inicio) {
+    if (ordem[inicio].i == inicio) continue;
+    Devedor guardado = std::move(devedores[inicio]);
+    std::size_t p = inicio;
+    while (ordem[p].i != inicio) {
+      const std::size_t de = ordem[p].i;
+      devedores[p] = std::move(devedores[de]);
+      ordem[p].i = p;
+      p = de;
+    }
+    devedores[p] = std::move(guardado);
+    ordem[p].i = p;
+  }
+}
 
 }  // namespace
 
@@ -59,62 +88,47 @@ std::optional<RelatorioDeDevedores> calcularDevedores(engine::Database& banco,
   const Dia ultimoDiaVencido =
       estaVencida(engine::Value(r.hoje), agora) ? r.hoje : menos(r.hoje, 1);
 
+  // Sums kept in ten-thousandths until the end.
+  std::int64_t totalVencido = 0, totalAVencer = 0, vencidoSemData = 0;
+  std::array<std::int64_t, kFaixasDeAtraso.size()> porAtraso{};
   const bool completo = banco.summarize(
       pedidoDeDevedores(ultimoDiaVencido, r.hoje),
-      [&](const engine::LinhaDeResumo& l) {
-        Devedor d;
+      [&](engine::LinhaDeResumo& l) {
+        Devedor& d = r.devedores.emplace_back();
         d.codigo = l.chave.toInt().value_or(0);
-        d.nome = texto(l.campos[0]);
-        d.telefone = texto(l.campos[1]);
-        d.cidade = texto(l.campos[2]);
+        d.nome = std::move(l.campos[0]).toText();
+        d.telefone = std::move(l.campos[1]).toText();
+        d.cidade = std::move(l.campos[2]).toText();
         const engine::TotalDaFaixa& vencidas = l.faixas[kVencidas];
         d.parcelasVencidas = vencidas.quantidade;
         d.valorVencido = vencidas.soma;
         if (vencidas.menorDia)
           d.diasDeAtraso = (sys_days{r.hoje} - sys_days{*vencidas.menorDia}).count();
         d.aVencer = l.faixas[kAVencer].soma;
-        r.totalVencido = engine::Moeda::deDezMilesimos(r.totalVencido.dezMilesimos() +
-                                                       d.valorVencido.dezMilesimos());
-        r.totalAVencer =
-            engine::Moeda::deDezMilesimos(r.totalAVencer.dezMilesimos() + d.aVencer.dezMilesimos());
+        totalVencido += d.valorVencido.dezMilesimos();
+        totalAVencer += d.aVencer.dezMilesimos();
         // The days-late ranges hold every overdue instalment that has a date; the rest has none.
         std::int64_t semData = vencidas.quantidade;
         std::int64_t valorSemData = vencidas.soma.dezMilesimos();
-        for (std::size_t i = 0; i < r.vencidoPorAtraso.size(); ++i) {
+        for (std::size_t i = 0; i < porAtraso.size(); ++i) {
           const engine::TotalDaFaixa& faixa = l.faixas[kAtraso0 + i];
-          r.vencidoPorAtraso[i] = engine::Moeda::deDezMilesimos(
-              r.vencidoPorAtraso[i].dezMilesimos() + faixa.soma.dezMilesimos());
+          porAtraso[i] += faixa.soma.dezMilesimos();
           semData -= faixa.quantidade;
           valorSemData -= faixa.soma.dezMilesimos();
         }
         // Sums in reais are rounded per range: without such an instalment there is nothing left.
         d.parcelasSemData = semData;
-        if (semData > 0)
-          r.vencidoSemData =
-              engine::Moeda::deDezMilesimos(r.vencidoSemData.dezMilesimos() + valorSemData);
-        r.devedores.push_back(std::move(d));
+        if (semData > 0) vencidoSemData += valorSemData;
         return true;
       },
       continuar);
   if (!completo) return std::nullopt;
-  // Largest overdue amount first, ties by code; sorting small keys moves no names around.
-  struct Chave {
-    engine::Moeda valor;
-    std::int64_t codigo;
-    std::size_t i;
-  };
-  std::vector<Chave> ordem;
-  ordem.reserve(r.devedores.size());
-  for (std::size_t i = 0; i < r.devedores.size(); ++i)
-    ordem.push_back({r.devedores[i].valorVencido, r.devedores[i].codigo, i});
-  std::sort(ordem.begin(), ordem.end(), [](const Chave& a, const Chave& b) {
-    if (a.valor != b.valor) return a.valor > b.valor;
-    return a.codigo < b.codigo;
-  });
-  std::vector<Devedor> ordenados;
-  ordenados.reserve(ordem.size());
-  for (const Chave& c : ordem) ordenados.push_back(std::move(r.devedores[c.i]));
-  r.devedores = std::move(ordenados);
+  r.totalVencido = engine::Moeda::deDezMilesimos(totalVencido);
+  r.totalAVencer = engine::Moeda::deDezMilesimos(totalAVencer);
+  r.vencidoSemData = engine::Moeda::deDezMilesimos(vencidoSemData);
+  for (std::size_t i = 0; i < porAtraso.size(); ++i)
+    r.vencidoPorAtraso[i] = engine::Moeda::deDezMilesimos(porAtraso[i]);
+  ordenarPorVencido(r.devedores);
   return r;
 }
 

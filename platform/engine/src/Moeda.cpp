@@ -9,6 +9,14 @@ namespace engine {
 std::optional<Moeda> Moeda::deReais(double reais) {
   // Beyond this the int64 of ten-thousandths overflows; checked before printing the number.
   if (!std::isfinite(reais) || std::fabs(reais) > 9.3e14) return std::nullopt;
+  // Below a billion the product is within 0.002 of the shortest text times 10000, so one
+  // well clear of a half rounds as that text does, without printing it.
+  if (std::fabs(reais) < 1e9) {
+    const double produto = reais * kEscala;
+    const double inteiro = std::nearbyint(produto);
+    if (std::fabs(produto - inteiro) < 0.4)
+      return deDezMilesimos(static_cast<std::int64_t>(inteiro));
+  }
   // Rounding the shortest decimal text rather than reais * 10000: the product of a binary
   // double drifts (1.00005 * 10000 is 10000.4999...) and would round the wrong way.
   char buffer[512];

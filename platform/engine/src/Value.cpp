@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "Datas.h"
 #include "Decimal.h"
@@ -127,7 +128,12 @@ std::optional<bool> Value::toBool() const {
   }
 }
 
-std::string Value::toText() const {
+std::string Value::toText() && {
+  if (kind() == Kind::Text) return std::move(std::get<std::string>(v_));
+  return std::as_const(*this).toText();
+}
+
+std::string Value::toText() const& {
   switch (kind()) {
     case Kind::Null:
       return {};

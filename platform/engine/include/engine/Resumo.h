@@ -56,8 +56,9 @@ struct LinhaDeResumo {
   std::vector<TotalDaFaixa> faixas;
 };
 
-// Called for each group, in key order; false stops the summary.
-using ReceptorDeResumo = std::function<bool(const LinhaDeResumo&)>;
+// Called for each group, in key order; false stops the summary. The receiver may take the
+// row's values (its texts moved out): the next group is read into it afresh.
+using ReceptorDeResumo = std::function<bool(LinhaDeResumo&)>;
 // Called now and then while the store works (on the calling thread), also before the first
 // group comes; false stops the summary.
 using Continuar = std::function<bool()>;

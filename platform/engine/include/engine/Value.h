@@ -41,7 +41,9 @@ class Value {
   std::optional<Dia> toDate() const;
   std::optional<bool> toBool() const;
   // Plain text, locale-free: "12", "33.3333", "2024-12-10", "1"/"0"; "" for null.
-  std::string toText() const;
+  std::string toText() const&;
+  // The same, taking a text out rather than copying it.
+  std::string toText() &&;
 
   friend bool operator==(const Value&, const Value&) = default;
 
