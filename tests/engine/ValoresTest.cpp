@@ -40,6 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDeReais{"meio_na_quinta_casa", 1.00005, 10'001},
                       CasoDeReais{"meio_negativo", -1.00005, -10'001},
                       CasoDeReais{"abaixo_do_meio", 0.00004, 0},
+                      // sums as a store adds them: a binary tail well clear of the half
+                      CasoDeReais{"soma_de_centavos", 0.1 + 0.2, 3'000},
+                      CasoDeReais{"soma_negativa", -(0.1 + 0.2), -3'000},
+                      CasoDeReais{"meio_perto_de_um_bilhao", 999'999'999.00005, 9'999'999'990'001},
                       CasoDeReais{"zero_negativo", -0.0, 0},
                       CasoDeReais{"grande", 123'456'789'012.3456, 1'234'567'890'123'456},
                       CasoDeReais{"infinito", std::numeric_limits<double>::infinity(), {}},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -205,6 +206,44 @@ TEST(Devedores, VencidaPelaMesmaRegraDoCadastro) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->devedores.size(), vencida ? 1u : 0u);
     EXPECT_EQ(r->totalVencido, vencida ? reais(7) : Moeda{});
+  }
+}
+
+// Many debtors whose overdue amounts come in an order far from their codes (several ties
+// among them): each row reaches its place with its own name, phone and city.
+TEST(Devedores, OrdemPorValorLevaCadaLinhaInteira) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = apoio::criarBancoVazio(pasta);
+  constexpr int kClientes = 60;
+  auto valorDe = [](int codigo) { return (codigo * 37) % 23; };  // 0 to 22: ties, and 0 owes
+  std::string sql;
+  for (int c = 1; c <= kClientes; ++c) {
+    const std::string n = std::to_string(c);
+    sql += "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) VALUES (" + n +
+           ", 'Cliente de nome comprido número " + n + "', 'fone " + n + "', 'Cidade " + n + "');";
+    if (valorDe(c) > 0)
+      sql += "INSERT INTO tblVencimentos VALUES (" + n + ", '" + isoHaDias(c) + "', " +
+             std::to_string(valorDe(c)) + ", 0);";
+  }
+  apoio::executarSql(banco, sql);
+  std::vector<int> esperado;
+  for (int c = 1; c <= kClientes; ++c)
+    if (valorDe(c) > 0) esperado.push_back(c);
+  std::stable_sort(esperado.begin(), esperado.end(),
+                   [&](int a, int b) { return valorDe(a) > valorDe(b); });
+
+  const auto r = dados::calcularDevedores(*engine::OpenDatabase(banco), kAgora);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->devedores.size(), esperado.size());
+  for (std::size_t i = 0; i < esperado.size(); ++i) {
+    const dados::Devedor& d = r->devedores[i];
+    const std::string n = std::to_string(esperado[i]);
+    EXPECT_EQ(d.codigo, esperado[i]) << i;
+    EXPECT_EQ(d.nome, "Cliente de nome comprido número " + n) << i;
+    EXPECT_EQ(d.telefone, "fone " + n) << i;
+    EXPECT_EQ(d.cidade, "Cidade " + n) << i;
+    EXPECT_EQ(d.valorVencido, reais(valorDe(esperado[i]))) << i;
+    EXPECT_EQ(d.diasDeAtraso, esperado[i]) << i;
   }
 }
 
