@@ -10,7 +10,7 @@
 #include "Conexao.h"
 #include "Esquema.h"
 #include "Parametros.h"
-#include "engine/Recordset.h"
+#include "RecordsetPorChaves.h"
 
 namespace engine::detalhe {
 
@@ -18,7 +18,7 @@ namespace engine::detalhe {
 // key with a statement prepared once. A whole table opens without its keys (the program holds
 // some open for its whole run that nothing ever walks): only its ends and first row are read
 // then, and the keys when something first moves in it or asks for its count or position.
-class SqliteRecordset final : public Recordset {
+class SqliteRecordset final : public RecordsetPorChaves {
  public:
   // `condicao`: the WHERE of a query source; none for a whole table (keys in key order).
   SqliteRecordset(std::shared_ptr<Conexao> conexao, std::shared_ptr<const Tabela> tabela,
@@ -39,59 +39,25 @@ class SqliteRecordset final : public Recordset {
   void Update() override;
   void CancelUpdate() override;
   void Delete() override;
-  EditMode editMode() const override { return modo_; }
-  void setWholeRowCheck(bool wholeRow) override { linhaInteira_ = wholeRow; }
-
-  void MoveFirst() override;
-  void MoveNext() override;
-  void MovePrevious() override;
-  void MoveLast() override;
-  bool isEOF() const override;
-  bool isBOF() const override;
 
   void FindFirst(const Condition& condition) override;
-  bool NoMatch() const override { return semResultado_; }
-
-  long AbsolutePosition() const override;
-  void setAbsolutePosition(long position) override;
-  long RecordCount() const override;
-
-  std::optional<Bookmark> bookmark() const override;
-  void setBookmark(Bookmark b) override;
-  std::optional<Bookmark> LastModified() const override { return ultimaAlterada_; }
 
   std::vector<Value> peekRow(long position) const override;
 
-  void addObserver(RecordsetObserver* observer) override;
-  void removeObserver(RecordsetObserver* observer) override;
-
  private:
-  // Where the set stands: before the first row, on a row, past the last, or where a row was
-  // just deleted (no current row; the next move goes on from there).
-  enum class Lugar { Antes, Linha, Depois, Removida };
-
   void abrirSemChaves();
-  void garantirChaves() const;
+  void garantirChaves() const override;
   void lerChaves() const;
   ComandoGuardado comandoComAFonte(const std::string& antes, const std::string& depois) const;
   void montarLeitura();
   const Campo& campo(int index) const;
-  bool vazio() const;
-  bool temLinhaAtual() const { return lugar_ == Lugar::Linha; }
+  bool vazio() const override;
   // The stored values of one row; nullopt when the row is gone from the store.
   std::optional<std::vector<Value>> lerLinha(std::int64_t chave) const;
   const std::vector<Value>* linhaAtual() const;
   void guardarLinhaAtual(std::int64_t chave) const;
   void espiarEmBloco(long posicao) const;
   void esquecerLeituras() const;
-
-  // Every move: observers told before, a pending row dropped, observers told after.
-  template <typename F>
-  void mover(F&& comoMover);
-  void irPara(long posicao);
-  std::optional<long> posicaoDaChave(std::int64_t chave) const;
-  void acrescentarChave(std::int64_t chave);
-  void removerChaveEm(long posicao);
 
   std::optional<long> procurar(const Condition& condicao) const;
   std::optional<long> procurarNaOrdemDasChaves(sqlite3_stmt* busca) const;
@@ -110,26 +76,17 @@ class SqliteRecordset final : public Recordset {
                           const std::vector<bool>& conferir) const;
   bool aindaNaConsulta(std::int64_t chave) const;
 
-  void avisar(void (RecordsetObserver::*aviso)());
-
   std::shared_ptr<Conexao> conexao_;
   std::shared_ptr<const Tabela> tabela_;
   std::optional<std::string> condicao_;
   mutable CondicaoComParametros fonte_;   // condicao_ with its numbers as parameters
   mutable bool fonteComNumeros_ = false;  // they could not be taken out: a text used once
 
-  mutable std::vector<std::int64_t> chaves_;
-  mutable bool chavesOrdenadas_ = true;
   mutable bool chavesLidas_ = false;
   // A whole table's ends when it was opened: its keys, read later, stop at the last one, so
   // rows added since are left out as they would have been had the keys been read then.
   std::optional<std::int64_t> primeiraChave_;
   std::optional<std::int64_t> ultimaChave_;
-  // For sets not in key order: (key, position) sorted by key, built when first needed.
-  mutable std::vector<std::pair<std::int64_t, long>> indicePorChave_;
-
-  Lugar lugar_ = Lugar::Antes;
-  long posicao_ = -1;
 
   std::string sqlDaLinha_;  // the row's fields by rowid
   mutable std::optional<std::int64_t> chaveLida_;
@@ -139,17 +96,6 @@ class SqliteRecordset final : public Recordset {
   mutable std::vector<std::pair<std::int64_t, std::optional<std::vector<Value>>>> lidasAdiante_;
   mutable std::vector<std::pair<std::int64_t, std::optional<std::vector<Value>>>> espiadas_;
   mutable std::int64_t versaoEspiada_ = -1;  // the file's data version when they were read
-
-  EditMode modo_ = EditMode::None;
-  std::vector<Value> pendente_;
-  std::vector<bool> alterado_;
-  std::int64_t chaveEmEdicao_ = 0;
-  std::vector<Value> lidaParaEdicao_;  // the edited row as shown before Edit
-  bool linhaInteira_ = false;
-
-  bool semResultado_ = false;
-  std::optional<Bookmark> ultimaAlterada_;
-  std::vector<RecordsetObserver*> observadores_;
 };
 
 }  // namespace engine::detalhe

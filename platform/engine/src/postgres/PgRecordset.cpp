@@ -69,11 +69,6 @@ void PgRecordset::garantirChaves() const {
   lerChaves();
 }
 
-long PgRecordset::RecordCount() const {
-  garantirChaves();
-  return static_cast<long>(chaves_.size());
-}
-
 bool PgRecordset::vazio() const { return chavesLidas_ ? chaves_.empty() : !primeiraChave_; }
 
 std::string PgRecordset::colunas() const {
@@ -192,165 +187,6 @@ Value PgRecordset::Field(int index) const {
   return linha ? (*linha)[static_cast<std::size_t>(index)] : Value();
 }
 
-void PgRecordset::avisar(void (RecordsetObserver::*aviso)()) {
-  const std::vector<RecordsetObserver*> observadores = observadores_;
-  for (RecordsetObserver* o : observadores) {
-    if (std::find(observadores_.begin(), observadores_.end(), o) != observadores_.end()) {
-      (o->*aviso)();
-    }
-  }
-}
-
-template <typename F>
-void PgRecordset::mover(F&& comoMover) {
-  garantirChaves();
-  avisar(&RecordsetObserver::beforeMove);
-  modo_ = EditMode::None;
-  pendente_.clear();
-  alterado_.clear();
-  comoMover();
-  avisar(&RecordsetObserver::afterMove);
-}
-
-void PgRecordset::irPara(long posicao) {
-  lugar_ = Lugar::Linha;
-  posicao_ = posicao;
-}
-
-void PgRecordset::MoveFirst() {
-  mover([this] {
-    if (chaves_.empty()) {
-      lugar_ = Lugar::Antes, posicao_ = -1;
-    } else {
-      irPara(0);
-    }
-  });
-}
-
-void PgRecordset::MoveLast() {
-  mover([this] {
-    if (chaves_.empty()) {
-      lugar_ = Lugar::Depois, posicao_ = 0;
-    } else {
-      irPara(RecordCount() - 1);
-    }
-  });
-}
-
-void PgRecordset::MoveNext() {
-  mover([this] {
-    long proxima = 0;
-    switch (lugar_) {
-      case Lugar::Antes:
-        proxima = 0;
-        break;
-      case Lugar::Linha:
-        proxima = posicao_ + 1;
-        break;
-      case Lugar::Removida:
-        proxima = posicao_;
-        break;
-      case Lugar::Depois:
-        proxima = RecordCount();
-        break;
-    }
-    if (proxima < RecordCount()) {
-      irPara(proxima);
-    } else {
-      lugar_ = Lugar::Depois, posicao_ = RecordCount();
-    }
-  });
-}
-
-void PgRecordset::MovePrevious() {
-  mover([this] {
-    long anterior = -1;
-    switch (lugar_) {
-      case Lugar::Antes:
-        anterior = -1;
-        break;
-      case Lugar::Linha:
-      case Lugar::Removida:
-        anterior = posicao_ - 1;
-        break;
-      case Lugar::Depois:
-        anterior = RecordCount() - 1;
-        break;
-    }
-    if (anterior >= 0) {
-      irPara(anterior);
-    } else {
-      lugar_ = Lugar::Antes, posicao_ = -1;
-    }
-  });
-}
-
-bool PgRecordset::isEOF() const { return vazio() || lugar_ == Lugar::Depois; }
-bool PgRecordset::isBOF() const { return vazio() || lugar_ == Lugar::Antes; }
-
-long PgRecordset::AbsolutePosition() const {
-  garantirChaves();
-  if (modo_ == EditMode::AddNew || !temLinhaAtual()) return -1;
-  return posicao_;
-}
-
-void PgRecordset::setAbsolutePosition(long position) {
-  if (position < 0 || position >= RecordCount()) {
-    throw EngineError("Não há registro na posição " + std::to_string(position) + " (há " +
-                          std::to_string(RecordCount()) + " registros)",
-                      EngineError::kNoCurrentRow);
-  }
-  mover([this, position] { irPara(position); });
-}
-
-std::optional<Bookmark> PgRecordset::bookmark() const {
-  garantirChaves();
-  if (modo_ == EditMode::AddNew || !temLinhaAtual()) return std::nullopt;
-  return chaves_[static_cast<std::size_t>(posicao_)];
-}
-
-void PgRecordset::setBookmark(Bookmark b) {
-  garantirChaves();
-  if (!posicaoDaChave(b)) {
-    throw EngineError("O registro marcado não faz mais parte deste conjunto de registros",
-                      EngineError::kRowDeleted);
-  }
-  mover([this, b] {
-    if (const auto p = posicaoDaChave(b)) irPara(*p);
-  });
-}
-
-std::optional<long> PgRecordset::posicaoDaChave(std::int64_t chave) const {
-  if (chavesOrdenadas_) {
-    const auto it = std::lower_bound(chaves_.begin(), chaves_.end(), chave);
-    if (it == chaves_.end() || *it != chave) return std::nullopt;
-    return static_cast<long>(it - chaves_.begin());
-  }
-  if (indicePorChave_.size() != chaves_.size()) {
-    indicePorChave_.clear();
-    indicePorChave_.reserve(chaves_.size());
-    for (std::size_t i = 0; i < chaves_.size(); ++i) {
-      indicePorChave_.emplace_back(chaves_[i], static_cast<long>(i));
-    }
-    std::sort(indicePorChave_.begin(), indicePorChave_.end());
-  }
-  const auto it = std::lower_bound(indicePorChave_.begin(), indicePorChave_.end(),
-                                   std::pair<std::int64_t, long>{chave, -1});
-  if (it == indicePorChave_.end() || it->first != chave) return std::nullopt;
-  return it->second;
-}
-
-void PgRecordset::acrescentarChave(std::int64_t chave) {
-  if (!chaves_.empty() && chave <= chaves_.back()) chavesOrdenadas_ = false;
-  chaves_.push_back(chave);
-  indicePorChave_.clear();
-}
-
-void PgRecordset::removerChaveEm(long posicao) {
-  chaves_.erase(chaves_.begin() + posicao);
-  indicePorChave_.clear();
-}
-
 std::vector<Value> PgRecordset::peekRow(long position) const {
   if (position < 0 || position >= RecordCount()) return std::vector<Value>(tabela_->campos.size());
   const std::int64_t chave = chaves_[static_cast<std::size_t>(position)];
@@ -467,18 +303,6 @@ std::optional<long> PgRecordset::procurar(const Condition& condicao,
     parametros[parametros.size() - 2] = std::to_string(chaveEmTexto(r.get(), n - 1));
     pagina = std::min(pagina * 4, 16384L);
   }
-}
-
-void PgRecordset::addObserver(RecordsetObserver* observer) {
-  if (observer &&
-      std::find(observadores_.begin(), observadores_.end(), observer) == observadores_.end()) {
-    observadores_.push_back(observer);
-  }
-}
-
-void PgRecordset::removeObserver(RecordsetObserver* observer) {
-  observadores_.erase(std::remove(observadores_.begin(), observadores_.end(), observer),
-                      observadores_.end());
 }
 
 }  // namespace engine::detalhe

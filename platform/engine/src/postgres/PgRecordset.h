@@ -10,14 +10,14 @@
 #include "Esquema.h"
 #include "PgCondicao.h"
 #include "PgConexao.h"
-#include "engine/Recordset.h"
+#include "RecordsetPorChaves.h"
 
 namespace engine::detalhe {
 
 // The dynaset over one server table: the keys read once in key order (a whole table's when
 // first needed, between its first and last key at opening), the current row read by key with
 // a statement prepared once per connection.
-class PgRecordset final : public Recordset {
+class PgRecordset final : public RecordsetPorChaves {
  public:
   // `condicao`: the WHERE of a query source; none for a whole table.
   PgRecordset(std::shared_ptr<PgConexao> conexao, std::shared_ptr<const Tabela> tabela,
@@ -38,58 +38,28 @@ class PgRecordset final : public Recordset {
   void Update() override;
   void CancelUpdate() override;
   void Delete() override;
-  EditMode editMode() const override { return modo_; }
-  void setWholeRowCheck(bool wholeRow) override { linhaInteira_ = wholeRow; }
-
-  void MoveFirst() override;
-  void MoveNext() override;
-  void MovePrevious() override;
-  void MoveLast() override;
-  bool isEOF() const override;
-  bool isBOF() const override;
 
   void FindFirst(const Condition& condition) override;
-  bool NoMatch() const override { return semResultado_; }
-
-  long AbsolutePosition() const override;
-  void setAbsolutePosition(long position) override;
-  long RecordCount() const override;
-
-  std::optional<Bookmark> bookmark() const override;
-  void setBookmark(Bookmark b) override;
-  std::optional<Bookmark> LastModified() const override { return ultimaAlterada_; }
 
   std::vector<Value> peekRow(long position) const override;
 
-  void addObserver(RecordsetObserver* observer) override;
-  void removeObserver(RecordsetObserver* observer) override;
-
  private:
-  enum class Lugar { Antes, Linha, Depois, Removida };
   using LinhaLida = std::pair<std::int64_t, std::optional<std::vector<Value>>>;
 
   void lerChaves() const;
   // A whole table opens on its first row and notes its last key; the keys in between are read
   // by garantirChaves, before anything that needs them.
   void abrirSemChaves();
-  void garantirChaves() const;
-  bool vazio() const;
+  void garantirChaves() const override;
+  bool vazio() const override;
   std::string colunas() const;
   std::string ondeDaFonte() const;  // " WHERE (...)" or ""
   const Campo& campo(int index) const;
-  bool temLinhaAtual() const { return lugar_ == Lugar::Linha; }
   std::vector<Value> linhaDe(const PGresult* r, int linha, int primeiraColuna) const;
   std::optional<std::vector<Value>> lerLinha(std::int64_t chave, bool travar = false) const;
   const std::vector<Value>* linhaAtual() const;
   void espiarEmBloco(long posicao) const;
   void esquecerLeituras() const;
-
-  template <typename F>
-  void mover(F&& comoMover);
-  void irPara(long posicao);
-  std::optional<long> posicaoDaChave(std::int64_t chave) const;
-  void acrescentarChave(std::int64_t chave);
-  void removerChaveEm(long posicao);
 
   // The position of the first row that meets `condicao`; for a condition the server decides
   // alone, that row's fields come in the same statement, into `linha`.
@@ -109,21 +79,13 @@ class PgRecordset final : public Recordset {
   // After a checked write touched no row: kRowDeleted or kRowChanged.
   [[noreturn]] void recusarGravacao(std::int64_t chave) const;
 
-  void avisar(void (RecordsetObserver::*aviso)());
-
   std::shared_ptr<PgConexao> conexao_;
   std::shared_ptr<const Tabela> tabela_;
   SqlDoServidor fonte_;  // the query's condition, empty for a whole table
   bool ehConsulta_ = false;
 
-  mutable std::vector<std::int64_t> chaves_;
   mutable bool chavesLidas_ = true;
   std::optional<std::int64_t> primeiraChave_, ultimaChave_;
-  bool chavesOrdenadas_ = true;
-  mutable std::vector<std::pair<std::int64_t, long>> indicePorChave_;
-
-  Lugar lugar_ = Lugar::Antes;
-  long posicao_ = -1;
 
   std::string sqlDaLinha_;
   mutable std::optional<std::int64_t> chaveLida_;
@@ -131,17 +93,6 @@ class PgRecordset final : public Recordset {
   // A query's first rows, read with its keys; each used once, when its row becomes current.
   mutable std::vector<LinhaLida> lidasAdiante_;
   mutable std::vector<LinhaLida> espiadas_;
-
-  EditMode modo_ = EditMode::None;
-  std::vector<Value> pendente_;
-  std::vector<bool> alterado_;
-  std::int64_t chaveEmEdicao_ = 0;
-  std::vector<Value> lidaParaEdicao_;  // the edited row as shown before Edit
-  bool linhaInteira_ = false;
-
-  bool semResultado_ = false;
-  std::optional<Bookmark> ultimaAlterada_;
-  std::vector<RecordsetObserver*> observadores_;
 };
 
 }  // namespace engine::detalhe

@@ -1,0 +1,176 @@
+#include "RecordsetPorChaves.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/EngineError.h"
+
+namespace engine::detalhe {
+
+long RecordsetPorChaves::RecordCount() const {
+  garantirChaves();
+  return static_cast<long>(chaves_.size());
+}
+
+void RecordsetPorChaves::avisar(void (RecordsetObserver::*aviso)()) {
+  // A copy: an observer may remove itself (or another) while being told.
+  const std::vector<RecordsetObserver*> observadores = observadores_;
+  for (RecordsetObserver* o : observadores) {
+    if (std::find(observadores_.begin(), observadores_.end(), o) != observadores_.end()) {
+      (o->*aviso)();
+    }
+  }
+}
+
+void RecordsetPorChaves::irPara(long posicao) {
+  lugar_ = Lugar::Linha;
+  posicao_ = posicao;
+}
+
+void RecordsetPorChaves::MoveFirst() {
+  mover([this] {
+    if (chaves_.empty()) {
+      lugar_ = Lugar::Antes, posicao_ = -1;
+    } else {
+      irPara(0);
+    }
+  });
+}
+
+void RecordsetPorChaves::MoveLast() {
+  mover([this] {
+    if (chaves_.empty()) {
+      lugar_ = Lugar::Depois, posicao_ = 0;
+    } else {
+      irPara(RecordCount() - 1);
+    }
+  });
+}
+
+void RecordsetPorChaves::MoveNext() {
+  mover([this] {
+    long proxima = 0;
+    switch (lugar_) {
+      case Lugar::Antes:
+        proxima = 0;
+        break;
+      case Lugar::Linha:
+        proxima = posicao_ + 1;
+        break;
+      case Lugar::Removida:
+        proxima = posicao_;
+        break;
+      case Lugar::Depois:
+        proxima = RecordCount();
+        break;
+    }
+    if (proxima < RecordCount()) {
+      irPara(proxima);
+    } else {
+      lugar_ = Lugar::Depois, posicao_ = RecordCount();
+    }
+  });
+}
+
+void RecordsetPorChaves::MovePrevious() {
+  mover([this] {
+    long anterior = -1;
+    switch (lugar_) {
+      case Lugar::Antes:
+        anterior = -1;
+        break;
+      case Lugar::Linha:
+      case Lugar::Removida:
+        anterior = posicao_ - 1;
+        break;
+      case Lugar::Depois:
+        anterior = RecordCount() - 1;
+        break;
+    }
+    if (anterior >= 0) {
+      irPara(anterior);
+    } else {
+      lugar_ = Lugar::Antes, posicao_ = -1;
+    }
+  });
+}
+
+bool RecordsetPorChaves::isEOF() const { return vazio() || lugar_ == Lugar::Depois; }
+bool RecordsetPorChaves::isBOF() const { return vazio() || lugar_ == Lugar::Antes; }
+
+long RecordsetPorChaves::AbsolutePosition() const {
+  garantirChaves();
+  if (modo_ == EditMode::AddNew || !temLinhaAtual()) return -1;
+  return posicao_;
+}
+
+void RecordsetPorChaves::setAbsolutePosition(long position) {
+  if (position < 0 || position >= RecordCount()) {
+    throw EngineError("Não há registro na posição " + std::to_string(position) + " (há " +
+                          std::to_string(RecordCount()) + " registros)",
+                      EngineError::kNoCurrentRow);
+  }
+  mover([this, position] { irPara(position); });
+}
+
+std::optional<Bookmark> RecordsetPorChaves::bookmark() const {
+  garantirChaves();
+  if (modo_ == EditMode::AddNew || !temLinhaAtual()) return std::nullopt;
+  return chaves_[static_cast<std::size_t>(posicao_)];
+}
+
+void RecordsetPorChaves::setBookmark(Bookmark b) {
+  garantirChaves();
+  if (!posicaoDaChave(b)) {
+    throw EngineError("O registro marcado não faz mais parte deste conjunto de registros",
+                      EngineError::kRowDeleted);
+  }
+  mover([this, b] {
+    if (const auto p = posicaoDaChave(b)) irPara(*p);
+  });
+}
+
+std::optional<long> RecordsetPorChaves::posicaoDaChave(std::int64_t chave) const {
+  if (chavesOrdenadas_) {
+    const auto it = std::lower_bound(chaves_.begin(), chaves_.end(), chave);
+    if (it == chaves_.end() || *it != chave) return std::nullopt;
+    return static_cast<long>(it - chaves_.begin());
+  }
+  if (indicePorChave_.size() != chaves_.size()) {
+    indicePorChave_.clear();
+    indicePorChave_.reserve(chaves_.size());
+    for (std::size_t i = 0; i < chaves_.size(); ++i) {
+      indicePorChave_.emplace_back(chaves_[i], static_cast<long>(i));
+    }
+    std::sort(indicePorChave_.begin(), indicePorChave_.end());
+  }
+  const auto it = std::lower_bound(indicePorChave_.begin(), indicePorChave_.end(),
+                                   std::pair<std::int64_t, long>{chave, -1});
+  if (it == indicePorChave_.end() || it->first != chave) return std::nullopt;
+  return it->second;
+}
+
+void RecordsetPorChaves::acrescentarChave(std::int64_t chave) {
+  if (!chaves_.empty() && chave <= chaves_.back()) chavesOrdenadas_ = false;
+  chaves_.push_back(chave);
+  indicePorChave_.clear();
+}
+
+void RecordsetPorChaves::removerChaveEm(long posicao) {
+  chaves_.erase(chaves_.begin() + posicao);
+  indicePorChave_.clear();
+}
+
+void RecordsetPorChaves::addObserver(RecordsetObserver* observer) {
+  if (observer &&
+      std::find(observadores_.begin(), observadores_.end(), observer) == observadores_.end()) {
+    observadores_.push_back(observer);
+  }
+}
+
+void RecordsetPorChaves::removeObserver(RecordsetObserver* observer) {
+  observadores_.erase(std::remove(observadores_.begin(), observadores_.end(), observer),
+                      observadores_.end());
+}
+
+}  // namespace engine::detalhe

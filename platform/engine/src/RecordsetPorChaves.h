@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/Recordset.h"
+
+namespace engine::detalhe {
+
+// What a dynaset does the same over any store: the keys in the set's order and where it
+// stands among them, the moves with their observer notices, bookmarks, EOF/BOF and the
+// pending row of an edit. Each store adds only how it reads its keys and rows and writes.
+class RecordsetPorChaves : public Recordset {
+ public:
+  EditMode editMode() const override { return modo_; }
+  void setWholeRowCheck(bool wholeRow) override { linhaInteira_ = wholeRow; }
+
+  void MoveFirst() override;
+  void MoveNext() override;
+  void MovePrevious() override;
+  void MoveLast() override;
+  bool isEOF() const override;
+  bool isBOF() const override;
+
+  bool NoMatch() const override { return semResultado_; }
+
+  long AbsolutePosition() const override;
+  void setAbsolutePosition(long position) override;
+  long RecordCount() const override;
+
+  std::optional<Bookmark> bookmark() const override;
+  void setBookmark(Bookmark b) override;
+  std::optional<Bookmark> LastModified() const override { return ultimaAlterada_; }
+
+  void addObserver(RecordsetObserver* observer) override;
+  void removeObserver(RecordsetObserver* observer) override;
+
+ protected:
+  // Where the set stands: before the first row, on a row, past the last, or where a row was
+  // just deleted (no current row; the next move goes on from there).
+  enum class Lugar { Antes, Linha, Depois, Removida };
+
+  // The store reads the keys it left unread at opening, if any, before anything needs them.
+  virtual void garantirChaves() const = 0;
+  // No rows, known without reading the keys when they are still unread.
+  virtual bool vazio() const = 0;
+
+  bool temLinhaAtual() const { return lugar_ == Lugar::Linha; }
+
+  // Every move: observers told before, a pending row dropped, observers told after.
+  template <typename F>
+  void mover(F&& comoMover) {
+    garantirChaves();
+    avisar(&RecordsetObserver::beforeMove);
+    // Moving off a pending row drops it, as DAO does; a navigator saves it in beforeMove.
+    modo_ = EditMode::None;
+    pendente_.clear();
+    alterado_.clear();
+    comoMover();
+    avisar(&RecordsetObserver::afterMove);
+  }
+  void irPara(long posicao);
+  std::optional<long> posicaoDaChave(std::int64_t chave) const;
+  void acrescentarChave(std::int64_t chave);
+  void removerChaveEm(long posicao);
+
+  void avisar(void (RecordsetObserver::*aviso)());
+
+  mutable std::vector<std::int64_t> chaves_;
+  mutable bool chavesOrdenadas_ = true;
+  // For sets not in key order: (key, position) sorted by key, built when first needed.
+  mutable std::vector<std::pair<std::int64_t, long>> indicePorChave_;
+
+  Lugar lugar_ = Lugar::Antes;
+  long posicao_ = -1;
+
+  EditMode modo_ = EditMode::None;
+  std::vector<Value> pendente_;
+  std::vector<bool> alterado_;
+  std::int64_t chaveEmEdicao_ = 0;
+  std::vector<Value> lidaParaEdicao_;  // the edited row as shown before Edit
+  bool linhaInteira_ = false;
+
+  bool semResultado_ = false;
+  std::optional<Bookmark> ultimaAlterada_;
+
+ private:
+  std::vector<RecordsetObserver*> observadores_;
+};
+
+}  // namespace engine::detalhe
