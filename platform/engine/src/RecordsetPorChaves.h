@@ -24,6 +24,9 @@ class RecordsetPorChaves : public Recordset {
   bool isEOF() const override;
   bool isBOF() const override;
 
+  void Update() override;
+  void CancelUpdate() override;
+
   bool NoMatch() const override { return semResultado_; }
 
   long AbsolutePosition() const override;
@@ -46,6 +49,11 @@ class RecordsetPorChaves : public Recordset {
   virtual void garantirChaves() const = 0;
   // No rows, known without reading the keys when they are still unread.
   virtual bool vazio() const = 0;
+  // The store writes the pending row: a new one, its key returned, or the edited one.
+  virtual std::int64_t inserirPendente() = 0;
+  virtual void gravarEdicao() = 0;
+  // The store drops the rows it holds read, so they are read again as they are now.
+  virtual void esquecerLeituras() const = 0;
 
   bool temLinhaAtual() const { return lugar_ == Lugar::Linha; }
 

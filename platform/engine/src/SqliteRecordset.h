@@ -36,8 +36,6 @@ class SqliteRecordset final : public RecordsetPorChaves {
 
   void AddNew() override;
   void Edit() override;
-  void Update() override;
-  void CancelUpdate() override;
   void Delete() override;
 
   void FindFirst(const Condition& condition) override;
@@ -57,7 +55,7 @@ class SqliteRecordset final : public RecordsetPorChaves {
   const std::vector<Value>* linhaAtual() const;
   void guardarLinhaAtual(std::int64_t chave) const;
   void espiarEmBloco(long posicao) const;
-  void esquecerLeituras() const;
+  void esquecerLeituras() const override;
 
   std::optional<long> procurar(const Condition& condicao) const;
   std::optional<long> procurarNaOrdemDasChaves(sqlite3_stmt* busca) const;
@@ -66,8 +64,8 @@ class SqliteRecordset final : public RecordsetPorChaves {
   // The error for a row not found by its key: deleted by another copy, or the file's damage.
   EngineError linhaSumida() const;
 
-  std::int64_t inserirPendente();
-  void gravarEdicao();
+  std::int64_t inserirPendente() override;
+  void gravarEdicao() override;
   // The row as this set last showed it: a grid's peeked values, else the current row's.
   std::optional<std::vector<Value>> linhaMostrada(std::int64_t chave) const;
   // Inside the write transaction: the stored row still as `lida` in the fields `conferir`

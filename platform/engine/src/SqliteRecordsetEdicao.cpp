@@ -95,37 +95,6 @@ void SqliteRecordset::Edit() {
   modo_ = EditMode::Edit;
 }
 
-void SqliteRecordset::CancelUpdate() {
-  if (modo_ == EditMode::None) return;
-  modo_ = EditMode::None;
-  pendente_.clear();
-  alterado_.clear();
-  // The row may have changed or gone since it was read: show it as the store has it now.
-  esquecerLeituras();
-  avisar(&RecordsetObserver::afterChange);
-}
-
-void SqliteRecordset::Update() {
-  if (modo_ == EditMode::None) {
-    throw EngineError("Não há registro em edição para gravar: use AddNew ou Edit antes",
-                      EngineError::kNotEditing);
-  }
-  avisar(&RecordsetObserver::beforeUpdate);
-  if (modo_ == EditMode::AddNew) {
-    const std::int64_t chave = inserirPendente();
-    acrescentarChave(chave);
-    ultimaAlterada_ = chave;
-  } else {
-    gravarEdicao();
-    ultimaAlterada_ = chaveEmEdicao_;
-  }
-  modo_ = EditMode::None;
-  pendente_.clear();
-  alterado_.clear();
-  esquecerLeituras();
-  avisar(&RecordsetObserver::afterChange);
-}
-
 std::int64_t SqliteRecordset::inserirPendente() {
   std::string colunas, valores;
   std::vector<const Value*> parametros;

@@ -35,8 +35,6 @@ class PgRecordset final : public RecordsetPorChaves {
 
   void AddNew() override;
   void Edit() override;
-  void Update() override;
-  void CancelUpdate() override;
   void Delete() override;
 
   void FindFirst(const Condition& condition) override;
@@ -59,15 +57,15 @@ class PgRecordset final : public RecordsetPorChaves {
   std::optional<std::vector<Value>> lerLinha(std::int64_t chave, bool travar = false) const;
   const std::vector<Value>* linhaAtual() const;
   void espiarEmBloco(long posicao) const;
-  void esquecerLeituras() const;
+  void esquecerLeituras() const override;
 
   // The position of the first row that meets `condicao`; for a condition the server decides
   // alone, that row's fields come in the same statement, into `linha`.
   std::optional<long> procurar(const Condition& condicao,
                                std::optional<std::vector<Value>>& linha) const;
 
-  std::int64_t inserirPendente();
-  void gravarEdicao();
+  std::int64_t inserirPendente() override;
+  void gravarEdicao() override;
   // The row as this set last showed it: a grid's peeked values, else the current row's.
   std::optional<std::vector<Value>> linhaMostrada(std::int64_t chave) const;
   // " AND <field> IS NOT DISTINCT FROM $n..." for the fields `conferir` marks (all when
