@@ -7,6 +7,23 @@
 
 namespace engine::detalhe {
 
+int RecordsetPorChaves::fieldCount() const { return static_cast<int>(tabela_->campos.size()); }
+
+const Campo& RecordsetPorChaves::campo(int index) const {
+  if (index < 0 || index >= fieldCount()) {
+    throw EngineError(
+        "A tabela \"" + tabela_->nome + "\" não tem o campo de número " + std::to_string(index),
+        EngineError::kNoSuchField);
+  }
+  return tabela_->campos[static_cast<std::size_t>(index)];
+}
+
+const std::string& RecordsetPorChaves::fieldName(int index) const { return campo(index).nome; }
+FieldKind RecordsetPorChaves::fieldKind(int index) const { return campo(index).tipo; }
+int RecordsetPorChaves::fieldIndex(std::string_view name) const {
+  return indiceDoCampo(tabela_->campos, name);
+}
+
 long RecordsetPorChaves::RecordCount() const {
   garantirChaves();
   return static_cast<long>(chaves_.size());
@@ -171,6 +188,14 @@ void RecordsetPorChaves::addObserver(RecordsetObserver* observer) {
 void RecordsetPorChaves::removeObserver(RecordsetObserver* observer) {
   observadores_.erase(std::remove(observadores_.begin(), observadores_.end(), observer),
                       observadores_.end());
+}
+
+void RecordsetPorChaves::AddNew() {
+  garantirChaves();  // before the new row exists, which the keys read later would hold
+  modo_ = EditMode::AddNew;
+  pendente_.assign(tabela_->campos.size(), Value());
+  alterado_.assign(tabela_->campos.size(), false);
+  avisar(&RecordsetObserver::afterAddNew);
 }
 
 void RecordsetPorChaves::CancelUpdate() {

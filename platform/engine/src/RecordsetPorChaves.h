@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "Esquema.h"
 #include "engine/Recordset.h"
 
 namespace engine::detalhe {
@@ -14,6 +18,13 @@ namespace engine::detalhe {
 // pending row of an edit. Each store adds only how it reads its keys and rows and writes.
 class RecordsetPorChaves : public Recordset {
  public:
+  int fieldCount() const override;
+  const std::string& fieldName(int index) const override;
+  FieldKind fieldKind(int index) const override;
+  int fieldIndex(std::string_view name) const override;
+
+  void AddNew() override;
+
   EditMode editMode() const override { return modo_; }
   void setWholeRowCheck(bool wholeRow) override { linhaInteira_ = wholeRow; }
 
@@ -41,6 +52,8 @@ class RecordsetPorChaves : public Recordset {
   void removeObserver(RecordsetObserver* observer) override;
 
  protected:
+  explicit RecordsetPorChaves(std::shared_ptr<const Tabela> tabela) : tabela_(std::move(tabela)) {}
+
   // Where the set stands: before the first row, on a row, past the last, or where a row was
   // just deleted (no current row; the next move goes on from there).
   enum class Lugar { Antes, Linha, Depois, Removida };
@@ -55,6 +68,7 @@ class RecordsetPorChaves : public Recordset {
   // The store drops the rows it holds read, so they are read again as they are now.
   virtual void esquecerLeituras() const = 0;
 
+  const Campo& campo(int index) const;
   bool temLinhaAtual() const { return lugar_ == Lugar::Linha; }
 
   // Every move: observers told before, a pending row dropped, observers told after.
@@ -75,6 +89,8 @@ class RecordsetPorChaves : public Recordset {
   void removerChaveEm(long posicao);
 
   void avisar(void (RecordsetObserver::*aviso)());
+
+  std::shared_ptr<const Tabela> tabela_;
 
   mutable std::vector<std::int64_t> chaves_;
   mutable bool chavesOrdenadas_ = true;

@@ -18,7 +18,9 @@ constexpr std::size_t kLinhasEspiadas = 128;
 SqliteRecordset::SqliteRecordset(std::shared_ptr<Conexao> conexao,
                                  std::shared_ptr<const Tabela> tabela,
                                  std::optional<std::string> condicao)
-    : conexao_(std::move(conexao)), tabela_(std::move(tabela)), condicao_(std::move(condicao)) {
+    : RecordsetPorChaves(std::move(tabela)),
+      conexao_(std::move(conexao)),
+      condicao_(std::move(condicao)) {
   montarLeitura();
   if (condicao_) {
     lerChaves();
@@ -159,23 +161,6 @@ void SqliteRecordset::montarLeitura() {
   sql += " FROM " + entreAspas(tabela_->nome) + " WHERE " + tabela_->colunaRowid + " = ?1";
   sqlDaLinha_ = std::move(sql);
   conexao_->guardado(sqlDaLinha_);  // a wrong field list fails here, at opening
-}
-
-int SqliteRecordset::fieldCount() const { return static_cast<int>(tabela_->campos.size()); }
-
-const Campo& SqliteRecordset::campo(int index) const {
-  if (index < 0 || index >= fieldCount()) {
-    throw EngineError(
-        "A tabela \"" + tabela_->nome + "\" não tem o campo de número " + std::to_string(index),
-        EngineError::kNoSuchField);
-  }
-  return tabela_->campos[static_cast<std::size_t>(index)];
-}
-
-const std::string& SqliteRecordset::fieldName(int index) const { return campo(index).nome; }
-FieldKind SqliteRecordset::fieldKind(int index) const { return campo(index).tipo; }
-int SqliteRecordset::fieldIndex(std::string_view name) const {
-  return indiceDoCampo(tabela_->campos, name);
 }
 
 std::optional<std::vector<Value>> SqliteRecordset::lerLinha(std::int64_t chave) const {

@@ -24,17 +24,11 @@ class SqliteRecordset final : public RecordsetPorChaves {
   SqliteRecordset(std::shared_ptr<Conexao> conexao, std::shared_ptr<const Tabela> tabela,
                   std::optional<std::string> condicao);
 
-  int fieldCount() const override;
-  const std::string& fieldName(int index) const override;
-  FieldKind fieldKind(int index) const override;
-  int fieldIndex(std::string_view name) const override;
-
   Value Field(int index) const override;
   using Recordset::Field;
   void SetField(int index, Value value) override;
   using Recordset::SetField;
 
-  void AddNew() override;
   void Edit() override;
   void Delete() override;
 
@@ -48,7 +42,6 @@ class SqliteRecordset final : public RecordsetPorChaves {
   void lerChaves() const;
   ComandoGuardado comandoComAFonte(const std::string& antes, const std::string& depois) const;
   void montarLeitura();
-  const Campo& campo(int index) const;
   bool vazio() const override;
   // The stored values of one row; nullopt when the row is gone from the store.
   std::optional<std::vector<Value>> lerLinha(std::int64_t chave) const;
@@ -75,7 +68,6 @@ class SqliteRecordset final : public RecordsetPorChaves {
   bool aindaNaConsulta(std::int64_t chave) const;
 
   std::shared_ptr<Conexao> conexao_;
-  std::shared_ptr<const Tabela> tabela_;
   std::optional<std::string> condicao_;
   mutable CondicaoComParametros fonte_;   // condicao_ with its numbers as parameters
   mutable bool fonteComNumeros_ = false;  // they could not be taken out: a text used once

@@ -69,14 +69,6 @@ void SqliteRecordset::SetField(int index, Value value) {
   alterado_[static_cast<std::size_t>(index)] = true;
 }
 
-void SqliteRecordset::AddNew() {
-  garantirChaves();
-  modo_ = EditMode::AddNew;
-  pendente_.assign(tabela_->campos.size(), Value());
-  alterado_.assign(tabela_->campos.size(), false);
-  avisar(&RecordsetObserver::afterAddNew);
-}
-
 void SqliteRecordset::Edit() {
   garantirChaves();
   if (modo_ == EditMode::AddNew || !temLinhaAtual()) {

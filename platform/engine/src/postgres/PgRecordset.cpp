@@ -31,7 +31,9 @@ std::int64_t chaveEmTexto(const PGresult* r, int linha, int coluna = 0) {
 
 PgRecordset::PgRecordset(std::shared_ptr<PgConexao> conexao, std::shared_ptr<const Tabela> tabela,
                          const std::optional<std::string>& condicao)
-    : conexao_(std::move(conexao)), tabela_(std::move(tabela)), ehConsulta_(condicao.has_value()) {
+    : RecordsetPorChaves(std::move(tabela)),
+      conexao_(std::move(conexao)),
+      ehConsulta_(condicao.has_value()) {
   if (condicao) fonte_ = traduzirFonte(*condicao, *tabela_);
   sqlDaLinha_ = "SELECT " + colunas() + " FROM " + entreAspas(tabela_->nome) + " WHERE " +
                 tabela_->colunaRowid + " = $1";
@@ -117,23 +119,6 @@ void PgRecordset::lerChaves() const {
       lidasAdiante_.emplace_back(chaves_.back(), linhaDe(r.get(), i, 1));
     }
   }
-}
-
-int PgRecordset::fieldCount() const { return static_cast<int>(tabela_->campos.size()); }
-
-const Campo& PgRecordset::campo(int index) const {
-  if (index < 0 || index >= fieldCount()) {
-    throw EngineError(
-        "A tabela \"" + tabela_->nome + "\" não tem o campo de número " + std::to_string(index),
-        EngineError::kNoSuchField);
-  }
-  return tabela_->campos[static_cast<std::size_t>(index)];
-}
-
-const std::string& PgRecordset::fieldName(int index) const { return campo(index).nome; }
-FieldKind PgRecordset::fieldKind(int index) const { return campo(index).tipo; }
-int PgRecordset::fieldIndex(std::string_view name) const {
-  return indiceDoCampo(tabela_->campos, name);
 }
 
 std::vector<Value> PgRecordset::linhaDe(const PGresult* r, int linha, int primeiraColuna) const {

@@ -23,17 +23,11 @@ class PgRecordset final : public RecordsetPorChaves {
   PgRecordset(std::shared_ptr<PgConexao> conexao, std::shared_ptr<const Tabela> tabela,
               const std::optional<std::string>& condicao);
 
-  int fieldCount() const override;
-  const std::string& fieldName(int index) const override;
-  FieldKind fieldKind(int index) const override;
-  int fieldIndex(std::string_view name) const override;
-
   Value Field(int index) const override;
   using Recordset::Field;
   void SetField(int index, Value value) override;
   using Recordset::SetField;
 
-  void AddNew() override;
   void Edit() override;
   void Delete() override;
 
@@ -52,7 +46,6 @@ class PgRecordset final : public RecordsetPorChaves {
   bool vazio() const override;
   std::string colunas() const;
   std::string ondeDaFonte() const;  // " WHERE (...)" or ""
-  const Campo& campo(int index) const;
   std::vector<Value> linhaDe(const PGresult* r, int linha, int primeiraColuna) const;
   std::optional<std::vector<Value>> lerLinha(std::int64_t chave, bool travar = false) const;
   const std::vector<Value>* linhaAtual() const;
@@ -78,7 +71,6 @@ class PgRecordset final : public RecordsetPorChaves {
   [[noreturn]] void recusarGravacao(std::int64_t chave) const;
 
   std::shared_ptr<PgConexao> conexao_;
-  std::shared_ptr<const Tabela> tabela_;
   SqlDoServidor fonte_;  // the query's condition, empty for a whole table
   bool ehConsulta_ = false;
 

@@ -64,14 +64,6 @@ void PgRecordset::SetField(int index, Value value) {
   alterado_[static_cast<std::size_t>(index)] = true;
 }
 
-void PgRecordset::AddNew() {
-  garantirChaves();  // before the new row exists, which the keys read later would hold
-  modo_ = EditMode::AddNew;
-  pendente_.assign(tabela_->campos.size(), Value());
-  alterado_.assign(tabela_->campos.size(), false);
-  avisar(&RecordsetObserver::afterAddNew);
-}
-
 void PgRecordset::Edit() {
   garantirChaves();
   if (modo_ == EditMode::AddNew || !temLinhaAtual()) {
