@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Esquema.h"
+#include "engine/EngineError.h"
 #include "engine/Recordset.h"
 
 namespace engine::detalhe {
@@ -23,6 +24,8 @@ class RecordsetPorChaves : public Recordset {
   FieldKind fieldKind(int index) const override;
   int fieldIndex(std::string_view name) const override;
 
+  void SetField(int index, Value value) override;
+  using Recordset::SetField;
   void AddNew() override;
 
   EditMode editMode() const override { return modo_; }
@@ -65,10 +68,15 @@ class RecordsetPorChaves : public Recordset {
   // The store writes the pending row: a new one, its key returned, or the edited one.
   virtual std::int64_t inserirPendente() = 0;
   virtual void gravarEdicao() = 0;
+  // Who numbers the rows, for the refusal to change a key: "arquivo de dados", "banco de dados".
+  virtual std::string quemNumeraAsLinhas() const = 0;
   // The store drops the rows it holds read, so they are read again as they are now.
   virtual void esquecerLeituras() const = 0;
 
   const Campo& campo(int index) const;
+  // A checked write refused: the row was deleted, or changed, by another user since it was read.
+  static EngineError linhaExcluida();
+  static EngineError linhaAlterada();
   bool temLinhaAtual() const { return lugar_ == Lugar::Linha; }
 
   // Every move: observers told before, a pending row dropped, observers told after.

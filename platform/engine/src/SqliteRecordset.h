@@ -26,8 +26,6 @@ class SqliteRecordset final : public RecordsetPorChaves {
 
   Value Field(int index) const override;
   using Recordset::Field;
-  void SetField(int index, Value value) override;
-  using Recordset::SetField;
 
   void Edit() override;
   void Delete() override;
@@ -37,6 +35,8 @@ class SqliteRecordset final : public RecordsetPorChaves {
   std::vector<Value> peekRow(long position) const override;
 
  private:
+  std::string quemNumeraAsLinhas() const override { return "arquivo de dados"; }
+
   void abrirSemChaves();
   void garantirChaves() const override;
   void lerChaves() const;

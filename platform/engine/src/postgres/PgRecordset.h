@@ -25,8 +25,6 @@ class PgRecordset final : public RecordsetPorChaves {
 
   Value Field(int index) const override;
   using Recordset::Field;
-  void SetField(int index, Value value) override;
-  using Recordset::SetField;
 
   void Edit() override;
   void Delete() override;
@@ -36,6 +34,8 @@ class PgRecordset final : public RecordsetPorChaves {
   std::vector<Value> peekRow(long position) const override;
 
  private:
+  std::string quemNumeraAsLinhas() const override { return "banco de dados"; }
+
   using LinhaLida = std::pair<std::int64_t, std::optional<std::vector<Value>>>;
 
   void lerChaves() const;

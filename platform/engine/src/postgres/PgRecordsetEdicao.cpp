@@ -4,65 +4,6 @@
 #include "PgValores.h"
 
 namespace engine::detalhe {
-namespace {
-
-const char* nomeDoTipo(FieldKind tipo) {
-  switch (tipo) {
-    case FieldKind::Integer:
-      return "número inteiro";
-    case FieldKind::Real:
-      return "número";
-    case FieldKind::Text:
-      return "texto";
-    case FieldKind::Currency:
-      return "valor em dinheiro";
-    case FieldKind::Date:
-      return "data";
-    case FieldKind::Boolean:
-      return "sim/não";
-  }
-  return "?";
-}
-
-EngineError linhaExcluida() {
-  return EngineError(
-      "O registro foi excluído por outro usuário depois de lido; atualize os dados e tente de "
-      "novo",
-      EngineError::kRowDeleted);
-}
-
-EngineError linhaAlterada() {
-  return EngineError("O registro foi alterado por outro usuário depois de lido; nada foi gravado",
-                     EngineError::kRowChanged);
-}
-
-}  // namespace
-
-void PgRecordset::SetField(int index, Value value) {
-  const Campo& c = campo(index);
-  if (modo_ == EditMode::None) {
-    throw EngineError("O registro não está em edição: o campo \"" + c.nome +
-                          "\" só pode ser alterado depois de AddNew ou Edit",
-                      EngineError::kNotEditing);
-  }
-  std::optional<Value> convertido = paraOCampo(c, value);
-  if (!convertido) {
-    throw EngineError("O valor \"" + value.toText() + "\" não serve para o campo \"" + c.nome +
-                          "\" (" + nomeDoTipo(c.tipo) + ")",
-                      EngineError::kBadValue);
-  }
-  auto& pendente = pendente_[static_cast<std::size_t>(index)];
-  if (c.ehChave) {
-    // The store numbers its rows; a bound control handing back the same code is harmless.
-    if (*convertido == pendente) return;
-    throw EngineError("O campo \"" + c.nome +
-                          "\" é numerado pelo banco de dados e não pode "
-                          "ser alterado",
-                      EngineError::kBadValue);
-  }
-  pendente = std::move(*convertido);
-  alterado_[static_cast<std::size_t>(index)] = true;
-}
 
 void PgRecordset::Edit() {
   garantirChaves();
