@@ -7,49 +7,16 @@
 #include "Conversao.h"
 #include "Datas.h"
 #include "Esquema.h"
+#include "NomesDoResumo.h"
 
 namespace engine::detalhe {
 namespace {
 
-const Campo& campo(const std::vector<Campo>& campos, const std::string& tabela,
-                   const std::string& nome) {
-  const int i = indiceDoCampo(campos, nome);
-  if (i < 0) {
-    throw EngineError("A tabela " + tabela + " não tem o campo " + nome, EngineError::kNoSuchField);
-  }
-  return campos[static_cast<std::size_t>(i)];
-}
-
-struct Nomes {
-  std::string tabela, tabelaDoGrupo;
-  Campo filtro, grupo, data, valor, chave;
-  std::vector<Campo> camposDoGrupo;
-};
+using Nomes = NomesDoResumo;
 
 Nomes verificar(const Conexao& c, const PedidoDeResumo& p) {
-  Nomes n;
-  n.tabela = nomeDaTabela(c, p.tabela);
-  n.tabelaDoGrupo = nomeDaTabela(c, p.tabelaDoGrupo);
-  for (const auto* t : {&n.tabela, &n.tabelaDoGrupo}) {
-    if (t->empty()) {
-      throw EngineError(
-          "Não há a tabela " + (t == &n.tabela ? p.tabela : p.tabelaDoGrupo) + " no arquivo",
-          EngineError::kUnsupportedSource);
-    }
-  }
-  const std::vector<Campo> campos = camposDe(c, n.tabela);
-  n.filtro = campo(campos, n.tabela, p.campoDoFiltro);
-  n.grupo = campo(campos, n.tabela, p.campoDoGrupo);
-  n.data = campo(campos, n.tabela, p.campoDaData);
-  n.valor = campo(campos, n.tabela, p.campoDoValor);
-  const std::vector<Campo> doGrupo = camposDe(c, n.tabelaDoGrupo);
-  n.chave = campo(doGrupo, n.tabelaDoGrupo, p.chaveDoGrupo);
-  for (const std::string& nome : p.camposDoGrupo)
-    n.camposDoGrupo.push_back(campo(doGrupo, n.tabelaDoGrupo, nome));
-  if (p.faixaExigida >= static_cast<int>(p.faixas.size())) {
-    throw EngineError("Faixa exigida inexistente no resumo", EngineError::kUnsupportedSource);
-  }
-  return n;
+  return verificarResumo(p, nomeDaTabela(c, p.tabela), nomeDaTabela(c, p.tabelaDoGrupo), "arquivo",
+                         [&c](const std::string& t) { return camposDe(c, t); });
 }
 
 // A yes/no or whole-number filter goes in as a literal: SQLite uses an index limited to

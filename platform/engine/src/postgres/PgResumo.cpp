@@ -2,6 +2,7 @@
 
 #include "Comando.h"
 #include "Datas.h"
+#include "NomesDoResumo.h"
 #include "PgEsquema.h"
 #include "PgValores.h"
 
@@ -11,45 +12,12 @@ namespace {
 // How many groups are handed over between two questions to `continuar`.
 constexpr int kGruposPorPergunta = 1000;
 
-const Campo& campo(const std::vector<Campo>& campos, const std::string& tabela,
-                   const std::string& nome) {
-  const int i = indiceDoCampo(campos, nome);
-  if (i < 0) {
-    throw EngineError("A tabela " + tabela + " não tem o campo " + nome, EngineError::kNoSuchField);
-  }
-  return campos[static_cast<std::size_t>(i)];
-}
-
-struct Nomes {
-  std::string tabela, tabelaDoGrupo;
-  Campo filtro, grupo, data, valor, chave;
-  std::vector<Campo> camposDoGrupo;
-};
+using Nomes = NomesDoResumo;
 
 Nomes verificar(PgConexao& c, const PedidoDeResumo& p) {
-  Nomes n;
-  n.tabela = nomeDaTabelaNoServidor(c, p.tabela);
-  n.tabelaDoGrupo = nomeDaTabelaNoServidor(c, p.tabelaDoGrupo);
-  for (const auto* t : {&n.tabela, &n.tabelaDoGrupo}) {
-    if (t->empty()) {
-      throw EngineError("Não há a tabela " + (t == &n.tabela ? p.tabela : p.tabelaDoGrupo) +
-                            " no " + c.descricao(),
-                        EngineError::kUnsupportedSource);
-    }
-  }
-  const std::vector<Campo> campos = camposNoServidor(c, n.tabela);
-  n.filtro = campo(campos, n.tabela, p.campoDoFiltro);
-  n.grupo = campo(campos, n.tabela, p.campoDoGrupo);
-  n.data = campo(campos, n.tabela, p.campoDaData);
-  n.valor = campo(campos, n.tabela, p.campoDoValor);
-  const std::vector<Campo> doGrupo = camposNoServidor(c, n.tabelaDoGrupo);
-  n.chave = campo(doGrupo, n.tabelaDoGrupo, p.chaveDoGrupo);
-  for (const std::string& nome : p.camposDoGrupo)
-    n.camposDoGrupo.push_back(campo(doGrupo, n.tabelaDoGrupo, nome));
-  if (p.faixaExigida >= static_cast<int>(p.faixas.size())) {
-    throw EngineError("Faixa exigida inexistente no resumo", EngineError::kUnsupportedSource);
-  }
-  return n;
+  return verificarResumo(p, nomeDaTabelaNoServidor(c, p.tabela),
+                         nomeDaTabelaNoServidor(c, p.tabelaDoGrupo), c.descricao(),
+                         [&c](const std::string& t) { return camposNoServidor(c, t); });
 }
 
 struct Sql {
