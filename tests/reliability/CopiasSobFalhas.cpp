@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "DiscoPequeno.h"
 #include "Fixture.h"
 #include "Processo.h"
 #include "ferramentas/CriarBanco.h"
@@ -285,26 +286,7 @@ TEST(CopiaComArquivoBloqueado, CopiaLeORestauroEsperaEDesisteSemMudarNada) {
   EXPECT_EQ(textoDe(banco, kSoma), somaDaCopia);
 }
 
-class DiscoCheioParaCopias : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ponto_ = pasta_.caminho() / "disco";
-    fs::create_directory(ponto_);
-    if (::mount("tmpfs", ponto_.c_str(), "tmpfs", 0, "size=400k") != 0) {
-      const std::string motivo =
-          std::string("cannot mount a small file system here (needs root): ") + strerror(errno);
-      if (apoio::emIntegracaoContinua()) FAIL() << motivo;
-      GTEST_SKIP() << motivo;
-    }
-    montado_ = true;
-  }
-  void TearDown() override {
-    if (montado_) ::umount2(ponto_.c_str(), MNT_DETACH);
-  }
-  apoio::PastaTemporaria pasta_;
-  fs::path ponto_;
-  bool montado_ = false;
-};
+using DiscoCheioParaCopias = DiscoPequeno;
 
 TEST_F(DiscoCheioParaCopias, CopiaQueNaoCabeDizPorQueENaoDeixaNada) {
   const std::string banco = pasta_.arquivo("zelmora.mdb");

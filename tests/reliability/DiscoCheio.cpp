@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DiscoPequeno.h"
 #include "Fixture.h"
 #include "Processo.h"
 #include "dados/Csv.h"
@@ -28,26 +29,7 @@ std::string primeiroErro(const std::vector<std::string>& linhas) {
   return {};
 }
 
-class DiscoCheio : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ponto_ = pasta_.caminho() / "disco";
-    fs::create_directory(ponto_);
-    if (::mount("tmpfs", ponto_.c_str(), "tmpfs", 0, "size=400k") != 0) {
-      const std::string motivo =
-          std::string("cannot mount a small file system here (needs root): ") + strerror(errno);
-      if (apoio::emIntegracaoContinua()) FAIL() << motivo;
-      GTEST_SKIP() << motivo;
-    }
-    montado_ = true;
-  }
-  void TearDown() override {
-    if (montado_) ::umount2(ponto_.c_str(), MNT_DETACH);
-  }
-  apoio::PastaTemporaria pasta_;
-  fs::path ponto_;
-  bool montado_ = false;
-};
+using DiscoCheio = DiscoPequeno;
 
 TEST_F(DiscoCheio, EscritaRecusadaComMensagemEONadaConfirmadoSePerde) {
   const std::string banco = (ponto_ / "zelmora.mdb").string();
