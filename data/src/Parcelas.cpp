@@ -6,9 +6,12 @@ namespace dados {
 
 std::string consultaParcelasEmAberto(std::int64_t codCliente) {
   // The code is a number read from the store, never text typed by a user.
-  return "SELECT * FROM " + std::string(tblVencimentos::tabela) + " WHERE " +
-         std::string(tblVencimentos::CodCliente) + "=" + std::to_string(codCliente) + " AND " +
-         std::string(tblVencimentos::Pagou) + "=False;";
+  std::string sql = "SELECT * FROM ";
+  sql.reserve(80);
+  sql.append(tblVencimentos::tabela).append(" WHERE ").append(tblVencimentos::CodCliente);
+  sql.append("=").append(std::to_string(codCliente)).append(" AND ");
+  sql.append(tblVencimentos::Pagou).append("=False;");
+  return sql;
 }
 
 std::string consultaNenhumaParcela() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "BancoDeTeste.h"
 #include "engine/Condition.h"
 #include "engine/Recordset.h"
@@ -172,35 +175,52 @@ TEST_F(ProcuraNoBanco, consultaAchaSoDentroDaSuaCondicao) {
   EXPECT_EQ(rs->Field("Valor"), Value(engine::Moeda::deDezMilesimos(200'000)));
 }
 
-// Through the index on (CodCliente, Pagou) the store returns client 1's rows before client
-// 2's, whatever their keys: the first match is the one at the smallest position, not the one
-// with the smallest key. The index by due date would give yet another order: it is left out.
-TEST_F(ProcuraNoBanco, consultaForaDaOrdemDasChavesAchaAMenorPosicao) {
-  SO_NO_ARQUIVO();  // the server's sets always come in key order
+// SQLite would find these rows through the index of open instalments, client 1's before
+// client 2's and each client's by due date: a query still lists them in key order, as the
+// server does, and searches and adds by that order.
+TEST_F(ProcuraNoBanco, consultaPorOutroIndiceVemNaOrdemDasChaves) {
   executarSql(
       caminho,
-      "DROP INDEX ixVencimentosPagouVencimento;"
-      "INSERT INTO tblVencimentos VALUES (2, '2024-01-10', 10, 0), (1, '2024-02-10', 20, 0),"
-      " (1, '2024-03-10', 30, 0)");
+      "INSERT INTO tblVencimentos VALUES (2, '2024-01-10', 10, 0), (1, '2024-03-10', 20, 0),"
+      " (1, '2024-02-10', 30, 0)");
   auto db = abrir();
-  auto rs = db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente >= 1 AND Pagou = 0");
+  auto rs =
+      db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente >= 1 AND Pagou = False");
   ASSERT_EQ(rs->RecordCount(), 3);
-  ASSERT_EQ(rs->peekRow(2)[0], Value(2)) << "o plano da consulta não usou o índice";
+  EXPECT_EQ(rs->Field("CodCliente"), Value(2)) << "a primeira linha é a de menor chave";
+  EXPECT_EQ(rs->peekRow(2)[2].toText(), "30");
   rs->MoveLast();
-  rs->FindFirst(Condition::equals("Valor", 10) || Condition::equals("Valor", 30));
+  rs->FindFirst(Condition::equals("Valor", 20) || Condition::equals("Valor", 30));
   EXPECT_EQ(rs->AbsolutePosition(), 1);
-  EXPECT_EQ(rs->Field("Valor").toText(), "30");
-  const engine::Bookmark primeira = *rs->bookmark();
+  EXPECT_EQ(rs->Field("Valor").toText(), "20");
   rs->AddNew();
   rs->SetField("CodCliente", 3);
-  rs->SetField("Valor", 30);
+  rs->SetField("Valor", 5);
   rs->Update();
-  rs->MoveFirst();
-  rs->FindFirst(Condition::equals("Valor", 30));
-  EXPECT_EQ(rs->bookmark(), primeira);
-  rs->Delete();
   rs->FindFirst(Condition::equals("CodCliente", 3));
-  EXPECT_EQ(rs->AbsolutePosition(), 2) << "a nova linha entra no fim do conjunto";
+  EXPECT_EQ(rs->AbsolutePosition(), 3) << "a nova linha entra no fim do conjunto";
+}
+
+// More rows than are read with the keys, found in the reverse of key order: each row still
+// shows its own values, the first at once and the others as they become current.
+TEST_F(ProcuraNoBanco, muitasLinhasForaDaOrdemDasChaves) {
+  std::string sql = "INSERT INTO tblVencimentos VALUES ";
+  for (int i = 0; i < 40; ++i) {
+    char linha[64];
+    std::snprintf(linha, sizeof linha, "%s(1, '2024-%02d-%02d', %d, 0)", i ? ", " : "", 12 - i / 4,
+                  28 - i % 4, i + 1);
+    sql += linha;
+  }
+  executarSql(caminho, sql);
+  auto db = abrir();
+  auto rs =
+      db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente = 1 AND Pagou = False");
+  ASSERT_EQ(rs->RecordCount(), 40);
+  for (int i = 0; i < 40; ++i, rs->MoveNext()) {
+    ASSERT_FALSE(rs->isEOF());
+    EXPECT_EQ(rs->Field("Valor").toText(), std::to_string(i + 1)) << "posição " << i;
+  }
+  EXPECT_TRUE(rs->isEOF());
 }
 
 // Many different query texts in one session: the connection's store of statements fills up

@@ -301,6 +301,12 @@ std::int64_t Conexao::numeroDe(const char* pragma) {
 std::int64_t Conexao::versaoDosDados() { return numeroDe("PRAGMA data_version"); }
 std::int64_t Conexao::versaoDoEsquema() { return numeroDe("PRAGMA schema_version"); }
 
+unsigned Conexao::versaoDoArquivo() const {
+  unsigned versao = 0;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &versao);
+  return versao;
+}
+
 bool Conexao::emTransacao() const { return transacaoExterna_; }
 
 void Conexao::comecarTransacao() {

@@ -62,6 +62,9 @@ class Conexao {
   std::int64_t versaoDosDados();
   // Changes with every change to the tables' layout, by anyone (PRAGMA schema_version).
   std::int64_t versaoDoEsquema();
+  // Changes with every commit to the file, this connection's own included, as of the last
+  // read transaction begun; asked of SQLite without a statement (SQLITE_FCNTL_DATA_VERSION).
+  unsigned versaoDoArquivo() const;
 
   // The outer transaction of BeginTrans/CommitTrans/Rollback.
   void comecarTransacao();

@@ -107,6 +107,21 @@ Tabela lerTabela(const Conexao& conexao, std::string_view nome) {
   return t;
 }
 
+void montarLeituras(Tabela& t) {
+  std::string campos;
+  for (std::size_t i = 0; i < t.campos.size(); ++i) {
+    if (i) campos += ", ";
+    campos += entreAspas(t.campos[i].nome);
+  }
+  const std::string tabela = entreAspas(t.nome);
+  t.leituras.linhaPorChave =
+      "SELECT " + campos + " FROM " + tabela + " WHERE " + t.colunaRowid + " = ?1";
+  t.leituras.consulta = "SELECT " + t.colunaRowid + ", " + campos + " FROM " + tabela + " WHERE ";
+  t.leituras.campoLogico = std::any_of(t.campos.begin(), t.campos.end(), [](const Campo& c) {
+    return iguaisSemCaixaAscii(c.nome, "true") || iguaisSemCaixaAscii(c.nome, "false");
+  });
+}
+
 void aplicarDefinicoes(const Conexao& conexao, Tabela& t, const Definicoes& definicoes) {
   const auto definicao = std::find_if(
       definicoes.begin(), definicoes.end(),

@@ -27,7 +27,17 @@ struct Tabela {
   // Fields of other tables that hold this table's keys ({table, field}, as the schema spells
   // them): a new row is keyed above all of them.
   std::vector<std::pair<std::string, std::string>> referencias;
+  // The texts every result set on the table reads with, made once with the layout: the
+  // register opens a query for each client it shows.
+  struct Leituras {
+    std::string linhaPorChave;  // SELECT <fields> FROM <table> WHERE rowid = ?1
+    std::string consulta;       // SELECT rowid, <fields> FROM <table> WHERE ...
+    bool campoLogico = false;   // a field named True or False
+  } leituras;
 };
+
+// The texts of `t.leituras`, from its name and fields.
+void montarLeituras(Tabela& t);
 
 // The kind of a field from its declared type, by the same substrings SQLite's affinity rules
 // look for, with the program's DATE, CURRENCY and BOOLEAN declarations first.

@@ -10,6 +10,15 @@ bool letraDeNome(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' ||
          static_cast<unsigned char>(c) >= 0x80;
 }
+bool mesmaPalavra(std::string_view palavra, std::string_view maiusculas) {
+  if (palavra.size() != maiusculas.size()) return false;
+  for (std::size_t k = 0; k < palavra.size(); ++k) {
+    const char c = palavra[k];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != maiusculas[k])
+      return false;
+  }
+  return true;
+}
 bool continuaNumero(char c) { return letraDeNome(c) || digito(c) || c == '.'; }
 
 // Where the quoted piece that opens at `i` ends (one past its closing quote).
@@ -43,29 +52,37 @@ bool temParametrosProprios(std::string_view t) {
 
 }  // namespace
 
-CondicaoComParametros tirarNumeros(std::string_view t) {
+CondicaoComParametros tirarNumeros(std::string_view t, bool logicosComoNumeros) {
   CondicaoComParametros r;
   if (temParametrosProprios(t)) {
     r.sql = std::string(t);
     return r;
   }
-  r.sql.reserve(t.size());
+  r.sql.reserve(t.size() + 8);
+  // Text is copied in runs, up to each piece that is written otherwise.
+  std::size_t copiadoAte = 0;
+  const auto trocar = [&](std::size_t de, std::size_t ate, std::string_view por) {
+    r.sql.append(t.substr(copiadoAte, de - copiadoAte));
+    r.sql.append(por);
+    copiadoAte = ate;
+  };
   for (std::size_t i = 0; i < t.size();) {
     const char c = t[i];
     if (c == '\'' || c == '"' || c == '`' || c == '[') {
-      const std::size_t fim = fimDasAspas(t, i);
-      r.sql.append(t.substr(i, fim - i));
-      i = fim;
+      i = fimDasAspas(t, i);
     } else if (t.substr(i, 2) == "--" || t.substr(i, 2) == "/*") {
       const std::size_t fecho = c == '-' ? t.find('\n', i) : t.find("*/", i + 2);
-      const std::size_t fim =
-          fecho == std::string_view::npos ? t.size() : fecho + (c == '-' ? 1 : 2);
-      r.sql.append(t.substr(i, fim - i));
-      i = fim;
+      i = fecho == std::string_view::npos ? t.size() : fecho + (c == '-' ? 1 : 2);
     } else if (letraDeNome(c)) {
       std::size_t fim = i;
       while (fim < t.size() && (letraDeNome(t[fim]) || digito(t[fim]))) ++fim;
-      r.sql.append(t.substr(i, fim - i));
+      const std::string_view palavra = t.substr(i, fim - i);
+      const bool depoisDePonto = i > 0 && t[i - 1] == '.';  // t.False names a field
+      if (logicosComoNumeros && !depoisDePonto && mesmaPalavra(palavra, "TRUE")) {
+        trocar(i, fim, "1");
+      } else if (logicosComoNumeros && !depoisDePonto && mesmaPalavra(palavra, "FALSE")) {
+        trocar(i, fim, "0");
+      }
       i = fim;
     } else if (digito(c)) {
       std::size_t fim = i;
@@ -76,8 +93,11 @@ CondicaoComParametros tirarNumeros(std::string_view t) {
           (fim == t.size() || !continuaNumero(t[fim])) && (i == 0 || t[i - 1] != '.');
       if (inteiro && lido.ec == std::errc{} && !(c == '0' && fim - i > 1)) {
         r.numeros.push_back(valor);
-        r.sql += '?';
-        r.sql += std::to_string(r.numeros.size());
+        char parametro[24] = {'?'};
+        const auto escrito =
+            std::to_chars(parametro + 1, parametro + sizeof parametro, r.numeros.size());
+        trocar(i, fim,
+               std::string_view(parametro, static_cast<std::size_t>(escrito.ptr - parametro)));
       } else {
         // 1.5, 1e3, 0x1F, 007 and numbers too large keep their own spelling
         while (fim < t.size() &&
@@ -85,14 +105,13 @@ CondicaoComParametros tirarNumeros(std::string_view t) {
                 ((t[fim] == '+' || t[fim] == '-') && (t[fim - 1] == 'e' || t[fim - 1] == 'E')))) {
           ++fim;
         }
-        r.sql.append(t.substr(i, fim - i));
       }
       i = fim;
     } else {
-      r.sql += c;
       ++i;
     }
   }
+  r.sql.append(t.substr(copiadoAte));
   return r;
 }
 

@@ -17,6 +17,9 @@ struct CondicaoComParametros {
 
 // Literals inside quotes, inside names (x1) and those with a fraction, an exponent or a hex
 // prefix stay as they are; a text that already has parameters of its own is left untouched.
-CondicaoComParametros tirarNumeros(std::string_view condicao);
+// With `logicosComoNumeros`, the words True and False are written as the literals 1 and 0 they
+// stand for in SQLite: only a condition that says "Pagou = 0" in its text may use an index
+// limited to the open instalments (the caller knows no field is named so).
+CondicaoComParametros tirarNumeros(std::string_view condicao, bool logicosComoNumeros = false);
 
 }  // namespace engine::detalhe

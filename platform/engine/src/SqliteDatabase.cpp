@@ -35,8 +35,21 @@ SqliteDatabase::~SqliteDatabase() {
   }
 }
 
+namespace {
+std::string semCaixa(const std::string& nome) {
+  std::string chave = nome;
+  for (char& c : chave) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return chave;
+}
+}  // namespace
+
 std::unique_ptr<Recordset> SqliteDatabase::OpenRecordset(std::string_view source) {
   Fonte fonte = lerFonte(source);
+  if (fonte.condicao && !conexao_->emTransacao()) {
+    if (auto consulta = abrirConsulta(fonte)) return consulta;
+  }
   // The layout check, the keys and the first row in one read transaction: each on its own
   // would pay for beginning and ending one.
   Conexao::LeituraJunta junta(*conexao_);
@@ -44,23 +57,51 @@ std::unique_ptr<Recordset> SqliteDatabase::OpenRecordset(std::string_view source
                                            std::move(fonte.condicao));
 }
 
+// A query reads its keys and rows in one statement, in a read transaction of its own, on the
+// layout last read; whether that layout was still the file's is asked afterwards, of the
+// file's data version (no statement) and only when that moved of the layout's own version.
+// Null when the layout is not known or changed: the caller opens the query afresh.
+std::unique_ptr<Recordset> SqliteDatabase::abrirConsulta(Fonte& fonte) {
+  const auto it = tabelas_.find(semCaixa(fonte.tabela));
+  if (it == tabelas_.end()) return nullptr;
+  std::unique_ptr<Recordset> consulta;
+  try {
+    consulta = std::make_unique<SqliteRecordset>(conexao_, it->second.tabela, fonte.condicao);
+  } catch (const EngineError&) {
+    if (aindaAtual(it->second)) throw;
+    return nullptr;
+  }
+  if (!aindaAtual(it->second)) return nullptr;
+  return consulta;
+}
+
+bool SqliteDatabase::aindaAtual(TabelaLida& lida) {
+  const unsigned versao = conexao_->versaoDoArquivo();
+  if (versao == lida.versaoDoArquivo) return true;
+  if (conexao_->versaoDoEsquema() != lida.tabela->versaoDoEsquema) return false;
+  lida.versaoDoArquivo = versao;
+  return true;
+}
+
 // The program never changes a table's layout, and the client register opens the same query for
 // every client it shows: the layout is read again only when the file says it changed.
 std::shared_ptr<const Tabela> SqliteDatabase::tabela(const std::string& nome) {
-  std::string chave = nome;
-  for (char& c : chave) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  std::string chave = semCaixa(nome);
   const std::int64_t versao = conexao_->versaoDoEsquema();
   if (auto it = tabelas_.find(chave); it != tabelas_.end()) {
-    if (it->second->versaoDoEsquema == versao) return it->second;
+    if (it->second.tabela->versaoDoEsquema == versao) {
+      it->second.versaoDoArquivo = conexao_->versaoDoArquivo();
+      return it->second.tabela;
+    }
     tabelas_.erase(it);
   }
   Tabela lida = lerTabela(*conexao_, nome);
   aplicarDefinicoes(*conexao_, lida, definicoes_);
+  montarLeituras(lida);
   lida.versaoDoEsquema = versao;
   auto guardada = std::make_shared<const Tabela>(std::move(lida));
-  return tabelas_.emplace(std::move(chave), std::move(guardada)).first->second;
+  TabelaLida nova{std::move(guardada), conexao_->versaoDoArquivo()};
+  return tabelas_.emplace(std::move(chave), std::move(nova)).first->second.tabela;
 }
 
 void SqliteDatabase::BeginTrans() { conexao_->comecarTransacao(); }

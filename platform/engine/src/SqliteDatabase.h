@@ -5,6 +5,7 @@
 
 #include "Conexao.h"
 #include "Esquema.h"
+#include "Fonte.h"
 #include "engine/Database.h"
 
 namespace engine::detalhe {
@@ -29,11 +30,18 @@ class SqliteDatabase final : public Database {
                  const Continuar& continuar) override;
 
  private:
+  struct TabelaLida {
+    std::shared_ptr<const Tabela> tabela;
+    unsigned versaoDoArquivo = 0;  // when its layout was last found current
+  };
+
   std::shared_ptr<const Tabela> tabela(const std::string& nome);
+  std::unique_ptr<Recordset> abrirConsulta(Fonte& fonte);
+  bool aindaAtual(TabelaLida& lida);
 
   std::shared_ptr<Conexao> conexao_;
   Definicoes definicoes_;
-  std::map<std::string, std::shared_ptr<const Tabela>> tabelas_;
+  std::map<std::string, TabelaLida> tabelas_;
 };
 
 }  // namespace engine::detalhe

@@ -12,6 +12,7 @@ namespace {
 
 // Enough for the rows a grid shows at once and a screen's scroll either way.
 constexpr std::size_t kLinhasEspiadas = 128;
+constexpr std::size_t kLinhasLidasAdiante = 16;
 
 }  // namespace
 
@@ -21,20 +22,20 @@ SqliteRecordset::SqliteRecordset(std::shared_ptr<Conexao> conexao,
     : RecordsetPorChaves(std::move(tabela)),
       conexao_(std::move(conexao)),
       condicao_(std::move(condicao)) {
-  montarLeitura();
   if (condicao_) {
+    // The query reads every field with its keys: a wrong field list fails there.
     lerChaves();
     if (!chaves_.empty()) {
       lugar_ = Lugar::Linha;
       posicao_ = 0;
     }
   } else {
+    montarLeitura();
     abrirSemChaves();
   }
 }
 
 namespace {
-constexpr std::size_t kLinhasLidasAdiante = 16;
 
 std::string sqlDasChavesDaTabela(const Tabela& t) {
   const std::string& rowid = t.colunaRowid;
@@ -75,9 +76,10 @@ void SqliteRecordset::lerChaves() const {
   ComandoGuardado chaves;
   try {
     if (condicao_) {
-      fonte_ = tirarNumeros(*condicao_);
-      chaves = comandoComAFonte(
-          "SELECT " + tabela_->colunaRowid + " FROM " + entreAspas(tabela_->nome) + " WHERE ", "");
+      // The rows come with their keys: an index that holds every field answers the query
+      // alone, without a look-up in the table for each row.
+      fonte_ = tirarNumeros(*condicao_, !tabela_->leituras.campoLogico);
+      chaves = comandoComAFonte(tabela_->leituras.consulta, "");
     } else {
       if (!primeiraChave_) return;  // empty when opened
       chaves = conexao_->guardado(sqlDasChavesDaTabela(*tabela_));
@@ -108,23 +110,46 @@ void SqliteRecordset::lerChaves() const {
   int rc;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     chaves_.push_back(sqlite3_column_int64(s, 0));
-    if (!condicao_) continue;
-    // A query's first row is current at once, and the next few soon are: read while the keys'
-    // read transaction is still open, which saves a transaction per row (most of its cost).
-    if (chaves_.size() == 1) {
-      guardarLinhaAtual(chaves_.front());
-    } else if (chaves_.size() <= kLinhasLidasAdiante) {
-      lidasAdiante_.emplace_back(chaves_.back(), lerLinha(chaves_.back()));
-    }
+    if (condicao_) guardarAdiante(s, chaves_.back());
   }
   if (rc != SQLITE_DONE) {
     chaves_.clear();
+    lidasAdiante_.clear();
     chavesLidas_ = false;
     conexao_->falhar(rc);
   }
   // Only a table full of holes gets here; its unused reserve was never touched anyway.
   if (chaves_.capacity() > 2 * chaves_.size() + 4096) chaves_.shrink_to_fit();
-  chavesOrdenadas_ = !condicao_ || std::is_sorted(chaves_.begin(), chaves_.end());
+  chavesOrdenadas_ = true;
+  if (!condicao_ || chaves_.empty()) return;
+  // A query lists its rows in key order, the order they were written in, whichever index
+  // found them; its first row is current at once, as read with the keys.
+  if (!std::is_sorted(chaves_.begin(), chaves_.end())) std::sort(chaves_.begin(), chaves_.end());
+  const auto primeira =
+      std::find_if(lidasAdiante_.begin(), lidasAdiante_.end(),
+                   [this](const auto& lida) { return lida.first == chaves_.front(); });
+  if (primeira == lidasAdiante_.end()) return;
+  chaveLida_ = primeira->first;
+  linhaLida_ = std::move(primeira->second);
+  lidasAdiante_.erase(primeira);
+}
+
+// A query's first rows are current soon: the few lowest keys keep their rows, read now in
+// the keys' own read transaction, which saves a transaction per row (most of its cost).
+void SqliteRecordset::guardarAdiante(sqlite3_stmt* s, std::int64_t chave) const {
+  if (lidasAdiante_.size() == kLinhasLidasAdiante) {
+    const auto maior =
+        std::max_element(lidasAdiante_.begin(), lidasAdiante_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (chave > maior->first) return;  // the usual case: keys come in ascending order
+    lidasAdiante_.erase(maior);
+  }
+  std::vector<Value> linha;
+  linha.reserve(tabela_->campos.size());
+  for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
+    linha.push_back(lerColuna(s, static_cast<int>(i + 1), tabela_->campos[i]));
+  }
+  lidasAdiante_.emplace_back(chave, std::move(linha));
 }
 
 // `antes` (source's condition) `depois`, with the condition's numbers bound as ?1, ?2...; the
@@ -153,18 +178,11 @@ ComandoGuardado SqliteRecordset::comandoComAFonte(const std::string& antes,
 }
 
 void SqliteRecordset::montarLeitura() {
-  std::string sql = "SELECT ";
-  for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
-    if (i) sql += ", ";
-    sql += entreAspas(tabela_->campos[i].nome);
-  }
-  sql += " FROM " + entreAspas(tabela_->nome) + " WHERE " + tabela_->colunaRowid + " = ?1";
-  sqlDaLinha_ = std::move(sql);
-  conexao_->guardado(sqlDaLinha_);  // a wrong field list fails here, at opening
+  conexao_->guardado(tabela_->leituras.linhaPorChave);  // a wrong field list fails here
 }
 
 std::optional<std::vector<Value>> SqliteRecordset::lerLinha(std::int64_t chave) const {
-  const ComandoGuardado leitura = conexao_->guardado(sqlDaLinha_);
+  const ComandoGuardado leitura = conexao_->guardado(tabela_->leituras.linhaPorChave);
   sqlite3_stmt* s = leitura.get();
   ReiniciaAoSair reinicia(s);
   sqlite3_bind_int64(s, 1, chave);

@@ -40,6 +40,7 @@ class SqliteRecordset final : public RecordsetPorChaves {
   void abrirSemChaves();
   void garantirChaves() const override;
   void lerChaves() const;
+  void guardarAdiante(sqlite3_stmt* s, std::int64_t chave) const;
   ComandoGuardado comandoComAFonte(const std::string& antes, const std::string& depois) const;
   void montarLeitura();
   bool vazio() const override;
@@ -78,11 +79,11 @@ class SqliteRecordset final : public RecordsetPorChaves {
   std::optional<std::int64_t> primeiraChave_;
   std::optional<std::int64_t> ultimaChave_;
 
-  std::string sqlDaLinha_;  // the row's fields by rowid
   mutable std::optional<std::int64_t> chaveLida_;
   mutable std::optional<std::vector<Value>> linhaLida_;
-  // A query's first rows, read with its keys: walking a client's few open instalments then
-  // costs no read transaction per row. Each is used once, when its row becomes current.
+  // A query's rows of the lowest keys, read with its keys: walking a client's few open
+  // instalments then costs no read transaction per row. Each is used once, when its row
+  // becomes current.
   mutable std::vector<std::pair<std::int64_t, std::optional<std::vector<Value>>>> lidasAdiante_;
   mutable std::vector<std::pair<std::int64_t, std::optional<std::vector<Value>>>> espiadas_;
   mutable std::int64_t versaoEspiada_ = -1;  // the file's data version when they were read
