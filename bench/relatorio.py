@@ -25,7 +25,6 @@ METAS = {
     "3b_funcao_contem": ("≤ 2× instr(lower())", "ratio", 2.0),
     "4_FindFirst_codigo": ("constante", "flat", 2.0),
     "5_situacao_do_cliente": ("≤ 1,3× SELECT *", "ratio", 1.3),
-    "5b_piso_da_situacao": ("— (piso: chaves e linhas por chave)", "none", None),
     "6_abrir_janela": ("≤ 1,2× chaves + constante", "janela", 1.2),
     "7_plano_de_12": ("≤ 2× sqlite", "ratio", 2.0),
     "7_pagamento": ("≤ 2× sqlite", "ratio", 2.0),

@@ -45,10 +45,9 @@ void contemNosso(State& state) {
   }
 }
 
-// The same search as the first one after start-up or after any write to the file: a search
-// that finds nothing then also checks the table (PRAGMA quick_check), so that a damaged table
-// is not taken for "no such client"; later ones on an unchanged file skip the check. Each
-// iteration gets a new handle with its keys read, untimed.
+// The same search as the first one after start-up: a new handle, its keys read (untimed), no
+// search before it. A search that finds nothing must tell "no such client" from a damaged
+// table; a scan that read every row in key order vouches for the table itself.
 void contemNossoComVerificacao(State& state) {
   const auto condicao =
       engine::Condition::contains(std::string(clientes::Nome), kAgulhas[state.range(0)]);
@@ -93,7 +92,7 @@ void contemSoAscii(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // registered on it.
 void varrer(State& state, const char* sql, bool pararNaPrimeira) {
   bancada::ConexaoDireta c(bancada::banco());
-  engine::detalhe::registrarContem(c.db());
+  engine::detalhe::registrarContem(c.db(), nullptr);
   sqlite3_create_function_v2(c.db(), "contem_ascii", 2,
                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                              contemSoAscii, nullptr, nullptr, nullptr);

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "Ambiente.h"
 #include "Codigos.h"
@@ -69,46 +68,7 @@ void situacaoSqlite(State& state) {
       benchmark::Counter(static_cast<double>(devedores), benchmark::Counter::kAvgIterations);
 }
 
-// What a keyset has to do at least for the same pass, on a bare connection: in one read
-// transaction, the keys by the same condition (so the same index and order as ours), then each
-// row by its key from the table. The bare query above reads every column from the covering
-// index of open instalments instead, and never touches the table.
-void situacaoPisoSqlite(State& state) {
-  bancada::ConexaoDireta c(bancada::banco());
-  bancada::ComandoDireto comeca(c, "BEGIN");
-  bancada::ComandoDireto confirma(c, "COMMIT");
-  bancada::ComandoDireto chaves(
-      c, "SELECT rowid FROM \"tblVencimentos\" WHERE (CodCliente=?1 AND Pagou=False)");
-  bancada::ComandoDireto linha(
-      c, "SELECT CodCliente, dtVencimento, Valor, Pagou FROM tblVencimentos WHERE rowid = ?1");
-  const auto codigos = bancada::codigosSorteados(bancada::clientes());
-  const std::string hoje = hojeIso();
-  std::vector<std::int64_t> lidas;
-  std::size_t i = 0;
-  long devedores = 0;
-  for (auto _ : state) {
-    comeca.executarAteOFim();
-    chaves.ligar(1, codigos[i++ % codigos.size()]);
-    lidas.clear();
-    while (chaves.passo()) lidas.push_back(chaves.inteiro(0));
-    chaves.reiniciar();
-    bool devedor = false;
-    for (const std::int64_t chave : lidas) {
-      linha.ligar(1, chave);
-      if (linha.passo() && linha.texto(1) <= hoje) devedor = true;
-      linha.reiniciar();
-    }
-    confirma.executarAteOFim();
-    devedores += devedor;
-  }
-  state.counters["devedores"] =
-      benchmark::Counter(static_cast<double>(devedores), benchmark::Counter::kAvgIterations);
-}
-
 BENCHMARK(situacaoNosso)->Name("5_situacao_do_cliente/nosso")->UseRealTime();
 BENCHMARK(situacaoSqlite)->Name("5_situacao_do_cliente/sqlite")->UseRealTime();
-// The floor beside the same bare query, in a group of its own: the target is ours's alone.
-BENCHMARK(situacaoPisoSqlite)->Name("5b_piso_da_situacao/chaves_e_linhas")->UseRealTime();
-BENCHMARK(situacaoSqlite)->Name("5b_piso_da_situacao/sqlite")->UseRealTime();
 
 }  // namespace

@@ -222,7 +222,10 @@ bool contemCom(Agulha& a, const unsigned char* h, int nh) {
 
 void apagarAgulha(void* p) { delete static_cast<Agulha*>(p); }
 
-void funcaoContem(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void funcaoContem(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (argc == 3) {
+    static_cast<VarreduraEmOrdem*>(sqlite3_user_data(ctx))->ver(sqlite3_value_int64(argv[2]));
+  }
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
     sqlite3_result_int(ctx, 0);
     return;
@@ -255,11 +258,15 @@ void funcaoContem(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 }  // namespace
 
-int registrarContem(sqlite3* db) {
+int registrarContem(sqlite3* db, VarreduraEmOrdem* varredura) {
   tabelaDeCaixa();  // built before the first row, not inside a query
-  return sqlite3_create_function_v2(db, kFuncaoContem, 2,
-                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                    funcaoContem, nullptr, nullptr, nullptr);
+  const int rc = sqlite3_create_function_v2(db, kFuncaoContem, 2,
+                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                            nullptr, funcaoContem, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK || varredura == nullptr) return rc;
+  // Counting is a side effect: this one must run for every row it is asked of.
+  return sqlite3_create_function_v2(db, kFuncaoContem, 3, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                    varredura, funcaoContem, nullptr, nullptr, nullptr);
 }
 
 bool contemSemCaixa(std::string_view palheiro, std::string_view agulha) {

@@ -287,7 +287,8 @@ void SqliteRecordset::FindFirst(const Condition& condition) {
 }
 
 std::optional<long> SqliteRecordset::procurar(const Condition& condicao) const {
-  const CondicaoSql c = compilar(condicao, *tabela_);
+  // A whole table's contains counts the rows it reads, to vouch for a scan that found nothing.
+  const CondicaoSql c = compilar(condicao, *tabela_, !condicao_);
   if (c.nunca) return std::nullopt;
   garantirChaves();
   if (chaves_.empty()) return std::nullopt;
@@ -303,10 +304,17 @@ std::optional<long> SqliteRecordset::procurar(const Condition& condicao) const {
     const int rc = ligar(busca, primeiro + static_cast<int>(i), c.parametros[i]);
     if (rc != SQLITE_OK) conexao_->falhar(rc);
   }
+  VarreduraEmOrdem& varredura = conexao_->varredura();
+  varredura.recomecar();
+  sqlite3_stmt_status(busca, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
   const std::optional<long> achada =
       chavesOrdenadas_ ? procurarNaOrdemDasChaves(busca) : procurarMenorPosicao(busca);
   // A damaged table can hide the row sought: "not found" must not stand for "unreadable".
-  if (!achada) conexao_->confirmarIntegridade(tabela_->nome);
+  // A scan that read every row of the table in order, as many as the set lists, has shown
+  // that it could; any other search (by an index, by key, over a query) has the table checked.
+  const int passos = sqlite3_stmt_status(busca, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+  if (!achada && (condicao_ || !varredura.leuTudoEmOrdem(passos, RecordCount())))
+    conexao_->confirmarIntegridade(tabela_->nome);
   return achada;
 }
 
