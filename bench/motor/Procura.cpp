@@ -47,7 +47,7 @@ void contemNosso(State& state) {
 
 // The same search as the first one after start-up: a new handle, its keys read (untimed), no
 // search before it. A search that finds nothing must tell "no such client" from a damaged
-// table; a scan that read every row in key order vouches for the table itself.
+// table; a scan of every row of a table whose keys came in order vouches for it.
 void contemNossoComVerificacao(State& state) {
   const auto condicao =
       engine::Condition::contains(std::string(clientes::Nome), kAgulhas[state.range(0)]);
@@ -92,7 +92,7 @@ void contemSoAscii(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // registered on it.
 void varrer(State& state, const char* sql, bool pararNaPrimeira) {
   bancada::ConexaoDireta c(bancada::banco());
-  engine::detalhe::registrarContem(c.db(), nullptr);
+  engine::detalhe::registrarContem(c.db());
   sqlite3_create_function_v2(c.db(), "contem_ascii", 2,
                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                              contemSoAscii, nullptr, nullptr, nullptr);

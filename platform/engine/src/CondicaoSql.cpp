@@ -26,13 +26,10 @@ CondicaoSql igual(const Condition& c, const Tabela& tabela) {
   return CondicaoSql{false, coluna + " = ?", {*valor}};
 }
 
-CondicaoSql contem(const Condition& c, const Tabela& tabela, bool contarChaves) {
+CondicaoSql contem(const Condition& c, const Tabela& tabela) {
   const Campo& campo = campoDe(tabela, c.field());
-  const std::string chave = contarChaves ? ", " + tabela.colunaRowid : std::string();
   return CondicaoSql{
-      false,
-      std::string(kFuncaoContem) + "(" + entreAspas(campo.nome) + ", ?" + chave + ")",
-      {c.value()}};
+      false, std::string(kFuncaoContem) + "(" + entreAspas(campo.nome) + ", ?)", {c.value()}};
 }
 
 CondicaoSql juntar(const char* operador, CondicaoSql a, CondicaoSql b) {
@@ -43,12 +40,12 @@ CondicaoSql juntar(const char* operador, CondicaoSql a, CondicaoSql b) {
 
 }  // namespace
 
-CondicaoSql compilar(const Condition& condicao, const Tabela& tabela, bool contarChaves) {
+CondicaoSql compilar(const Condition& condicao, const Tabela& tabela) {
   switch (condicao.op()) {
     case Condition::Op::Equals:
       return igual(condicao, tabela);
     case Condition::Op::Contains:
-      return contem(condicao, tabela, contarChaves);
+      return contem(condicao, tabela);
     case Condition::Op::Never:
       return CondicaoSql{true, {}, {}};
     case Condition::Op::And: {

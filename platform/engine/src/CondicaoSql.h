@@ -17,8 +17,6 @@ struct CondicaoSql {
 
 // kNoSuchField for a field the table does not have. A value the field's kind cannot hold
 // (a code that is not a number) matches nothing rather than failing.
-// With `contarChaves`, a contains alone gives each row's key to zel_contem to count (see
-// VarreduraEmOrdem).
-CondicaoSql compilar(const Condition& condicao, const Tabela& tabela, bool contarChaves = false);
+CondicaoSql compilar(const Condition& condicao, const Tabela& tabela);
 
 }  // namespace engine::detalhe

@@ -156,7 +156,7 @@ void Conexao::abrirComo(int flags, const std::string& nome) {
   sqlite3_busy_timeout(db_, kEsperaSeBloqueadoMs);
   // Connection settings only: neither writes to the file (but the pragma reads its header).
   rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = registrarContem(db_, &varredura_);
+  if (rc == SQLITE_OK) rc = registrarContem(db_);
   if (rc == SQLITE_OK) rc = registrarFaixas(db_);
   if (rc != SQLITE_OK) {
     EngineError erro = erroDoSqlite(db_, rc, caminho_);

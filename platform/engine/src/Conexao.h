@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "Comando.h"
-#include "VarreduraEmOrdem.h"
 
 namespace engine::detalhe {
 
@@ -58,8 +57,6 @@ class Conexao {
   // damaged file's error (SQLITE_CORRUPT); a sound table is not checked again until the file
   // changes.
   void confirmarIntegridade(const std::string& tabela);
-  // What the search under way has seen of its table (one search at a time per connection).
-  VarreduraEmOrdem& varredura() { return varredura_; }
 
   // Changes whenever another connection has committed since (PRAGMA data_version).
   std::int64_t versaoDosDados();
@@ -116,7 +113,6 @@ class Conexao {
   std::unordered_map<std::string, ComandoGuardado> guardados_;
   // Tables found sound, with the file's data version and this connection's changes then.
   std::unordered_map<std::string, std::pair<std::int64_t, std::int64_t>> integras_;
-  VarreduraEmOrdem varredura_;
   bool somenteLeitura_ = false;
   bool walVerificado_ = false;
   bool transacaoExterna_ = false;

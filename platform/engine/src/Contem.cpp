@@ -222,18 +222,17 @@ bool contemCom(Agulha& a, const unsigned char* h, int nh) {
 
 void apagarAgulha(void* p) { delete static_cast<Agulha*>(p); }
 
-void funcaoContem(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  if (argc == 3) {
-    static_cast<VarreduraEmOrdem*>(sqlite3_user_data(ctx))->ver(sqlite3_value_int64(argv[2]));
-  }
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-    sqlite3_result_int(ctx, 0);
-    return;
-  }
+void funcaoContem(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  // A NULL on either side matches nothing. The needle's kept preparation says it is not NULL,
+  // and a NULL name reads as no text: one call each per row, where a scan calls millions.
   auto* guardada = static_cast<Agulha*>(sqlite3_get_auxdata(ctx, 1));
   std::unique_ptr<Agulha> nova;
   Agulha* agulha = guardada;
   if (agulha == nullptr) {
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+      sqlite3_result_int(ctx, 0);
+      return;
+    }
     nova = std::make_unique<Agulha>();
     const auto* n = sqlite3_value_text(argv[1]);
     const int nn = sqlite3_value_bytes(argv[1]);
@@ -246,27 +245,23 @@ void funcaoContem(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     agulha = nova.get();
   }
   const auto* h = sqlite3_value_text(argv[0]);
-  const int nh = sqlite3_value_bytes(argv[0]);
-  if (h == nullptr) {
+  if (h == nullptr && sqlite3_value_type(argv[0]) != SQLITE_NULL) {
     sqlite3_result_error_nomem(ctx);
     return;
   }
-  sqlite3_result_int(ctx, contemCom(*agulha, h, nh) ? 1 : 0);
+  const bool contem = h != nullptr && contemCom(*agulha, h, sqlite3_value_bytes(argv[0]));
+  sqlite3_result_int(ctx, contem ? 1 : 0);
   // Last: SQLite may free the needle inside this very call.
   if (nova) sqlite3_set_auxdata(ctx, 1, nova.release(), apagarAgulha);
 }
 
 }  // namespace
 
-int registrarContem(sqlite3* db, VarreduraEmOrdem* varredura) {
+int registrarContem(sqlite3* db) {
   tabelaDeCaixa();  // built before the first row, not inside a query
-  const int rc = sqlite3_create_function_v2(db, kFuncaoContem, 2,
-                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                            nullptr, funcaoContem, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK || varredura == nullptr) return rc;
-  // Counting is a side effect: this one must run for every row it is asked of.
-  return sqlite3_create_function_v2(db, kFuncaoContem, 3, SQLITE_UTF8 | SQLITE_DIRECTONLY,
-                                    varredura, funcaoContem, nullptr, nullptr, nullptr);
+  return sqlite3_create_function_v2(db, kFuncaoContem, 2,
+                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                    funcaoContem, nullptr, nullptr, nullptr);
 }
 
 bool contemSemCaixa(std::string_view palheiro, std::string_view agulha) {

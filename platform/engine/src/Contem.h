@@ -4,17 +4,13 @@
 
 #include <string_view>
 
-#include "VarreduraEmOrdem.h"
-
 namespace engine::detalhe {
 
-// The SQL name of our case-folding "contains": zel_contem(haystack, needle), or
-// zel_contem(haystack, needle, rowid) to have each row's key counted into a VarreduraEmOrdem.
+// The SQL name of our case-folding "contains": zel_contem(haystack, needle).
 inline constexpr const char* kFuncaoContem = "zel_contem";
 
-// Registers zel_contem on a connection, the keys of its three-argument form counted into
-// `varredura` (that form left out without one); SQLite's result code.
-int registrarContem(sqlite3* db, VarreduraEmOrdem* varredura);
+// Registers zel_contem on a connection; SQLite's result code.
+int registrarContem(sqlite3* db);
 
 // The same test outside SQLite, for a store that cannot run zel_contem itself: true when
 // `palheiro` holds `agulha` with letters folded as above.

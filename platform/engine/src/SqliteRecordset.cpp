@@ -1,6 +1,7 @@
 #include "SqliteRecordset.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "CondicaoSql.h"
 #include "Conversao.h"
@@ -121,7 +122,12 @@ void SqliteRecordset::lerChaves() const {
   // Only a table full of holes gets here; its unused reserve was never touched anyway.
   if (chaves_.capacity() > 2 * chaves_.size() + 4096) chaves_.shrink_to_fit();
   chavesOrdenadas_ = true;
-  if (!condicao_ || chaves_.empty()) return;
+  if (!condicao_) {
+    chavesEmOrdem_ =
+        std::adjacent_find(chaves_.begin(), chaves_.end(), std::greater_equal<>()) == chaves_.end();
+    return;
+  }
+  if (chaves_.empty()) return;
   // A query lists its rows in key order, the order they were written in, whichever index
   // found them; its first row is current at once, as read with the keys.
   if (!std::is_sorted(chaves_.begin(), chaves_.end())) std::sort(chaves_.begin(), chaves_.end());
@@ -287,8 +293,7 @@ void SqliteRecordset::FindFirst(const Condition& condition) {
 }
 
 std::optional<long> SqliteRecordset::procurar(const Condition& condicao) const {
-  // A whole table's contains counts the rows it reads, to vouch for a scan that found nothing.
-  const CondicaoSql c = compilar(condicao, *tabela_, !condicao_);
+  const CondicaoSql c = compilar(condicao, *tabela_);
   if (c.nunca) return std::nullopt;
   garantirChaves();
   if (chaves_.empty()) return std::nullopt;
@@ -304,18 +309,23 @@ std::optional<long> SqliteRecordset::procurar(const Condition& condicao) const {
     const int rc = ligar(busca, primeiro + static_cast<int>(i), c.parametros[i]);
     if (rc != SQLITE_OK) conexao_->falhar(rc);
   }
-  VarreduraEmOrdem& varredura = conexao_->varredura();
-  varredura.recomecar();
   sqlite3_stmt_status(busca, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
   const std::optional<long> achada =
       chavesOrdenadas_ ? procurarNaOrdemDasChaves(busca) : procurarMenorPosicao(busca);
   // A damaged table can hide the row sought: "not found" must not stand for "unreadable".
-  // A scan that read every row of the table in order, as many as the set lists, has shown
-  // that it could; any other search (by an index, by key, over a query) has the table checked.
   const int passos = sqlite3_stmt_status(busca, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
-  if (!achada && (condicao_ || !varredura.leuTudoEmOrdem(passos, RecordCount())))
-    conexao_->confirmarIntegridade(tabela_->nome);
+  if (!achada && !varreuATabelaInteira(passos)) conexao_->confirmarIntegridade(tabela_->nome);
   return achada;
+}
+
+// A table's B-tree gives its rows in strictly ascending keys; the cells of a damaged page read
+// back as rows whose keys go back (zeroed cells have key 0), and a page SQLite cannot read
+// fails the statement. So a whole table whose keys came in strictly ascending order when they
+// were read, scanned row by row (`passos`: SQLITE_STMTSTATUS_FULLSCAN_STEP, the moves to a
+// next row, one fewer than the rows) through as many rows as the set lists, was read whole:
+// the scan needs no check of the table. A search by an index or by key, or over a query, does.
+bool SqliteRecordset::varreuATabelaInteira(int passos) const {
+  return !condicao_ && chavesEmOrdem_ && passos > 0 && passos + 1L == RecordCount();
 }
 
 // Both the keys and the matches ascend: the first match that is one of ours is the answer.

@@ -54,6 +54,7 @@ class SqliteRecordset final : public RecordsetPorChaves {
   std::optional<long> procurar(const Condition& condicao) const;
   std::optional<long> procurarNaOrdemDasChaves(sqlite3_stmt* busca) const;
   std::optional<long> procurarMenorPosicao(sqlite3_stmt* busca) const;
+  bool varreuATabelaInteira(int passos) const;
 
   // The error for a row not found by its key: deleted by another copy, or the file's damage.
   EngineError linhaSumida() const;
@@ -74,6 +75,8 @@ class SqliteRecordset final : public RecordsetPorChaves {
   mutable bool fonteComNumeros_ = false;  // they could not be taken out: a text used once
 
   mutable bool chavesLidas_ = false;
+  // A whole table's keys came strictly ascending, as only a sound B-tree gives them.
+  mutable bool chavesEmOrdem_ = false;
   // A whole table's ends when it was opened: its keys, read later, stop at the last one, so
   // rows added since are left out as they would have been had the keys been read then.
   std::optional<std::int64_t> primeiraChave_;
