@@ -28,9 +28,10 @@ void situacaoNosso(State& state) {
     const auto parcelas =
         dbPrincipal->OpenRecordset(dados::consultaParcelasEmAberto(codigos[i++ % codigos.size()]));
     const int dtVencimento = parcelas->fieldIndex(dados::tblVencimentos::dtVencimento);
+    const relogio::Instante agora = relogio::agora();
     bool devedor = false;
     for (; !parcelas->isEOF(); parcelas->MoveNext()) {
-      if (dados::estaVencida(parcelas->Field(dtVencimento), relogio::agora())) devedor = true;
+      if (dados::estaVencida(parcelas->Field(dtVencimento), agora)) devedor = true;
     }
     devedores += devedor;
   }

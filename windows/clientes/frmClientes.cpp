@@ -203,9 +203,10 @@ void frmClientes::mostrarSituacao() {
 
   const auto parcelas = dbPrincipal_.OpenRecordset(dados::consultaParcelasEmAberto(*codigo));
   const int dtVencimento = parcelas->fieldIndex(dados::tblVencimentos::dtVencimento);
+  const relogio::Instante agora = relogio::agora();  // one moment for the whole pass
   cboSituação->setCurrentIndex(kNormal);
   for (; !parcelas->isEOF(); parcelas->MoveNext()) {
-    if (dados::estaVencida(parcelas->Field(dtVencimento), relogio::agora()))
+    if (dados::estaVencida(parcelas->Field(dtVencimento), agora))
       cboSituação->setCurrentIndex(kDevedor);
   }
 }
