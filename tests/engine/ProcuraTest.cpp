@@ -204,7 +204,9 @@ TEST_F(ProcuraNoBanco, consultaPorOutroIndiceVemNaOrdemDasChaves) {
 // More rows than are read with the keys, found in the reverse of key order: each row still
 // shows its own values, the first at once and the others as they become current.
 TEST_F(ProcuraNoBanco, muitasLinhasForaDaOrdemDasChaves) {
-  std::string sql = "INSERT INTO tblVencimentos VALUES ";
+  // Without the index by (CodCliente, Pagou) SQLite takes the one of open instalments.
+  std::string sql = noServidor() ? "" : "DROP INDEX ixVencimentosClientePagou;";
+  sql += "INSERT INTO tblVencimentos VALUES ";
   for (int i = 0; i < 40; ++i) {
     char linha[64];
     std::snprintf(linha, sizeof linha, "%s(1, '2024-%02d-%02d', %d, 0)", i ? ", " : "", 12 - i / 4,
@@ -212,6 +214,12 @@ TEST_F(ProcuraNoBanco, muitasLinhasForaDaOrdemDasChaves) {
     sql += linha;
   }
   executarSql(caminho, sql);
+  if (!noServidor()) {
+    ASSERT_EQ(contarLinhas(caminho,
+                           "SELECT rowid FROM tblVencimentos WHERE CodCliente = 1 AND Pagou = 0"),
+              40)
+        << "o plano não leu as linhas fora da ordem das chaves";
+  }
   auto db = abrir();
   auto rs =
       db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente = 1 AND Pagou = False");
@@ -222,6 +230,33 @@ TEST_F(ProcuraNoBanco, muitasLinhasForaDaOrdemDasChaves) {
   }
   EXPECT_TRUE(rs->isEOF());
 }
+
+// A query's condition selects what SQLite's own reading of it selects, whichever way the store
+// rewrites it: yes/no written as -1 or 2 by another program, TRUE and FALSE as truth tests after
+// IS, as numbers after =, inside quotes and comments, next to a dot.
+class CondicaoDaConsulta : public BancoDeTeste,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CondicaoDaConsulta, selecionaOQueOSqliteSeleciona) {
+  SO_NO_ARQUIVO();
+  executarSql(
+      caminho,
+      "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, -1), (1, '2024-02-10', 20, 1),"
+      " (1, '2024-03-10', 30, 0), (2, 'True', 40, 0), (2, 'False', 50, 2)");
+  const std::string condicao = GetParam();
+  const auto rs = abrir()->OpenRecordset("SELECT * FROM tblVencimentos WHERE " + condicao);
+  EXPECT_EQ(rs->RecordCount(),
+            contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE " + condicao));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, CondicaoDaConsulta,
+                         ::testing::Values("CodCliente = 1 AND Pagou = False",
+                                           "CodCliente = 1 AND Pagou = TRUE", "Pagou IS TRUE",
+                                           "Pagou IS NOT TRUE", "Pagou IS FALSE",
+                                           "Pagou is not false AND CodCliente = 1",
+                                           "dtVencimento = 'True'", "Pagou = false -- or true\n",
+                                           "Pagou = /* true */ false",
+                                           "tblVencimentos . Pagou = False"));
 
 // Many different query texts in one session: the connection's store of statements fills up
 // and is emptied while searches and reads are under way.

@@ -301,9 +301,10 @@ std::int64_t Conexao::numeroDe(const char* pragma) {
 std::int64_t Conexao::versaoDosDados() { return numeroDe("PRAGMA data_version"); }
 std::int64_t Conexao::versaoDoEsquema() { return numeroDe("PRAGMA schema_version"); }
 
-unsigned Conexao::versaoDoArquivo() const {
+std::optional<unsigned> Conexao::versaoDoArquivo() const {
   unsigned versao = 0;
-  sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &versao);
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &versao) != SQLITE_OK)
+    return std::nullopt;
   return versao;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,7 +65,8 @@ class Conexao {
   std::int64_t versaoDoEsquema();
   // Changes with every commit to the file, this connection's own included, as of the last
   // read transaction begun; asked of SQLite without a statement (SQLITE_FCNTL_DATA_VERSION).
-  unsigned versaoDoArquivo() const;
+  // None where SQLite cannot tell.
+  std::optional<unsigned> versaoDoArquivo() const;
 
   // The outer transaction of BeginTrans/CommitTrans/Rollback.
   void comecarTransacao();

@@ -19,6 +19,14 @@ bool mesmaPalavra(std::string_view palavra, std::string_view maiusculas) {
   }
   return true;
 }
+// The word t[i, fim) has a dot before or after it, blanks aside: part of a qualified name.
+bool juntoDePonto(std::string_view t, std::size_t i, std::size_t fim) {
+  while (i > 0 && (t[i - 1] == ' ' || t[i - 1] == '\t' || t[i - 1] == '\n' || t[i - 1] == '\r'))
+    --i;
+  while (fim < t.size() && (t[fim] == ' ' || t[fim] == '\t' || t[fim] == '\n' || t[fim] == '\r'))
+    ++fim;
+  return (i > 0 && t[i - 1] == '.') || (fim < t.size() && t[fim] == '.');
+}
 bool continuaNumero(char c) { return letraDeNome(c) || digito(c) || c == '.'; }
 
 // Where the quoted piece that opens at `i` ends (one past its closing quote).
@@ -61,6 +69,7 @@ CondicaoComParametros tirarNumeros(std::string_view t, bool logicosComoNumeros) 
   r.sql.reserve(t.size() + 8);
   // Text is copied in runs, up to each piece that is written otherwise.
   std::size_t copiadoAte = 0;
+  std::string_view anterior, antesDaAnterior;  // the last two words met
   const auto trocar = [&](std::size_t de, std::size_t ate, std::string_view por) {
     r.sql.append(t.substr(copiadoAte, de - copiadoAte));
     r.sql.append(por);
@@ -77,12 +86,18 @@ CondicaoComParametros tirarNumeros(std::string_view t, bool logicosComoNumeros) 
       std::size_t fim = i;
       while (fim < t.size() && (letraDeNome(t[fim]) || digito(t[fim]))) ++fim;
       const std::string_view palavra = t.substr(i, fim - i);
-      const bool depoisDePonto = i > 0 && t[i - 1] == '.';  // t.False names a field
-      if (logicosComoNumeros && !depoisDePonto && mesmaPalavra(palavra, "TRUE")) {
+      // "x IS TRUE" tests truth (2 IS TRUE holds, 2 IS 1 does not), and t.False names a field.
+      const bool trocavel =
+          logicosComoNumeros && !mesmaPalavra(anterior, "IS") &&
+          !(mesmaPalavra(anterior, "NOT") && mesmaPalavra(antesDaAnterior, "IS")) &&
+          !juntoDePonto(t, i, fim);
+      if (trocavel && mesmaPalavra(palavra, "TRUE")) {
         trocar(i, fim, "1");
-      } else if (logicosComoNumeros && !depoisDePonto && mesmaPalavra(palavra, "FALSE")) {
+      } else if (trocavel && mesmaPalavra(palavra, "FALSE")) {
         trocar(i, fim, "0");
       }
+      antesDaAnterior = anterior;
+      anterior = palavra;
       i = fim;
     } else if (digito(c)) {
       std::size_t fim = i;

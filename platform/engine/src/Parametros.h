@@ -19,7 +19,8 @@ struct CondicaoComParametros {
 // prefix stay as they are; a text that already has parameters of its own is left untouched.
 // With `logicosComoNumeros`, the words True and False are written as the literals 1 and 0 they
 // stand for in SQLite: only a condition that says "Pagou = 0" in its text may use an index
-// limited to the open instalments (the caller knows no field is named so).
+// limited to the open instalments (the caller knows no field is named so). After IS and IS NOT
+// they test truth instead, and next to a dot they are names: those stay as written.
 CondicaoComParametros tirarNumeros(std::string_view condicao, bool logicosComoNumeros = false);
 
 }  // namespace engine::detalhe

@@ -76,8 +76,8 @@ std::unique_ptr<Recordset> SqliteDatabase::abrirConsulta(Fonte& fonte) {
 }
 
 bool SqliteDatabase::aindaAtual(TabelaLida& lida) {
-  const unsigned versao = conexao_->versaoDoArquivo();
-  if (versao == lida.versaoDoArquivo) return true;
+  const std::optional<unsigned> versao = conexao_->versaoDoArquivo();
+  if (versao && versao == lida.versaoDoArquivo) return true;
   if (conexao_->versaoDoEsquema() != lida.tabela->versaoDoEsquema) return false;
   lida.versaoDoArquivo = versao;
   return true;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "Conexao.h"
 #include "Esquema.h"
@@ -32,7 +33,7 @@ class SqliteDatabase final : public Database {
  private:
   struct TabelaLida {
     std::shared_ptr<const Tabela> tabela;
-    unsigned versaoDoArquivo = 0;  // when its layout was last found current
+    std::optional<unsigned> versaoDoArquivo;  // when its layout was last found current
   };
 
   std::shared_ptr<const Tabela> tabela(const std::string& nome);

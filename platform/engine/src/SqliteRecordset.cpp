@@ -83,6 +83,8 @@ void SqliteRecordset::lerChaves() const {
       chaves = comandoComAFonte(tabela_->leituras.consulta, "");
     } else {
       if (!primeiraChave_) return;  // empty when opened
+      // Before the keys: a write by another program in between only makes it look newer.
+      versaoNasChaves_ = conexao_->versaoDosDados();
       chaves = conexao_->guardado(sqlDasChavesDaTabela(*tabela_));
       sqlite3_bind_int64(chaves.get(), 1, *primeiraChave_);
       sqlite3_bind_int64(chaves.get(), 2, *ultimaChave_);
@@ -321,11 +323,13 @@ std::optional<long> SqliteRecordset::procurar(const Condition& condicao) const {
 // A table's B-tree gives its rows in strictly ascending keys; the cells of a damaged page read
 // back as rows whose keys go back (zeroed cells have key 0), and a page SQLite cannot read
 // fails the statement. So a whole table whose keys came in strictly ascending order when they
-// were read, scanned row by row (`passos`: SQLITE_STMTSTATUS_FULLSCAN_STEP, the moves to a
-// next row, one fewer than the rows) through as many rows as the set lists, was read whole:
-// the scan needs no check of the table. A search by an index or by key, or over a query, does.
+// were read, that no other program has written to since, and that the search, in key order,
+// scanned row by row (`passos`: SQLITE_STMTSTATUS_FULLSCAN_STEP, the moves to a next row, one
+// fewer than the rows) through as many rows as the set lists, was read whole: the scan needs
+// no check of the table. A search by an index or by key, or over a query, does.
 bool SqliteRecordset::varreuATabelaInteira(int passos) const {
-  return !condicao_ && chavesEmOrdem_ && passos > 0 && passos + 1L == RecordCount();
+  return !condicao_ && chavesOrdenadas_ && chavesEmOrdem_ && passos > 0 &&
+         passos + 1L == RecordCount() && conexao_->versaoDosDados() == versaoNasChaves_;
 }
 
 // Both the keys and the matches ascend: the first match that is one of ours is the answer.
