@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QProgressDialog>
 
+#include "ui/DialogoDeProgresso.h"
+
 namespace janelas {
 namespace {
 std::chrono::milliseconds g_espera{500};
@@ -21,14 +23,7 @@ Progresso::~Progresso() { delete dialogo_; }
 bool Progresso::continuar() {
   if (cancelado_) return false;
   if (!dialogo_ && desde_.elapsed() >= g_espera.count()) {
-    dialogo_ = new QProgressDialog(texto_, QStringLiteral("Cancelar"), 0, 0, janela_);
-    dialogo_->setObjectName(QStringLiteral("dlgProgresso"));
-    dialogo_->setWindowTitle(QStringLiteral("Zelmora"));
-    dialogo_->setWindowModality(Qt::ApplicationModal);
-    dialogo_->setMinimumDuration(0);
-    dialogo_->setAutoClose(false);
-    dialogo_->setAutoReset(false);
-    dialogo_->show();
+    dialogo_ = ui::abrirDialogoDeProgresso(texto_, 0, janela_, QStringLiteral("dlgProgresso"));
     QApplication::processEvents();
     ultimaVez_.restart();
   }

@@ -13,6 +13,14 @@ std::string maiusculasAscii(std::string_view s) {
   return r;
 }
 
+std::string textoDaColuna(sqlite3_stmt* s, int coluna) {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, coluna));
+  return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(s, coluna)))
+           : std::string();
+}
+
+}  // namespace
+
 bool iguaisSemCaixaAscii(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            const auto baixa = [](char c) {
@@ -21,14 +29,6 @@ bool iguaisSemCaixaAscii(std::string_view a, std::string_view b) {
            return baixa(x) == baixa(y);
          });
 }
-
-std::string textoDaColuna(sqlite3_stmt* s, int coluna) {
-  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, coluna));
-  return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(s, coluna)))
-           : std::string();
-}
-
-}  // namespace
 
 FieldKind tipoDeclarado(std::string_view declarado) {
   const std::string t = maiusculasAscii(declarado);

@@ -52,6 +52,9 @@ Tabela lerTabela(const Conexao& conexao, std::string_view nome);
 // The program's own kinds and references for `t`, where `definicoes` has the table.
 void aplicarDefinicoes(const Conexao& conexao, Tabela& t, const Definicoes& definicoes);
 
+// Equal but for the case of ASCII letters, as SQLite compares names and keywords.
+bool iguaisSemCaixaAscii(std::string_view a, std::string_view b);
+
 int indiceDoCampo(const std::vector<Campo>& campos, std::string_view nome);
 
 }  // namespace engine::detalhe

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "Esquema.h"
+
 namespace engine::detalhe {
 namespace {
 
@@ -9,15 +11,6 @@ bool digito(char c) { return c >= '0' && c <= '9'; }
 bool letraDeNome(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' ||
          static_cast<unsigned char>(c) >= 0x80;
-}
-bool mesmaPalavra(std::string_view palavra, std::string_view maiusculas) {
-  if (palavra.size() != maiusculas.size()) return false;
-  for (std::size_t k = 0; k < palavra.size(); ++k) {
-    const char c = palavra[k];
-    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != maiusculas[k])
-      return false;
-  }
-  return true;
 }
 // The word t[i, fim) has a dot before or after it, blanks aside: part of a qualified name.
 bool juntoDePonto(std::string_view t, std::size_t i, std::size_t fim) {
@@ -88,12 +81,12 @@ CondicaoComParametros tirarNumeros(std::string_view t, bool logicosComoNumeros) 
       const std::string_view palavra = t.substr(i, fim - i);
       // "x IS TRUE" tests truth (2 IS TRUE holds, 2 IS 1 does not), and t.False names a field.
       const bool trocavel =
-          logicosComoNumeros && !mesmaPalavra(anterior, "IS") &&
-          !(mesmaPalavra(anterior, "NOT") && mesmaPalavra(antesDaAnterior, "IS")) &&
+          logicosComoNumeros && !iguaisSemCaixaAscii(anterior, "IS") &&
+          !(iguaisSemCaixaAscii(anterior, "NOT") && iguaisSemCaixaAscii(antesDaAnterior, "IS")) &&
           !juntoDePonto(t, i, fim);
-      if (trocavel && mesmaPalavra(palavra, "TRUE")) {
+      if (trocavel && iguaisSemCaixaAscii(palavra, "TRUE")) {
         trocar(i, fim, "1");
-      } else if (trocavel && mesmaPalavra(palavra, "FALSE")) {
+      } else if (trocavel && iguaisSemCaixaAscii(palavra, "FALSE")) {
         trocar(i, fim, "0");
       }
       antesDaAnterior = anterior;

@@ -152,12 +152,7 @@ void SqliteRecordset::guardarAdiante(sqlite3_stmt* s, std::int64_t chave) const 
     if (chave > maior->first) return;  // the usual case: keys come in ascending order
     lidasAdiante_.erase(maior);
   }
-  std::vector<Value> linha;
-  linha.reserve(tabela_->campos.size());
-  for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
-    linha.push_back(lerColuna(s, static_cast<int>(i + 1), tabela_->campos[i]));
-  }
-  lidasAdiante_.emplace_back(chave, std::move(linha));
+  lidasAdiante_.emplace_back(chave, lerCampos(s, 1));
 }
 
 // `antes` (source's condition) `depois`, with the condition's numbers bound as ?1, ?2...; the
@@ -197,10 +192,15 @@ std::optional<std::vector<Value>> SqliteRecordset::lerLinha(std::int64_t chave) 
   const int rc = sqlite3_step(s);
   if (rc == SQLITE_DONE) return std::nullopt;
   if (rc != SQLITE_ROW) conexao_->falhar(rc);
+  return lerCampos(s, 0);
+}
+
+// The table's fields from the statement's row, the first in column `primeira`.
+std::vector<Value> SqliteRecordset::lerCampos(sqlite3_stmt* s, int primeira) const {
   std::vector<Value> linha;
   linha.reserve(tabela_->campos.size());
   for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
-    linha.push_back(lerColuna(s, static_cast<int>(i), tabela_->campos[i]));
+    linha.push_back(lerColuna(s, primeira + static_cast<int>(i), tabela_->campos[i]));
   }
   return linha;
 }

@@ -46,6 +46,7 @@ class SqliteRecordset final : public RecordsetPorChaves {
   bool vazio() const override;
   // The stored values of one row; nullopt when the row is gone from the store.
   std::optional<std::vector<Value>> lerLinha(std::int64_t chave) const;
+  std::vector<Value> lerCampos(sqlite3_stmt* s, int primeira) const;
   const std::vector<Value>* linhaAtual() const;
   void guardarLinhaAtual(std::int64_t chave) const;
   void espiarEmBloco(long posicao) const;

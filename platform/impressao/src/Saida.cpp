@@ -19,6 +19,7 @@
 #include "dados/GravacaoSegura.h"
 #include "impressao/Impresso.h"
 #include "ui/DialogoDeArquivo.h"
+#include "ui/DialogoDeProgresso.h"
 #include "ui/MsgBox.h"
 
 namespace impressao {
@@ -38,14 +39,8 @@ class ProgressoDasPaginas {
 
   bool antesDaPagina(int pagina, int paginas) {
     if (!dialogo_ && desde_.elapsed() >= g_esperaDoProgresso.count()) {
-      dialogo_ = new QProgressDialog(QString(), QStringLiteral("Cancelar"), 0, paginas, janela_);
-      dialogo_->setObjectName(QStringLiteral("dlgProgressoDaImpressao"));
-      dialogo_->setWindowTitle(QStringLiteral("Zelmora"));
-      dialogo_->setWindowModality(Qt::ApplicationModal);
-      dialogo_->setMinimumDuration(0);
-      dialogo_->setAutoClose(false);
-      dialogo_->setAutoReset(false);
-      dialogo_->show();
+      dialogo_ = ui::abrirDialogoDeProgresso(QString(), paginas, janela_,
+                                             QStringLiteral("dlgProgressoDaImpressao"));
     }
     if (!dialogo_) return true;
     dialogo_->setLabelText(QStringLiteral("Gerando a página %1 de %2...").arg(pagina).arg(paginas));
