@@ -4,10 +4,14 @@ namespace apoio {
 namespace {
 ui::Resposta ultimoBotao(ui::Botoes botoes) {
   switch (botoes) {
-    case ui::Botoes::OK: return ui::Resposta::OK;
-    case ui::Botoes::OKCancel: return ui::Resposta::Cancel;
-    case ui::Botoes::YesNo: return ui::Resposta::No;
-    case ui::Botoes::YesNoPadraoNao: return ui::Resposta::No;
+    case ui::Botoes::OK:
+      return ui::Resposta::OK;
+    case ui::Botoes::OKCancel:
+      return ui::Resposta::Cancel;
+    case ui::Botoes::YesNo:
+      return ui::Resposta::No;
+    case ui::Botoes::YesNoPadraoNao:
+      return ui::Resposta::No;
   }
   return ui::Resposta::OK;
 }

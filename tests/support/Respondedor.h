@@ -15,7 +15,10 @@ class RespondedorDeTeste {
 
   void responder(ui::Resposta resposta) { respostas_.push_back(resposta); }
   const QList<ui::Pergunta>& perguntas() const { return perguntas_; }
-  void limpar() { perguntas_.clear(); respostas_.clear(); }
+  void limpar() {
+    perguntas_.clear();
+    respostas_.clear();
+  }
 
  private:
   std::deque<ui::Resposta> respostas_;
