@@ -15,25 +15,20 @@ namespace engine::detalhe {
 namespace {
 
 // Every code point of the Basic Multilingual Plane mapped to its folded form, built once from
-// the C library's Unicode tables. The C.UTF-8 locale is asked for by name, so the folding is
-// the same whatever locale the process runs under (the "C" locale would fold ASCII only).
+// the C library's Unicode tables. The C.UTF-8 locale (which Debian's libc always ships) is asked
+// for by name, so the folding is the same whatever locale the process runs under: the "C"
+// locale would fold ASCII only.
 class TabelaDeCaixa {
  public:
-  TabelaDeCaixa() {
-    locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    if (unicode == static_cast<locale_t>(0)) {
-      unicode = newlocale(LC_CTYPE_MASK, "en_US.UTF-8", static_cast<locale_t>(0));
-    }
-    locale_ = unicode;
+  TabelaDeCaixa() : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0))) {
     for (std::uint32_t c = 0; c < tabela_.size(); ++c) {
-      tabela_[c] = static_cast<char16_t>(dobrarSemLocale(c));
+      tabela_[c] = static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
     }
-    if (locale_ != static_cast<locale_t>(0)) {
-      for (std::uint32_t c = 0x80; c < tabela_.size(); ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF) continue;
-        const std::uint32_t dobrado = dobrarPeloLocale(c);
-        if (dobrado <= 0xFFFF) tabela_[c] = static_cast<char16_t>(dobrado);
-      }
+    if (locale_ == static_cast<locale_t>(0)) return;
+    for (std::uint32_t c = 0x80; c < tabela_.size(); ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;
+      const std::uint32_t dobrado = dobrarPeloLocale(c);
+      if (dobrado <= 0xFFFF) tabela_[c] = static_cast<char16_t>(dobrado);
     }
   }
   ~TabelaDeCaixa() {
@@ -54,27 +49,7 @@ class TabelaDeCaixa {
     return static_cast<std::uint32_t>(towlower_l(maiuscula, locale_));
   }
 
-  // The alphabets our clients' names are written in, for a system without the C.UTF-8
-  // locale: Latin-1, Latin Extended-A, Greek and Cyrillic capitals.
-  static std::uint32_t dobrarSemLocale(std::uint32_t c) {
-    const auto entre = [c](std::uint32_t a, std::uint32_t b) { return c >= a && c <= b; };
-    if (entre('A', 'Z') || (entre(0xC0, 0xDE) && c != 0xD7)) return c + 0x20;
-    if (entre(0x100, 0x137) || entre(0x14A, 0x177)) return c | 1u;
-    if ((entre(0x139, 0x148) || entre(0x179, 0x17E)) && (c & 1u)) return c + 1;
-    if (c == 0x178) return 0xFF;
-    if (c == 0x17F) return 's';
-    if ((entre(0x391, 0x3A9) && c != 0x3A2)) return c + 0x20;
-    if (c == 0x3C2) return 0x3C3;
-    if (c == 0x386) return 0x3AC;
-    if (entre(0x388, 0x38A)) return c + 0x25;
-    if (c == 0x38C) return 0x3CC;
-    if (entre(0x38E, 0x38F)) return c + 0x3F;
-    if (entre(0x410, 0x42F)) return c + 0x20;
-    if (entre(0x400, 0x40F)) return c + 0x50;
-    return c;
-  }
-
-  locale_t locale_ = static_cast<locale_t>(0);
+  locale_t locale_;
   std::array<char16_t, 0x10000> tabela_{};
 };
 

@@ -24,7 +24,7 @@ class Database {
   virtual ~Database() = default;
 
   // A table name ("tblClientes": every row, in key order) or an SQL text of the one form the
-  // program uses, "SELECT * FROM <table> [WHERE <condition>][;]" (rows in the store's order).
+  // program uses, "SELECT * FROM <table> [WHERE <condition>][;]" (rows in key order).
   // The condition is the program's own text, never a user's. Anything else: kUnsupportedSource.
   virtual std::unique_ptr<Recordset> OpenRecordset(std::string_view source) = 0;
 

@@ -32,10 +32,10 @@ class RecordsetObserver {
   virtual void afterChange() {}
 };
 
-// A dynaset: the keys of its rows, read once (in key order for a table, in the store's order
-// for a query), and the current row's values, read when it becomes current. A query reads its
-// keys on opening; a whole table only proves itself readable then and reads its keys when
-// first moved in or asked for its count or position, leaving out rows added after opening.
+// A dynaset: the keys of its rows, read once and listed in key order (a table's and a query's
+// alike, on either store), and the current row's values, read when it becomes current. A query
+// reads its keys on opening; a whole table only proves itself readable then and reads its keys
+// when first moved in or asked for its count or position, leaving out rows added after opening.
 // Position, count, moves and bookmarks cost nothing that grows with the set.
 class Recordset {
  public:
