@@ -20,6 +20,7 @@ ui::Resposta ultimoBotao(ui::Botoes botoes) {
 RespondedorDeTeste::RespondedorDeTeste() {
   ui::fixarRespondedor([this](const ui::Pergunta& p) {
     perguntas_.append(p);
+    if (aoPerguntar_) aoPerguntar_(p);
     if (respostas_.empty()) return ultimoBotao(p.botoes);
     const ui::Resposta r = respostas_.front();
     respostas_.pop_front();

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 
 #include "ui/MsgBox.h"
 
@@ -19,10 +20,15 @@ class RespondedorDeTeste {
     perguntas_.clear();
     respostas_.clear();
   }
+  // Runs while a box is up, before it is answered: a test changes the world under a question.
+  void aoPerguntar(std::function<void(const ui::Pergunta&)> acao) {
+    aoPerguntar_ = std::move(acao);
+  }
 
  private:
   std::deque<ui::Resposta> respostas_;
   QList<ui::Pergunta> perguntas_;
+  std::function<void(const ui::Pergunta&)> aoPerguntar_;
 };
 
 }  // namespace apoio

@@ -80,6 +80,31 @@ class TesteMsgBox : public QObject {
     QCOMPARE(titulo, QStringLiteral("Zelmora"));
   }
 
+  // The details stay out of the main text, behind a button in Portuguese; the responder sees
+  // them apart.
+  void detalhesFicamAtrasDeUmBotao() {
+    QString texto, detalhes;
+    QStringList botoes;
+    QTimer::singleShot(0, [&] {
+      auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caixa) return;
+      texto = caixa->text();
+      detalhes = caixa->detailedText();
+      for (QAbstractButton* b : caixa->buttons()) botoes << b->text();
+      QTest::keyClick(caixa, Qt::Key_Escape);
+    });
+    ui::MsgBox(nullptr, QStringLiteral("O arquivo está danificado."), ui::Botoes::OK,
+               ui::Icone::Erro, {}, QStringLiteral("*** in database main ***"));
+    QCOMPARE(texto, QStringLiteral("O arquivo está danificado."));
+    QCOMPARE(detalhes, QStringLiteral("*** in database main ***"));
+    QVERIFY2(botoes.contains(QStringLiteral("Mostrar detalhes...")), qPrintable(botoes.join('|')));
+
+    apoio::RespondedorDeTeste respondedor;
+    ui::MsgBox(nullptr, QStringLiteral("Texto"), ui::Botoes::OK, ui::Icone::Erro, {},
+               QStringLiteral("detalhe"));
+    QCOMPARE(respondedor.perguntas().front().detalhes, QStringLiteral("detalhe"));
+  }
+
   void guardaMostraOErroESegue() {
     apoio::RespondedorDeTeste respondedor;
     const bool correu = ui::executar(nullptr, [] {

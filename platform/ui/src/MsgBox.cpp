@@ -57,6 +57,7 @@ Resposta mostrarCaixa(QWidget* parent, const Pergunta& pergunta) {
   QMessageBox caixa(iconeDe(pergunta.icone), pergunta.titulo, pergunta.texto, QMessageBox::NoButton,
                     parent);
   caixa.setTextFormat(Qt::PlainText);  // a client's name with "<" must show as typed
+  if (!pergunta.detalhes.isEmpty()) caixa.setDetailedText(pergunta.detalhes);
   const std::vector<Botao> botoes = botoesDe(pergunta.botoes);
   std::vector<std::pair<QPushButton*, Resposta>> criados;
   for (const Botao& botao : botoes)
@@ -73,8 +74,9 @@ Resposta mostrarCaixa(QWidget* parent, const Pergunta& pergunta) {
 }  // namespace
 
 Resposta MsgBox(QWidget* parent, const QString& texto, Botoes botoes, Icone icone,
-                const QString& titulo) {
-  const Pergunta pergunta{texto, titulo.isEmpty() ? kTituloDoPrograma : titulo, botoes, icone};
+                const QString& titulo, const QString& detalhes) {
+  const Pergunta pergunta{texto, titulo.isEmpty() ? kTituloDoPrograma : titulo, botoes, icone,
+                          detalhes};
   if (const Respondedor& respondedor = respondedorAtual()) return respondedor(pergunta);
   return mostrarCaixa(parent, pergunta);
 }
