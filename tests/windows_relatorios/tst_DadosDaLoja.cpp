@@ -49,6 +49,28 @@ class TesteJanelaDadosDaLoja : public QObject {
     QCOMPARE(impressao::lerDadosDaLoja().nome, QStringLiteral("Mercadinho São Jorge"));
   }
 
+  // What the window accepts is what the check in data/ accepts, letters of a CNPJ included.
+  void documentoAceitoOuRecusado_data() {
+    QTest::addColumn<QString>("documento");
+    QTest::addColumn<bool>("aceito");
+    QTest::newRow("cnpj alfanumérico") << QStringLiteral("12.ABC.345/01DE-35") << true;
+    QTest::newRow("cnpj alfanumérico errado") << QStringLiteral("12.ABC.345/01DE-36") << false;
+    QTest::newRow("cnpj numérico") << QStringLiteral("11.222.333/0001-81") << true;
+    QTest::newRow("cnpj repetido") << QStringLiteral("00.000.000/0000-00") << false;
+  }
+  void documentoAceitoOuRecusado() {
+    QFETCH(QString, documento);
+    QFETCH(bool, aceito);
+    apoio::RespondedorDeTeste respostas;
+    janelas::frmDadosDaLoja janela;
+    janela.show();
+    janela.txtDocumento->setText(documento);
+    QTest::mouseClick(janela.cmdOK, Qt::LeftButton);
+    QCOMPARE(respostas.perguntas().isEmpty(), aceito);
+    QCOMPARE(janela.isVisible(), !aceito);
+    if (aceito) QCOMPARE(impressao::lerDadosDaLoja().documento, documento);
+  }
+
   void documentoVazioEPermitido() {
     apoio::RespondedorDeTeste respostas;
     janelas::frmDadosDaLoja janela;

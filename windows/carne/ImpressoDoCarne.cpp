@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "dados/Documentos.h"
 #include "ui/Formato.h"
 
 namespace janelas {
@@ -88,7 +89,8 @@ void ImpressoDoCarne::pintarCupom(QPainter& p, const impressao::Pagina& pg, cons
   p.setFont(impressao::fonteImpressa(8));
   QStringList daLoja;
   if (!loja_.documento.isEmpty())
-    daLoja << impressao::tipoDoDocumento(loja_.documento) + QStringLiteral(" ") + loja_.documento;
+    daLoja << QString::fromStdString(dados::tipoDoDocumento(loja_.documento.toStdString())) +
+                  QStringLiteral(" ") + loja_.documento;
   if (!loja_.telefone.isEmpty()) daLoja << QStringLiteral("Telefone ") + loja_.telefone;
   y = linha(p, x, y, w, alto - pg.mm, daLoja.join(QStringLiteral("   ")));
   QStringList endereco;

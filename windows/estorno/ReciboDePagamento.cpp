@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include "dados/Documentos.h"
 #include "dados/PorExtenso.h"
 #include "ui/Formato.h"
 #include "windows/TextosDoPagamento.h"
@@ -46,7 +47,8 @@ void ReciboDePagamento::pintarPagina(QPainter& p, const impressao::Pagina& pg, i
 
   linha(loja_.nome, impressao::fonteImpressa(14, true), Qt::AlignLeft);
   if (!loja_.documento.isEmpty())
-    linha(impressao::tipoDoDocumento(loja_.documento) + QStringLiteral(": ") + loja_.documento,
+    linha(QString::fromStdString(dados::tipoDoDocumento(loja_.documento.toStdString())) +
+              QStringLiteral(": ") + loja_.documento,
           normal, Qt::AlignLeft);
   linha(loja_.endereco, normal, Qt::AlignLeft);
   linha(impressao::cidadeEEstado(loja_), normal, Qt::AlignLeft);

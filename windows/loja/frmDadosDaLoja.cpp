@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dados/Documentos.h"
 #include "impressao/DadosDaLoja.h"
 #include "ui/Guarda.h"
 #include "ui/MsgBox.h"
@@ -68,7 +69,7 @@ frmDadosDaLoja::frmDadosDaLoja(QWidget* parent) : QDialog(parent) {
 
 void frmDadosDaLoja::cmdOK_Click() {
   const QString documento = txtDocumento->text().trimmed();
-  if (!impressao::documentoValido(documento)) {
+  if (!dados::documentoValido(documento.toStdString())) {
     ui::MsgBox(this,
                QStringLiteral("O campo \"CPF ou CNPJ\" não é um CPF nem um CNPJ válido: confira "
                               "os dígitos (ou deixe-o em branco)."),

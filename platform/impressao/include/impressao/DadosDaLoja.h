@@ -11,7 +11,7 @@ namespace impressao {
 
 struct DadosDaLoja {
   QString nome;
-  QString documento;  // CPF or CNPJ, as typed (checked by documentoValido)
+  QString documento;  // CPF or CNPJ, as typed (checked by dados::documentoValido)
   QString endereco;
   QString cidade;
   QString estado;
@@ -22,13 +22,6 @@ struct DadosDaLoja {
 
 DadosDaLoja lerDadosDaLoja();
 void gravarDadosDaLoja(const DadosDaLoja& dados);
-
-// An empty text, or a CPF (11 digits) or CNPJ (14 digits) with right check digits; dots,
-// dashes, slashes and spaces between the digits are allowed. A number of one digit repeated
-// (111.111.111-11) is refused, though its check digits add up.
-bool documentoValido(const QString& documento);
-// "CPF" or "CNPJ" by the number of digits; "" for neither.
-QString tipoDoDocumento(const QString& documento);
 
 // "Cidade - UF", "Cidade" or "UF", as the printouts show it.
 QString cidadeEEstado(const DadosDaLoja& dados);
