@@ -27,7 +27,7 @@ METAS = {
     "5_situacao_do_cliente": ("≤ 1,3× SELECT *", "ratio", 1.3),
     "6_abrir_janela": ("≤ 1,2× chaves + constante", "janela", 1.2),
     "7_plano_de_12": ("≤ 2× sqlite", "ratio", 2.0),
-    "7_pagamento": ("≤ 2× sqlite", "ratio", 2.0),
+    "7_pagamento_da_janela": ("≤ 2× sqlite", "ratio", 2.0),
     "8_grade_10000_abrir": ("—", "none", None),
     "8_grade_10000_rolar": ("—", "none", None),
     "9_memoria": ("≤ 20 bytes/cliente", "bytes", 20.0),

@@ -1,6 +1,7 @@
-// The writes the program makes: a plan of 12 instalments in one transaction, one payment, and
-// a new client (its code chosen above every code and CodCliente). Both sides write to disk with the
-// same durability (WAL, synchronous FULL, BEGIN IMMEDIATE), on a private copy of the file.
+// The writes the program makes: a plan of 12 instalments in one transaction, a payment as the
+// payment window makes it, and a new client (its code chosen above every code and CodCliente). Both
+// sides write to disk with the same durability (WAL, synchronous FULL, BEGIN IMMEDIATE), on a
+// private copy of the file.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,9 +10,11 @@
 #include <utility>
 
 #include "Ambiente.h"
+#include "PagamentoDaParcela.h"
 #include "SqliteDireto.h"
 #include "clock/Relogio.h"
 #include "dados/Definicoes.h"
+#include "dados/Pagamentos.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
@@ -82,36 +85,70 @@ void planoSqlite(State& state) {
   }
 }
 
-// Paying and un-paying the same instalment in turn keeps an endless supply of payments. The
-// client's instalments are opened whole: a paid one no longer belongs to the open ones, and the
-// engine refuses to write a row that left its result set.
+// The payment window's own path: janelas::pagarParcelaAtual on the instalment shown (the row
+// read again under the write lock, set paid, the payment recorded, committed durably). Between
+// iterations (untimed) the instalment is opened again and the client's open instalments are
+// read afresh, as the window shows them after a payment.
 void pagamentoNosso(State& state) {
   const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho(), dados::definicoesDasTabelas());
   const auto [cliente, parcela] = parcelaEmAberto();
-  const auto parcelas =
-      db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=" + std::to_string(cliente));
-  parcelas->setBookmark(parcela);
-  bool pagou = true;
+  bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
+  bancada::ComandoDireto reabrir(c, "UPDATE tblVencimentos SET Pagou=0 WHERE rowid=?");
+  const auto mostrar = [&, cliente = cliente, parcela = parcela] {
+    auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(cliente));
+    parcelas->setBookmark(parcela);
+    benchmark::DoNotOptimize(parcelas->Field(0));
+    return parcelas;
+  };
+  auto parcelas = mostrar();
   for (auto _ : state) {
-    parcelas->Edit();
-    parcelas->SetField(vencimentos::Pagou, pagou);
-    parcelas->Update();
-    pagou = !pagou;
+    if (janelas::pagarParcelaAtual(*db, *parcelas) != janelas::ResultadoDoPagamento::Registrado) {
+      state.SkipWithError("a parcela não estava em aberto como mostrada");
+      break;
+    }
+    state.PauseTiming();
+    reabrir.ligar(1, parcela);
+    reabrir.executarAteOFim();
+    parcelas = mostrar();
+    state.ResumeTiming();
   }
 }
 
+// The same transaction bare: the instalment read under the write lock, set paid, the payment
+// inserted, committed.
 void pagamentoSqlite(State& state) {
   bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
   const std::int64_t parcela = parcelaEmAberto().second;
-  bancada::ComandoDireto pagar(c, "UPDATE tblVencimentos SET Pagou=? WHERE rowid=?");
-  bool pagou = true;
+  bancada::ComandoDireto ler(
+      c, "SELECT CodCliente, dtVencimento, Valor, Pagou FROM tblVencimentos WHERE rowid=?");
+  bancada::ComandoDireto pagar(c, "UPDATE tblVencimentos SET Pagou=1 WHERE rowid=?");
+  bancada::ComandoDireto registrar(c,
+                                   "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, "
+                                   "PagoEm) VALUES (?,?,?,?)");
+  bancada::ComandoDireto reabrir(c, "UPDATE tblVencimentos SET Pagou=0 WHERE rowid=?");
   for (auto _ : state) {
     c.executar("BEGIN IMMEDIATE");
-    pagar.ligar(1, std::int64_t{pagou});
-    pagar.ligar(2, parcela);
+    ler.ligar(1, parcela);
+    if (!ler.passo() || ler.inteiro(3) != 0) {
+      state.SkipWithError("a parcela não está em aberto");
+      break;
+    }
+    const std::int64_t cliente = ler.inteiro(0);
+    const std::string vencimento(ler.texto(1));
+    const double valor = sqlite3_column_double(ler.get(), 2);
+    ler.reiniciar();
+    pagar.ligar(1, parcela);
     pagar.executarAteOFim();
+    registrar.ligar(1, cliente);
+    registrar.ligar(2, vencimento);
+    registrar.ligar(3, valor);
+    registrar.ligar(4, dados::textoDoInstante(relogio::agora()));
+    registrar.executarAteOFim();
     c.executar("COMMIT");
-    pagou = !pagou;
+    state.PauseTiming();
+    reabrir.ligar(1, parcela);
+    reabrir.executarAteOFim();
+    state.ResumeTiming();
   }
 }
 
@@ -138,8 +175,8 @@ void clienteNovoSqlite(State& state) {
 
 BENCHMARK(planoNosso)->Name("7_plano_de_12/nosso")->UseRealTime();
 BENCHMARK(planoSqlite)->Name("7_plano_de_12/sqlite")->UseRealTime();
-BENCHMARK(pagamentoNosso)->Name("7_pagamento/nosso")->UseRealTime();
-BENCHMARK(pagamentoSqlite)->Name("7_pagamento/sqlite")->UseRealTime();
+BENCHMARK(pagamentoNosso)->Name("7_pagamento_da_janela/nosso")->UseRealTime();
+BENCHMARK(pagamentoSqlite)->Name("7_pagamento_da_janela/sqlite")->UseRealTime();
 BENCHMARK(clienteNovoNosso)->Name("7_cliente_novo/nosso")->UseRealTime();
 BENCHMARK(clienteNovoSqlite)->Name("7_cliente_novo/sqlite")->UseRealTime();
 

@@ -1,8 +1,8 @@
-// The writes on the server store: a plan of 12 instalments in one transaction, one payment's
-// Edit/Update, and a payment as the payment window makes it (the instalment read again under
-// a row lock, set paid, the payment recorded, committed), each beside the same statements
-// through bare libpq. The server commits durably (fsync, synchronous_commit on); the rows the
-// benchmarks add are removed after each, so the reads measured later see the loaded data.
+// The writes on the server store: a plan of 12 instalments in one transaction and a payment as
+// the payment window makes it (the instalment read again under a row lock, set paid, the
+// payment recorded, committed), each beside the same statements through bare libpq. The server
+// commits durably (fsync, synchronous_commit on); the rows the benchmarks add are removed after
+// each, so the reads measured later see the loaded data.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -111,37 +111,6 @@ void planoLibpq(State& state) {
   }
 }
 
-// Paying and un-paying the same instalment in turn, as the file store's benchmark does: the
-// client's instalments opened whole, each write its own transaction.
-void pagamentoNosso(State& state) {
-  const auto [cliente, parcela] = servidor::parcelaEmAberto();
-  const Arrumacao arrumacao(parcela);
-  const auto db = abrirNosso();
-  const auto parcelas =
-      db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=" + std::to_string(cliente));
-  parcelas->setBookmark(parcela);
-  bool pagou = true;
-  for (auto _ : state) {
-    parcelas->Edit();
-    parcelas->SetField(vencimentos::Pagou, pagou);
-    parcelas->Update();
-    pagou = !pagou;
-  }
-}
-
-void pagamentoLibpq(State& state) {
-  const std::int64_t parcela = servidor::parcelaEmAberto().parcela;
-  const Arrumacao arrumacao(parcela);
-  bancada::ConexaoPg c(servidor::conexao());
-  bancada::ComandoPg pagar(c, "UPDATE \"tblVencimentos\" SET \"Pagou\" = $1 WHERE rowid = $2");
-  const std::string chave = std::to_string(parcela);
-  bool pagou = true;
-  for (auto _ : state) {
-    pagar.executar({pagou ? "true" : "false", chave});
-    pagou = !pagou;
-  }
-}
-
 // The payment window's own path: janelas::pagarParcelaAtual on the instalment shown. Between
 // iterations (untimed) the instalment is opened again and the client's open instalments are
 // read afresh, as the window shows them after a payment.
@@ -206,8 +175,6 @@ void pagamentoDaJanelaLibpq(State& state) {
 
 BENCHMARK(planoNosso)->Name("7_plano_de_12/nosso")->UseRealTime();
 BENCHMARK(planoLibpq)->Name("7_plano_de_12/libpq")->UseRealTime();
-BENCHMARK(pagamentoNosso)->Name("7_pagamento/nosso")->UseRealTime();
-BENCHMARK(pagamentoLibpq)->Name("7_pagamento/libpq")->UseRealTime();
 BENCHMARK(pagamentoDaJanelaNosso)->Name("7_pagamento_da_janela/nosso")->UseRealTime();
 BENCHMARK(pagamentoDaJanelaLibpq)->Name("7_pagamento_da_janela/libpq")->UseRealTime();
 

@@ -23,7 +23,6 @@ METAS = {
     "5_situacao_do_cliente": ("≤ 2× libpq", "ratio", 2.0),
     "6_abrir_janela": ("≤ 2× chaves + constante", "janela", 2.0),
     "7_plano_de_12": ("≤ 2× libpq", "ratio", 2.0),
-    "7_pagamento": ("≤ 2× libpq", "ratio", 2.0),
     "7_pagamento_da_janela": ("≤ 2× libpq", "ratio", 2.0),
     "10_relatorio_de_devedores": ("≤ 1,5× libpq", "ratio", 1.5),
 }
