@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -69,6 +70,101 @@ class TesteJanelaDadosDaLoja : public QObject {
     QCOMPARE(respostas.perguntas().isEmpty(), aceito);
     QCOMPARE(janela.isVisible(), !aceito);
     if (aceito) QCOMPARE(impressao::lerDadosDaLoja().documento, documento);
+  }
+
+  // The late charges: kept in hundredths of a point, refused beyond the law's caps with a
+  // message saying why, the box to correct focused.
+  void encargos_data() {
+    QTest::addColumn<QString>("multa");
+    QTest::addColumn<QString>("juros");
+    QTest::addColumn<QString>("carencia");
+    QTest::addColumn<QString>("recusa");  // a part of the message; empty: kept
+    QTest::addColumn<QString>("caixa");
+    QTest::newRow("nos tetos") << "2,00"
+                               << "1,00"
+                               << "30"
+                               << ""
+                               << "";
+    QTest::newRow("zeros") << "0"
+                           << "0"
+                           << "0"
+                           << ""
+                           << "";
+    QTest::newRow("com ponto") << "1.5"
+                               << "0,33"
+                               << "5"
+                               << ""
+                               << "";
+    QTest::newRow("multa acima de 2%") << "2,01"
+                                       << "1"
+                                       << "0"
+                                       << "Código de Defesa do Consumidor (art. 52, § 1º)"
+                                       << "txtMulta";
+    QTest::newRow("juros acima de 1%") << "2"
+                                       << "1,5"
+                                       << "0"
+                                       << "1% ao mês"
+                                       << "txtJuros";
+    QTest::newRow("carência de 31") << "2"
+                                    << "1"
+                                    << "31"
+                                    << "0 a 30 dias"
+                                    << "txtCarencia";
+    QTest::newRow("carência negativa") << "2"
+                                       << "1"
+                                       << "-1"
+                                       << "0 a 30 dias"
+                                       << "txtCarencia";
+    QTest::newRow("multa não numérica") << "dois"
+                                        << "1"
+                                        << "0"
+                                        << "\"Multa por atraso (%)\" deve ser um número"
+                                        << "txtMulta";
+    QTest::newRow("três casas") << "1"
+                                << "0,333"
+                                << "0"
+                                << "até duas casas"
+                                << "txtJuros";
+    QTest::newRow("carência vazia") << "1"
+                                    << "1"
+                                    << ""
+                                    << "\"Carência (dias)\""
+                                    << "txtCarencia";
+  }
+  void encargos() {
+    QFETCH(QString, multa);
+    QFETCH(QString, juros);
+    QFETCH(QString, carencia);
+    QFETCH(QString, recusa);
+    QFETCH(QString, caixa);
+    impressao::gravarEncargos({});
+    apoio::RespondedorDeTeste respostas;
+    janelas::frmDadosDaLoja janela;
+    janela.show();
+    QCOMPARE(janela.txtMulta->text(), QStringLiteral("0,00"));
+    janela.txtMulta->setText(multa);
+    janela.txtJuros->setText(juros);
+    janela.txtCarencia->setText(carencia);
+    QTest::mouseClick(janela.cmdOK, Qt::LeftButton);
+    if (recusa.isEmpty()) {
+      QVERIFY(respostas.perguntas().isEmpty());
+      const dados::RegraDeEncargos lida = impressao::lerEncargos();
+      QCOMPARE(QString::fromStdString(dados::textoDoPercentual(lida.multa)),
+               QString::fromStdString(
+                   dados::textoDoPercentual(*dados::percentualDoTexto(multa.toStdString()))));
+      QCOMPARE(lida.juros, *dados::percentualDoTexto(juros.toStdString()));
+      QCOMPARE(lida.carencia, carencia.toInt());
+      janelas::frmDadosDaLoja outra;
+      QCOMPARE(outra.txtMulta->text(),
+               QString::fromStdString(dados::textoDoPercentual(lida.multa)));
+      return;
+    }
+    QCOMPARE(respostas.perguntas().size(), 1);
+    QVERIFY2(respostas.perguntas()[0].texto.contains(recusa),
+             qPrintable(respostas.perguntas()[0].texto));
+    QVERIFY(janela.isVisible());
+    QCOMPARE(janela.focusWidget() ? janela.focusWidget()->objectName() : QString(), caixa);
+    QCOMPARE(impressao::lerEncargos(), dados::RegraDeEncargos{});
   }
 
   void documentoVazioEPermitido() {

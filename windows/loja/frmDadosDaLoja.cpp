@@ -48,6 +48,15 @@ frmDadosDaLoja::frmDadosDaLoja(QWidget* parent) : QDialog(parent) {
   txtEstado = campo(QStringLiteral("E&stado (UF):"), caixa(this, "txtEstado", loja.estado, 2));
   txtTelefone = campo(QStringLiteral("&Telefone:"), caixa(this, "txtTelefone", loja.telefone, 40));
   txtNome->setMinimumWidth(320);
+  const dados::RegraDeEncargos encargos = impressao::lerEncargos();
+  txtMulta = campo(
+      QStringLiteral("&Multa por atraso (%):"),
+      caixa(this, "txtMulta", QString::fromStdString(dados::textoDoPercentual(encargos.multa)), 6));
+  txtJuros = campo(
+      QStringLiteral("&Juros de mora (% ao mês):"),
+      caixa(this, "txtJuros", QString::fromStdString(dados::textoDoPercentual(encargos.juros)), 6));
+  txtCarencia = campo(QStringLiteral("Ca&rência (dias):"),
+                      caixa(this, "txtCarencia", QString::number(encargos.carencia), 3));
 
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -67,20 +76,58 @@ frmDadosDaLoja::frmDadosDaLoja(QWidget* parent) : QDialog(parent) {
   connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// The message, then the box to correct, its text selected.
+void frmDadosDaLoja::recusar(QLineEdit* caixa, const QString& texto) {
+  ui::MsgBox(this, texto, ui::Botoes::OK, ui::Icone::Aviso, QStringLiteral("Dados da Loja"));
+  caixa->setFocus();
+  caixa->selectAll();
+}
+
 void frmDadosDaLoja::cmdOK_Click() {
   const QString documento = txtDocumento->text().trimmed();
   if (!dados::documentoValido(documento.toStdString())) {
-    ui::MsgBox(this,
-               QStringLiteral("O campo \"CPF ou CNPJ\" não é um CPF nem um CNPJ válido: confira "
-                              "os dígitos (ou deixe-o em branco)."),
-               ui::Botoes::OK, ui::Icone::Aviso, QStringLiteral("Dados da Loja"));
-    txtDocumento->setFocus();
-    txtDocumento->selectAll();
+    recusar(txtDocumento,
+            QStringLiteral("O campo \"CPF ou CNPJ\" não é um CPF nem um CNPJ válido: confira "
+                           "os dígitos (ou deixe-o em branco)."));
+    return;
+  }
+  dados::RegraDeEncargos encargos;
+  const struct {
+    QLineEdit* caixa;
+    int* valor;
+    const char* campo;
+    const char* faixa;
+  } campos[] = {{txtMulta, &encargos.multa, "Multa por atraso (%)", "de 0,00 a 2,00"},
+                {txtJuros, &encargos.juros, "Juros de mora (% ao mês)", "de 0,00 a 1,00"}};
+  for (const auto& c : campos) {
+    const auto lido = dados::percentualDoTexto(c.caixa->text().toStdString());
+    if (!lido) {
+      recusar(c.caixa, QStringLiteral("O campo \"%1\" deve ser um número %2, com até duas "
+                                      "casas decimais.")
+                           .arg(QString::fromUtf8(c.campo), QString::fromUtf8(c.faixa)));
+      return;
+    }
+    *c.valor = *lido;
+  }
+  bool numero = false;
+  encargos.carencia = txtCarencia->text().trimmed().toInt(&numero);
+  if (!numero) {
+    recusar(txtCarencia,
+            QStringLiteral("O campo \"Carência (dias)\" deve ser um número de 0 a 30 dias."));
+    return;
+  }
+  const std::string problema = dados::problemaDaRegra(encargos);
+  if (!problema.empty()) {
+    QLineEdit* caixa = encargos.multa > dados::kMultaMaxima   ? txtMulta
+                       : encargos.juros > dados::kJurosMaximo ? txtJuros
+                                                              : txtCarencia;
+    recusar(caixa, QString::fromStdString(problema));
     return;
   }
   impressao::gravarDadosDaLoja({txtNome->text().trimmed(), documento, txtEndereco->text().trimmed(),
                                 txtCidade->text().trimmed(), txtEstado->text().trimmed().toUpper(),
                                 txtTelefone->text().trimmed()});
+  impressao::gravarEncargos(encargos);
   accept();
 }
 

@@ -8,8 +8,9 @@ class QPushButton;
 namespace janelas {
 
 // "Dados da Loja": the shop's name, CPF or CNPJ, address, city, state and phone, which head
-// every printout; kept in the user's settings. "OK" refuses a CPF or CNPJ with wrong check
-// digits, naming the field; an empty one is allowed.
+// every printout, and the late charges "Receber Parcelas" adds; kept in the user's settings.
+// "OK" refuses a CPF or CNPJ with wrong check digits, naming the field (an empty one is
+// allowed), and charges beyond the law's caps, saying which.
 class frmDadosDaLoja : public QDialog {
   Q_OBJECT
  public:
@@ -21,11 +22,15 @@ class frmDadosDaLoja : public QDialog {
   QLineEdit* txtCidade;
   QLineEdit* txtEstado;
   QLineEdit* txtTelefone;
+  QLineEdit* txtMulta;
+  QLineEdit* txtJuros;
+  QLineEdit* txtCarencia;
   QPushButton* cmdOK;
   QPushButton* cmdCancelar;
 
  private:
   void cmdOK_Click();
+  void recusar(QLineEdit* caixa, const QString& texto);
 };
 
 }  // namespace janelas

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "dados/Encargos.h"
+
 // The shop's own data, which heads every printout (receipts, booklets, reports). Kept in the
 // user's Qt settings (on Linux ~/.config/Zelmora/Zelmora Financeiro.conf, group "Loja").
 //
@@ -22,6 +24,11 @@ struct DadosDaLoja {
 
 DadosDaLoja lerDadosDaLoja();
 void gravarDadosDaLoja(const DadosDaLoja& dados);
+
+// The late charges "Receber Parcelas" adds, kept in the same group; all 0 (the default)
+// charges nothing. A value edited by hand beyond the law's caps reads as the cap.
+dados::RegraDeEncargos lerEncargos();
+void gravarEncargos(const dados::RegraDeEncargos& encargos);
 
 // "Cidade - UF", "Cidade" or "UF", as the printouts show it.
 QString cidadeEEstado(const DadosDaLoja& dados);
