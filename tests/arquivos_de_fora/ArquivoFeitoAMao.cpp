@@ -45,4 +45,33 @@ std::int64_t danificarClientes(const std::string& caminho) {
   throw std::runtime_error("a página danificada não escondeu nenhum cliente");
 }
 
+std::int64_t danificarUmCliente(const std::string& caminho) {
+  constexpr int kDanificado = 150;
+  std::string sql = "BEGIN;";
+  for (int i = 1; i <= 300; ++i) {
+    char nome[32];
+    std::snprintf(nome, sizeof nome, "Cliente %03d ", i);
+    const std::string resto(i == kDanificado ? 12000 : 20, 'x');
+    sql += "INSERT INTO tblClientes (Nome, Cidade) VALUES ('" + std::string(nome) + resto +
+           "', 'Recife');";
+  }
+  executarSql(caminho, sql + "COMMIT;");  // the last connection's close writes it all to the file
+  const std::int64_t tamanho = contarLinhas(caminho, "PRAGMA page_size");
+  const std::int64_t pagina =
+      contarLinhas(caminho,
+                   "SELECT pageno FROM dbstat WHERE name = 'tblClientes' AND pagetype = 'overflow' "
+                   "ORDER BY pageno LIMIT 1");
+  {
+    // An overflow page begins with the number of the next one: now past the file's end.
+    std::fstream arquivo(caminho, std::ios::in | std::ios::out | std::ios::binary);
+    arquivo.seekp((pagina - 1) * tamanho);
+    arquivo.write("\x7f\xff\xff\xff", 4);
+  }
+  // The codes only: reading the names would meet the damage.
+  return contarLinhas(caminho,
+                      "SELECT \"Código\" FROM tblClientes ORDER BY \"Código\" LIMIT 1 "
+                      "OFFSET " +
+                          std::to_string(kDanificado - 1));
+}
+
 }  // namespace apoio

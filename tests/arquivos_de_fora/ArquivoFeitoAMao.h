@@ -25,4 +25,10 @@ std::string criarBancoFeitoAMao(const PastaTemporaria& pasta, const std::string&
 // longer be found by their code. Returns the code of the first client lost.
 std::int64_t danificarClientes(const std::string& caminho);
 
+// Adds 300 clients to the file of our tool at `caminho`, "Cliente 001" to "Cliente 300", the
+// 150th with a name long enough to run over onto pages of its own, and breaks the chain of
+// those pages as a disk error may: its key is listed like any other, and whatever reads its
+// fields meets the damage. Returns that client's code.
+std::int64_t danificarUmCliente(const std::string& caminho);
+
 }  // namespace apoio

@@ -1,6 +1,7 @@
-// A file with a damaged page of tblClientes: whatever meets the damage (reading the row,
-// searching for it, saving or deleting it) says the file is damaged, names it and points to a
-// backup; never blanks taken for the client's data, never a save blamed on another user.
+// A file with a damaged page under one client of tblClientes: whatever meets the damage
+// (reading the row, searching through it, saving or deleting it) says the file is damaged,
+// names it and points to a backup; never blanks taken for the client's data, never a save
+// blamed on another user.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,23 +21,12 @@ class ArquivoDanificado : public ::testing::Test {
  protected:
   void SetUp() override {
     caminho = apoio::criarBancoVazio(pasta);
-    perdido = apoio::danificarClientes(caminho);
+    danificado = apoio::danificarUmCliente(caminho);
     db = engine::OpenDatabase(caminho, dados::definicoesDasTabelas());
     clientes = db->OpenRecordset("tblClientes");
   }
 
-  // Puts the set on a row whose key it listed and the store no longer finds.
-  void irParaUmaLinhaPerdida() {
-    for (long p = 0; p < clientes->RecordCount(); ++p) {
-      clientes->setAbsolutePosition(p);
-      const std::string chave = std::to_string(*clientes->bookmark());
-      if (apoio::contarLinhas(caminho, "SELECT count(*) FROM tblClientes WHERE rowid = " + chave) ==
-          0) {
-        return;
-      }
-    }
-    FAIL() << "no row of the set is lost";
-  }
+  void irParaOClienteDanificado() { clientes->setBookmark(danificado); }
 
   void esperarDano(const std::function<void()>& operacao) {
     try {
@@ -54,24 +44,26 @@ class ArquivoDanificado : public ::testing::Test {
 
   apoio::PastaTemporaria pasta;
   std::string caminho;
-  std::int64_t perdido = 0;
+  std::int64_t danificado = 0;
   std::unique_ptr<engine::Database> db;
   std::unique_ptr<engine::Recordset> clientes;
 };
 
 TEST_F(ArquivoDanificado, lerOsCamposDaLinha) {
-  irParaUmaLinhaPerdida();
+  irParaOClienteDanificado();
   esperarDano([&] { clientes->Field("Nome"); });
 }
 
-TEST_F(ArquivoDanificado, procurarOClientePerdido) {
-  char nome[16];
-  std::snprintf(nome, sizeof nome, "Cliente %03lld", static_cast<long long>(perdido));
-  esperarDano([&] { clientes->FindFirst(engine::Condition::contains("Nome", nome)); });
+// The scan by name reads the damaged row before any that matches.
+TEST_F(ArquivoDanificado, procurarPassandoPeloDano) {
+  for (const char* nome : {"Cliente 150", "Cliente 151", "ninguém"}) {
+    SCOPED_TRACE(nome);
+    esperarDano([&] { clientes->FindFirst(engine::Condition::contains("Nome", nome)); });
+  }
 }
 
 TEST_F(ArquivoDanificado, editarEGravar) {
-  irParaUmaLinhaPerdida();
+  irParaOClienteDanificado();
   esperarDano([&] {
     clientes->Edit();
     clientes->SetField("Cidade", "Olinda");
@@ -80,11 +72,11 @@ TEST_F(ArquivoDanificado, editarEGravar) {
 }
 
 TEST_F(ArquivoDanificado, excluir) {
-  irParaUmaLinhaPerdida();
+  irParaOClienteDanificado();
   esperarDano([&] { clientes->Delete(); });
 }
 
-// The check that tells damage from a row another copy deleted leaves a sound file alone.
+// A row another copy deleted is no damage: nothing checks the file for it.
 TEST(ArquivoSao, linhaExcluidaPorOutraCopiaContinuaAssim) {
   apoio::PastaTemporaria pasta;
   const std::string caminho = apoio::criarBancoVazio(pasta);

@@ -174,15 +174,15 @@ class tst_JanelasNoArquivoDeFora : public QObject {
     QCOMPARE(f.controle<QComboBox>("cboSituação")->currentText(), QStringLiteral("Normal"));
   }
 
-  // A damaged page hides a client: searching for it in the register says the file is damaged
-  // and names it, never that no client was found.
+  // A search that meets a damaged page in the register says the file is damaged and names it,
+  // never that no client was found.
   void procuraNoArquivoDanificado() {
     entradas::Ambiente f;
-    const std::int64_t perdido = apoio::danificarClientes(f.banco());
+    const std::int64_t danificado = apoio::danificarUmCliente(f.banco());
     f.abrir(entradas::Janela::Clientes);
     f.respostas().limpar();
     f.controle<QLineEdit>("txtNomeProc")
-        ->setText(QStringLiteral("Cliente %1").arg(perdido, 3, 10, QLatin1Char('0')));
+        ->setText(QStringLiteral("Cliente %1").arg(danificado, 3, 10, QLatin1Char('0')));
     f.clicar("cmdProcurar");
     const auto& perguntas = f.respostas().perguntas();
     QCOMPARE(perguntas.size(), 1);

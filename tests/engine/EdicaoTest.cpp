@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "BancoDeTeste.h"
 #include "engine/Recordset.h"
 
+using engine::Bookmark;
 using engine::Dia;
 using engine::EngineError;
 using engine::FieldKind;
@@ -143,6 +148,55 @@ TEST_F(Edicao, excluirOMaiorCodigoNaoDevolveOCodigo) {
   rs2->Update();
   EXPECT_EQ(rs2->LastModified(), 5);
 }
+
+// Another copy deleted the table's last instalment, which an open set still lists: a row
+// added through the set takes a key of its own, shows once, and deletes as itself.
+struct LinhaNovaDepoisDaExclusao {
+  const char* nome;
+  const char* fonte;
+};
+
+class ChaveDaLinhaNova : public BancoDeTeste,
+                         public ::testing::WithParamInterface<LinhaNovaDepoisDaExclusao> {};
+
+TEST_P(ChaveDaLinhaNova, nuncaAChaveDeUmaLinhaListada) {
+  inserirClientes({"Ana"});
+  executarSql(caminho,
+              "INSERT INTO tblVencimentos VALUES (1, '2024-07-01', 10, 0), "
+              "(1, '2024-08-01', 10, 0), (1, '2024-09-01', 10, 0)");
+  auto db = abrir();
+  auto rs = db->OpenRecordset(GetParam().fonte);
+  ASSERT_EQ(rs->RecordCount(), 3);
+  executarSql(caminho, "DELETE FROM tblVencimentos WHERE rowid = 3");
+  rs->AddNew();
+  rs->SetField("CodCliente", 1);
+  rs->SetField("dtVencimento", Value(Dia{2024y / October / 1}));
+  rs->SetField("Valor", 20);
+  rs->Update();
+  ASSERT_TRUE(rs->LastModified());
+  EXPECT_GT(*rs->LastModified(), 3);
+  ASSERT_EQ(rs->RecordCount(), 4);
+  std::vector<Bookmark> chaves;
+  for (long p = 0; p < 4; ++p) {
+    rs->setAbsolutePosition(p);
+    chaves.push_back(*rs->bookmark());
+  }
+  EXPECT_TRUE(std::is_sorted(chaves.begin(), chaves.end()));
+  EXPECT_EQ(std::set<Bookmark>(chaves.begin(), chaves.end()).size(), 4u) << "uma linha duas vezes";
+  EXPECT_EQ(rs->Field("Valor").toDouble().value_or(0), 20.0);
+  rs->Delete();
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos"), 2);
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE Valor IS NULL"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ChaveDaLinhaNova,
+    ::testing::Values(LinhaNovaDepoisDaExclusao{"tabelaInteira", "tblVencimentos"},
+                      LinhaNovaDepoisDaExclusao{
+                          "consulta",
+                          "SELECT * FROM tblVencimentos WHERE CodCliente=1 AND "
+                          "Pagou=False"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(Edicao, excluirComNovaLinhaPendenteSoCancela) {
   rs->AddNew();

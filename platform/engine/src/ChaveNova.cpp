@@ -37,10 +37,10 @@ std::int64_t maiorReferencia(Conexao& conexao, const std::string& tabela, const 
 
 }  // namespace
 
-std::optional<std::int64_t> chaveAcimaDasReferencias(Conexao& conexao, const Tabela& t) {
-  if (t.referencias.empty()) return std::nullopt;
+std::int64_t chaveNova(Conexao& conexao, const Tabela& t, std::optional<std::int64_t> acimaDe) {
   std::int64_t maior = maiorInteiro(
-      conexao, conexao.preparar("SELECT max(" + t.colunaRowid + ") FROM " + entreAspas(t.nome)), 0);
+      conexao, conexao.preparar("SELECT max(" + t.colunaRowid + ") FROM " + entreAspas(t.nome)),
+      std::max<std::int64_t>(acimaDe.value_or(0), 0));
   // Only a file with some AUTOINCREMENT table has the sequences' table.
   if (!nomeDaTabela(conexao, "sqlite_sequence").empty()) {
     Comando seq = conexao.preparar("SELECT seq FROM sqlite_sequence WHERE name = ?1");

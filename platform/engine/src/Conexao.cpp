@@ -260,36 +260,6 @@ Conexao::LeituraJunta::~LeituraJunta() {
   }
 }
 
-void Conexao::confirmarIntegridade(const std::string& tabela) {
-  const std::pair<std::int64_t, std::int64_t> estado{versaoDosDados(),
-                                                     sqlite3_total_changes64(db_)};
-  if (auto it = integras_.find(tabela); it != integras_.end() && it->second == estado) return;
-  std::string achado;
-  Comando verifica = preparar("PRAGMA quick_check(" + entreAspas(tabela) + ")");
-  int rc;
-  while ((rc = sqlite3_step(verifica.get())) == SQLITE_ROW) {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(verifica.get(), 0));
-    std::string_view linha = t ? t : "";
-    if (linha == "ok") continue;
-    // A problem, after a heading line naming the database when a table was given.
-    if (linha.starts_with("***") && linha.find('\n') != std::string_view::npos) {
-      linha.remove_prefix(linha.find('\n') + 1);
-    }
-    achado = linha.substr(0, linha.find('\n'));
-    if (achado.empty()) achado = "integrity";
-    break;
-  }
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-    if ((rc & 0xff) != SQLITE_CORRUPT) falhar(rc);
-    achado = sqlite3_errmsg(db_);
-  }
-  if (achado.empty()) {
-    integras_[tabela] = estado;
-    return;
-  }
-  throw erroDoSqlite(SQLITE_CORRUPT, achado, caminho_);
-}
-
 std::int64_t Conexao::numeroDe(const char* pragma) {
   const ComandoGuardado versao = guardado(pragma);
   ReiniciaAoSair reinicia(versao.get());

@@ -53,12 +53,6 @@ class Conexao {
     bool aberta_ = false;
   };
 
-  // A row the result set listed cannot be found by its key, or a search found nothing: SQLite's
-  // own check of the table tells a damaged file from a row another copy deleted. Throws the
-  // damaged file's error (SQLITE_CORRUPT); a sound table is not checked again until the file
-  // changes.
-  void confirmarIntegridade(const std::string& tabela);
-
   // Changes whenever another connection has committed since (PRAGMA data_version).
   std::int64_t versaoDosDados();
   // Changes with every change to the tables' layout, by anyone (PRAGMA schema_version).
@@ -113,8 +107,6 @@ class Conexao {
   std::string caminho_;
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, ComandoGuardado> guardados_;
-  // Tables found sound, with the file's data version and this connection's changes then.
-  std::unordered_map<std::string, std::pair<std::int64_t, std::int64_t>> integras_;
   bool somenteLeitura_ = false;
   bool walVerificado_ = false;
   bool transacaoExterna_ = false;

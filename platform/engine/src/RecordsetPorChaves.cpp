@@ -182,35 +182,18 @@ void RecordsetPorChaves::setBookmark(Bookmark b) {
 }
 
 std::optional<long> RecordsetPorChaves::posicaoDaChave(std::int64_t chave) const {
-  if (chavesOrdenadas_) {
-    const auto it = std::lower_bound(chaves_.begin(), chaves_.end(), chave);
-    if (it == chaves_.end() || *it != chave) return std::nullopt;
-    return static_cast<long>(it - chaves_.begin());
-  }
-  if (indicePorChave_.size() != chaves_.size()) {
-    indicePorChave_.clear();
-    indicePorChave_.reserve(chaves_.size());
-    for (std::size_t i = 0; i < chaves_.size(); ++i) {
-      indicePorChave_.emplace_back(chaves_[i], static_cast<long>(i));
-    }
-    std::sort(indicePorChave_.begin(), indicePorChave_.end());
-  }
-  const auto it = std::lower_bound(indicePorChave_.begin(), indicePorChave_.end(),
-                                   std::pair<std::int64_t, long>{chave, -1});
-  if (it == indicePorChave_.end() || it->first != chave) return std::nullopt;
-  return it->second;
+  const auto it = std::lower_bound(chaves_.begin(), chaves_.end(), chave);
+  if (it == chaves_.end() || *it != chave) return std::nullopt;
+  return static_cast<long>(it - chaves_.begin());
 }
 
 void RecordsetPorChaves::acrescentarChave(std::int64_t chave) {
-  if (!chaves_.empty() && chave <= chaves_.back()) chavesOrdenadas_ = false;
-  chaves_.push_back(chave);
-  indicePorChave_.clear();
+  const auto it = std::lower_bound(chaves_.begin(), chaves_.end(), chave);
+  if (it != chaves_.end() && *it == chave) return;
+  chaves_.insert(it, chave);
 }
 
-void RecordsetPorChaves::removerChaveEm(long posicao) {
-  chaves_.erase(chaves_.begin() + posicao);
-  indicePorChave_.clear();
-}
+void RecordsetPorChaves::removerChaveEm(long posicao) { chaves_.erase(chaves_.begin() + posicao); }
 
 void RecordsetPorChaves::addObserver(RecordsetObserver* observer) {
   if (observer &&

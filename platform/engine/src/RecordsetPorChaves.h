@@ -93,6 +93,7 @@ class RecordsetPorChaves : public Recordset {
   }
   void irPara(long posicao);
   std::optional<long> posicaoDaChave(std::int64_t chave) const;
+  // A row just added: its key in its place, never a second time (a key the store reused).
   void acrescentarChave(std::int64_t chave);
   void removerChaveEm(long posicao);
 
@@ -100,10 +101,8 @@ class RecordsetPorChaves : public Recordset {
 
   std::shared_ptr<const Tabela> tabela_;
 
+  // Ascending, with no key twice: every set is listed in key order.
   mutable std::vector<std::int64_t> chaves_;
-  mutable bool chavesOrdenadas_ = true;
-  // For sets not in key order: (key, position) sorted by key, built when first needed.
-  mutable std::vector<std::pair<std::int64_t, long>> indicePorChave_;
 
   Lugar lugar_ = Lugar::Antes;
   long posicao_ = -1;

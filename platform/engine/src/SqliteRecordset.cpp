@@ -1,7 +1,6 @@
 #include "SqliteRecordset.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "CondicaoSql.h"
 #include "Conversao.h"
@@ -83,8 +82,6 @@ void SqliteRecordset::lerChaves() const {
       chaves = comandoComAFonte(tabela_->leituras.consulta, "");
     } else {
       if (!primeiraChave_) return;  // empty when opened
-      // Before the keys: a write by another program in between only makes it look newer.
-      versaoNasChaves_ = conexao_->versaoDosDados();
       chaves = conexao_->guardado(sqlDasChavesDaTabela(*tabela_));
       sqlite3_bind_int64(chaves.get(), 1, *primeiraChave_);
       sqlite3_bind_int64(chaves.get(), 2, *ultimaChave_);
@@ -123,13 +120,7 @@ void SqliteRecordset::lerChaves() const {
   }
   // Only a table full of holes gets here; its unused reserve was never touched anyway.
   if (chaves_.capacity() > 2 * chaves_.size() + 4096) chaves_.shrink_to_fit();
-  chavesOrdenadas_ = true;
-  if (!condicao_) {
-    chavesEmOrdem_ =
-        std::adjacent_find(chaves_.begin(), chaves_.end(), std::greater_equal<>()) == chaves_.end();
-    return;
-  }
-  if (chaves_.empty()) return;
+  if (!condicao_ || chaves_.empty()) return;
   // A query lists its rows in key order, the order they were written in, whichever index
   // found them; its first row is current at once, as read with the keys.
   if (!std::is_sorted(chaves_.begin(), chaves_.end())) std::sort(chaves_.begin(), chaves_.end());
@@ -223,8 +214,7 @@ const std::vector<Value>* SqliteRecordset::linhaAtual() const {
     }
     chaveLida_ = chave;
   }
-  // A row gone since the keys were read: deleted by another copy, or lost in a damaged file.
-  if (!linhaLida_) conexao_->confirmarIntegridade(tabela_->nome);
+  // None: a row another copy deleted since the keys were read.
   return linhaLida_ ? &*linhaLida_ : nullptr;
 }
 
@@ -300,7 +290,7 @@ std::optional<long> SqliteRecordset::procurar(const Condition& condicao) const {
   garantirChaves();
   if (chaves_.empty()) return std::nullopt;
   const std::string base = "SELECT " + tabela_->colunaRowid + " FROM " + entreAspas(tabela_->nome);
-  const std::string ordem = chavesOrdenadas_ ? " ORDER BY " + tabela_->colunaRowid : "";
+  const std::string ordem = " ORDER BY " + tabela_->colunaRowid;
   const ComandoGuardado comando =
       condicao_ ? comandoComAFonte(base + " WHERE ", " AND (" + c.sql + ")" + ordem)
                 : conexao_->guardado(base + " WHERE (" + c.sql + ")" + ordem);
@@ -311,29 +301,7 @@ std::optional<long> SqliteRecordset::procurar(const Condition& condicao) const {
     const int rc = ligar(busca, primeiro + static_cast<int>(i), c.parametros[i]);
     if (rc != SQLITE_OK) conexao_->falhar(rc);
   }
-  sqlite3_stmt_status(busca, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
-  const std::optional<long> achada =
-      chavesOrdenadas_ ? procurarNaOrdemDasChaves(busca) : procurarMenorPosicao(busca);
-  // A damaged table can hide the row sought: "not found" must not stand for "unreadable".
-  const int passos = sqlite3_stmt_status(busca, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
-  if (!achada && !varreuATabelaInteira(passos)) conexao_->confirmarIntegridade(tabela_->nome);
-  return achada;
-}
-
-// A table's B-tree gives its rows in strictly ascending keys; the cells of a damaged page read
-// back as rows whose keys go back (zeroed cells have key 0), and a page SQLite cannot read
-// fails the statement. So a whole table whose keys came in strictly ascending order when they
-// were read, that no other program has written to since, and that the search, in key order,
-// scanned row by row (`passos`: SQLITE_STMTSTATUS_FULLSCAN_STEP, the moves to a next row, one
-// fewer than the rows) through as many rows as the set lists, was read whole: the scan needs
-// no check of the table. A search by an index or by key, or over a query, does.
-bool SqliteRecordset::varreuATabelaInteira(int passos) const {
-  return !condicao_ && chavesOrdenadas_ && chavesEmOrdem_ && passos > 0 &&
-         passos + 1L == RecordCount() && conexao_->versaoDosDados() == versaoNasChaves_;
-}
-
-// Both the keys and the matches ascend: the first match that is one of ours is the answer.
-std::optional<long> SqliteRecordset::procurarNaOrdemDasChaves(sqlite3_stmt* busca) const {
+  // Both the keys and the matches ascend: the first match that is one of ours is the answer.
   int rc;
   while ((rc = sqlite3_step(busca)) == SQLITE_ROW) {
     const std::int64_t chave = sqlite3_column_int64(busca, 0);
@@ -344,18 +312,6 @@ std::optional<long> SqliteRecordset::procurarNaOrdemDasChaves(sqlite3_stmt* busc
   }
   if (rc != SQLITE_DONE) conexao_->falhar(rc);
   return std::nullopt;
-}
-
-std::optional<long> SqliteRecordset::procurarMenorPosicao(sqlite3_stmt* busca) const {
-  std::optional<long> menor;
-  int rc;
-  while ((rc = sqlite3_step(busca)) == SQLITE_ROW) {
-    const auto p = posicaoDaChave(sqlite3_column_int64(busca, 0));
-    if (p && (!menor || *p < *menor)) menor = p;
-    if (menor == 0L) return menor;
-  }
-  if (rc != SQLITE_DONE) conexao_->falhar(rc);
-  return menor;
 }
 
 }  // namespace engine::detalhe

@@ -53,12 +53,6 @@ class SqliteRecordset final : public RecordsetPorChaves {
   void esquecerLeituras() const override;
 
   std::optional<long> procurar(const Condition& condicao) const;
-  std::optional<long> procurarNaOrdemDasChaves(sqlite3_stmt* busca) const;
-  std::optional<long> procurarMenorPosicao(sqlite3_stmt* busca) const;
-  bool varreuATabelaInteira(int passos) const;
-
-  // The error for a row not found by its key: deleted by another copy, or the file's damage.
-  EngineError linhaSumida() const;
 
   std::int64_t inserirPendente() override;
   void gravarEdicao() override;
@@ -76,10 +70,6 @@ class SqliteRecordset final : public RecordsetPorChaves {
   mutable bool fonteComNumeros_ = false;  // they could not be taken out: a text used once
 
   mutable bool chavesLidas_ = false;
-  // A whole table's keys came strictly ascending, as only a sound B-tree gives them, when the
-  // file's data version (other programs' commits) was this.
-  mutable bool chavesEmOrdem_ = false;
-  mutable std::int64_t versaoNasChaves_ = -1;
   // A whole table's ends when it was opened: its keys, read later, stop at the last one, so
   // rows added since are left out as they would have been had the keys been read then.
   std::optional<std::int64_t> primeiraChave_;

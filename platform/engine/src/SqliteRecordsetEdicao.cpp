@@ -5,11 +5,6 @@
 
 namespace engine::detalhe {
 
-EngineError SqliteRecordset::linhaSumida() const {
-  conexao_->confirmarIntegridade(tabela_->nome);
-  return linhaExcluida();
-}
-
 void SqliteRecordset::Edit() {
   garantirChaves();
   if (modo_ == EditMode::AddNew || !temLinhaAtual()) {
@@ -20,7 +15,7 @@ void SqliteRecordset::Edit() {
   std::optional<std::vector<Value>> linha = lerLinha(chave);
   chaveLida_ = chave;
   linhaLida_ = linha;
-  if (!linha) throw linhaSumida();
+  if (!linha) throw linhaExcluida();
   lidaParaEdicao_ = mostrada ? std::move(*mostrada) : *linha;
   pendente_ = std::move(*linha);
   alterado_.assign(tabela_->campos.size(), false);
@@ -29,33 +24,28 @@ void SqliteRecordset::Edit() {
 }
 
 std::int64_t SqliteRecordset::inserirPendente() {
-  std::string colunas, valores;
+  // The key is chosen in the write transaction (?1), not left to the store.
+  std::string colunas = tabela_->colunaRowid, valores = "?1";
   std::vector<const Value*> parametros;
-  // The key is then chosen in the write transaction (?1), not left to the store.
-  const bool chaveEscolhida = !tabela_->referencias.empty();
-  if (chaveEscolhida) colunas = tabela_->colunaRowid, valores = "?1";
   for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
     // Fields never set are left out, so the table's defaults apply (Pagou starts as 0).
     if (!alterado_[i] || tabela_->campos[i].ehChave) continue;
-    if (!colunas.empty()) colunas += ", ", valores += ", ";
-    colunas += entreAspas(tabela_->campos[i].nome);
+    colunas += ", " + entreAspas(tabela_->campos[i].nome);
     parametros.push_back(&pendente_[i]);
-    valores += "?" + std::to_string(parametros.size() + (chaveEscolhida ? 1 : 0));
+    valores += ", ?" + std::to_string(parametros.size() + 1);
   }
   const std::string sql =
-      "INSERT INTO " + entreAspas(tabela_->nome) +
-      (colunas.empty() ? " DEFAULT VALUES" : " (" + colunas + ") VALUES (" + valores + ")");
+      "INSERT INTO " + entreAspas(tabela_->nome) + " (" + colunas + ") VALUES (" + valores + ")";
   std::int64_t chave = 0;
   conexao_->gravar([&] {
     const ComandoGuardado comando = conexao_->guardado(sql);
     sqlite3_stmt* insere = comando.get();
     ReiniciaAoSair reinicia(insere);
-    const int primeiro = chaveEscolhida ? 2 : 1;
-    if (chaveEscolhida) {
-      sqlite3_bind_int64(insere, 1, *chaveAcimaDasReferencias(*conexao_, *tabela_));
-    }
+    const std::optional<std::int64_t> ultima =
+        chaves_.empty() ? std::nullopt : std::optional(chaves_.back());
+    sqlite3_bind_int64(insere, 1, chaveNova(*conexao_, *tabela_, ultima));
     for (std::size_t i = 0; i < parametros.size(); ++i) {
-      const int rc = ligar(insere, static_cast<int>(i) + primeiro, *parametros[i]);
+      const int rc = ligar(insere, static_cast<int>(i) + 2, *parametros[i]);
       if (rc != SQLITE_OK) conexao_->falhar(rc);
     }
     conexao_->executarAteOFim(insere);
@@ -76,7 +66,7 @@ void SqliteRecordset::gravarEdicao() {
   // With nothing changed there is nothing to write, but a row deleted meanwhile still must not
   // pass for saved.
   if (atribuicoes.empty()) {
-    if (!lerLinha(chaveEmEdicao_)) throw linhaSumida();
+    if (!lerLinha(chaveEmEdicao_)) throw linhaExcluida();
     return;
   }
   const std::string sql = "UPDATE " + entreAspas(tabela_->nome) + " SET " + atribuicoes +
@@ -94,7 +84,7 @@ void SqliteRecordset::gravarEdicao() {
     }
     sqlite3_bind_int64(atualiza, n, chaveEmEdicao_);
     conexao_->executarAteOFim(atualiza);
-    if (sqlite3_changes(conexao_->db()) == 0) throw linhaSumida();
+    if (sqlite3_changes(conexao_->db()) == 0) throw linhaExcluida();
   });
 }
 
@@ -111,7 +101,7 @@ void SqliteRecordset::Delete() {
   const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao)];
   // What the user confirmed deleting is the row as shown.
   const std::optional<std::vector<Value>> mostrada = linhaMostrada(chave);
-  if (!mostrada) throw linhaSumida();
+  if (!mostrada) throw linhaExcluida();
   const std::string sql =
       "DELETE FROM " + entreAspas(tabela_->nome) + " WHERE " + tabela_->colunaRowid + " = ?1";
   conexao_->gravar([&] {
@@ -121,7 +111,7 @@ void SqliteRecordset::Delete() {
     ReiniciaAoSair reinicia(exclui);
     sqlite3_bind_int64(exclui, 1, chave);
     conexao_->executarAteOFim(exclui);
-    if (sqlite3_changes(conexao_->db()) == 0) throw linhaSumida();
+    if (sqlite3_changes(conexao_->db()) == 0) throw linhaExcluida();
   });
   modo_ = EditMode::None;
   pendente_.clear();
@@ -149,7 +139,7 @@ void SqliteRecordset::conferirNaGravacao(std::int64_t chave, const std::vector<V
   const std::optional<std::vector<Value>> guardada = lerLinha(chave);
   if (!guardada) {
     esquecerLeituras();
-    throw linhaSumida();
+    throw linhaExcluida();
   }
   bool igual = guardada->size() == lida.size();
   for (std::size_t i = 0; igual && i < lida.size(); ++i)

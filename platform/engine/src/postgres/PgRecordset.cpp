@@ -261,7 +261,6 @@ std::optional<long> PgRecordset::procurar(const Condition& condicao,
   parametros.emplace_back(std::to_string(LLONG_MIN));
   parametros.emplace_back();
 
-  std::optional<long> menor;
   long pagina = 64;
   std::vector<Value> valores(filtro.campos.size());
   for (;;) {
@@ -271,7 +270,7 @@ std::optional<long> PgRecordset::procurar(const Condition& condicao,
     for (int i = 0; i < n; ++i) {
       const std::int64_t k = chaveEmTexto(r.get(), i);
       const auto p = posicaoDaChave(k);
-      if (!p || (menor && *p >= *menor)) continue;
+      if (!p) continue;
       if (!filtro.exata) {
         for (std::size_t c = 0; c < filtro.campos.size(); ++c) {
           valores[c] = lerValor(r.get(), i, static_cast<int>(c) + 1,
@@ -280,11 +279,9 @@ std::optional<long> PgRecordset::procurar(const Condition& condicao,
         if (!atende(condicao, *tabela_, filtro.campos, valores)) continue;
       }
       if (filtro.exata) linha = linhaDe(r.get(), i, 1);
-      // In key order the first match is the answer; otherwise the lowest position is.
-      if (chavesOrdenadas_ || *p == 0) return p;
-      menor = p;
+      return p;  // the set is in key order: the first match is the answer
     }
-    if (n < pagina) return menor;
+    if (n < pagina) return std::nullopt;
     parametros[parametros.size() - 2] = std::to_string(chaveEmTexto(r.get(), n - 1));
     pagina = std::min(pagina * 4, 16384L);
   }
