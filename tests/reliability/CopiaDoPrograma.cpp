@@ -80,10 +80,11 @@ std::int64_t CopiaDoPrograma::novoCliente(const std::string& nome) {
   return *rs->LastModified();
 }
 
-void CopiaDoPrograma::parcelar(std::int64_t cliente) {
+void CopiaDoPrograma::parcelar(std::int64_t cliente, const std::function<void()>& antes) {
   procurar(*parcelas_.Data1, *parcelas_.painelProcura, cliente);
   parcelas_.txtValorTotal->setText(QStringLiteral("100,00"));
   parcelas_.txtPrestações->setText(QString::number(kPrestacoes));
+  if (antes) antes();
   QTest::mouseClick(parcelas_.cmdParcelar, Qt::LeftButton);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +31,8 @@ class CopiaDoPrograma {
   ~CopiaDoPrograma();
 
   std::int64_t novoCliente(const std::string& nome);
-  void parcelar(std::int64_t cliente);
+  // `antes` runs once the client is shown, just before "Efeturar Parcelamento".
+  void parcelar(std::int64_t cliente, const std::function<void()>& antes = {});
   void digitarNaGrade(std::int64_t cliente);
   // The key of the instalment it paid: the client's first open one; none when it has none.
   std::optional<std::int64_t> pagar(std::int64_t cliente);

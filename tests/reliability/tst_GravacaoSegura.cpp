@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,19 @@ class VigiaDasConexoes {
 
   const std::set<sqlite3*>& abertas() const { return abertas_; }
   const std::vector<Escrita>& escritas() const { return escritas_; }
+  // Checks of the file the program's connections ran (quick_check, integrity_check).
+  const std::vector<std::string>& verificacoes() const { return verificacoes_; }
+
+  // Another copy, at this moment: may it begin writing? SQLITE_OK when it could.
+  int outroPodeEscrever() {
+    const int rc = sqlite3_exec(outro_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) sqlite3_exec(outro_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+  }
+  void outroExecuta(const char* sql) {
+    if (sqlite3_exec(outro_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+      qFatal("a segunda conexão não gravou: %s", sqlite3_errmsg(outro_));
+  }
 
  private:
   static int aoAbrir(sqlite3* db, const char**, const sqlite3_api_routines*) {
@@ -74,10 +88,12 @@ class VigiaDasConexoes {
       return 0;
     }
     const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
-    if (sql == nullptr || !escreve(sql)) return 0;
-    const int rc = sqlite3_exec(vigia->outro_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) sqlite3_exec(vigia->outro_, "ROLLBACK", nullptr, nullptr, nullptr);
-    vigia->escritas_.push_back({sql, rc});
+    if (sql == nullptr) return 0;
+    if (sqlite3_strlike("%quick_check%", sql, 0) == 0 ||
+        sqlite3_strlike("%integrity_check%", sql, 0) == 0)
+      vigia->verificacoes_.push_back(sql);
+    if (!escreve(sql)) return 0;
+    vigia->escritas_.push_back({sql, vigia->outroPodeEscrever()});
     return 0;
   }
 
@@ -85,6 +101,7 @@ class VigiaDasConexoes {
   sqlite3* outro_ = nullptr;  // no busy timeout: it answers at once
   std::set<sqlite3*> abertas_;
   std::vector<Escrita> escritas_;
+  std::vector<std::string> verificacoes_;
 };
 
 std::string textoDoPragma(sqlite3* db, const char* pragma) {
@@ -98,9 +115,20 @@ std::string textoDoPragma(sqlite3* db, const char* pragma) {
 
 using Operacao = std::function<void(apoio::CopiaDoPrograma&, std::int64_t cliente)>;
 
+// A write refused because another copy deleted its row while the user was deciding: `operacao`
+// drives the window, `excluir` is what the other copy deletes, at the question the window asks
+// (`naPergunta`) or, with none, through the operation's own hook.
+struct Exclusao {
+  std::function<void(apoio::CopiaDoPrograma&, const std::function<void()>& excluir)> operacao;
+  const char* excluir;
+  QString naPergunta;
+  QString aviso;  // part of what the user is told afterwards
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Operacao)
+Q_DECLARE_METATYPE(Exclusao)
 
 class tst_GravacaoSegura : public QObject {
   Q_OBJECT
@@ -150,6 +178,57 @@ class tst_GravacaoSegura : public QObject {
       QVERIFY2((escrita.outroAoComecar & 0xff) == SQLITE_BUSY,
                qPrintable(QStringLiteral("another copy could begin writing while this one ran: ") +
                           QString::fromStdString(escrita.sql)));
+  }
+
+  // Another copy deletes the row a window is about to write: the user is told once the
+  // transaction has ended (a second copy may write while the message is up), and nothing
+  // checks the file for it (a deleted row is no damage).
+  void excluidoPelaOutraCopiaNaoPrendeOArquivo_data() {
+    QTest::addColumn<Exclusao>("caso");
+    QTest::newRow("pagamento") << Exclusao{
+        [](apoio::CopiaDoPrograma& p, const auto&) { p.pagar(1); },
+        "DELETE FROM tblVencimentos WHERE CodCliente = 1",
+        QStringLiteral("Confirma o pagamento desta parcela?"), QStringLiteral("excluída")};
+    QTest::newRow("plano") << Exclusao{
+        [](apoio::CopiaDoPrograma& p, const auto& excluir) { p.parcelar(1, excluir); },
+        "DELETE FROM tblClientes WHERE \"Código\" = 1", QString(),
+        QStringLiteral("não está mais no cadastro")};
+    QTest::newRow("estorno") << Exclusao{[](apoio::CopiaDoPrograma& p, const auto&) {
+                                           if (!p.pagar(1))
+                                             throw std::runtime_error("nada a pagar");
+                                           p.estornar(1);
+                                         },
+                                         "DELETE FROM tblVencimentos WHERE CodCliente = 1",
+                                         QStringLiteral("Confirma o estorno deste pagamento?"),
+                                         QStringLiteral("excluída")};
+  }
+
+  void excluidoPelaOutraCopiaNaoPrendeOArquivo() {
+    QFETCH(Exclusao, caso);
+    VigiaDasConexoes vigia(banco_);
+    QStringList textos;
+    QStringList comOArquivoPreso;
+    ui::fixarRespondedor([&](const ui::Pergunta& p) {
+      textos << p.texto;
+      if ((vigia.outroPodeEscrever() & 0xff) != SQLITE_OK) comOArquivoPreso << p.texto;
+      if (p.texto == caso.naPergunta) vigia.outroExecuta(caso.excluir);
+      return p.botoes == ui::Botoes::OK         ? ui::Resposta::OK
+             : p.botoes == ui::Botoes::OKCancel ? ui::Resposta::OK
+                                                : ui::Resposta::Yes;
+    });
+    {
+      apoio::CopiaDoPrograma programa(banco_);
+      try {
+        caso.operacao(programa, [&] { vigia.outroExecuta(caso.excluir); });
+      } catch (const std::runtime_error&) {
+        // the copy says the undo did not happen: the user was told, below
+      }
+    }
+    ui::fixarRespondedor({});
+    QVERIFY2(textos.filter(caso.aviso).size() == 1, qPrintable(textos.join(" | ")));
+    QVERIFY2(comOArquivoPreso.isEmpty(), qPrintable(comOArquivoPreso.join(" | ")));
+    QVERIFY2(vigia.verificacoes().empty(),
+             vigia.verificacoes().empty() ? "" : vigia.verificacoes().front().c_str());
   }
 
   // The main window's handle and every window's navigators, after a write.

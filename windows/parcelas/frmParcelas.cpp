@@ -204,19 +204,21 @@ void frmParcelas::gravarPlano(const Plano& plano, std::int64_t código) {
   const std::vector<engine::Dia> vencimentos =
       vencimentosDoPlano(relogio::hoje(), plano.prestações);
   engine::Recordset& parcelas = *Data2->Recordset();
+  // Told once the transaction is over: a box up while it holds the file would keep every
+  // other copy from writing.
+  bool clienteExcluído = false;
   try {
     TransacaoDoPlano transação(*Data2->Database());
-    if (!clienteExisteNoBanco(código)) {
-      avisar(textoClienteExcluído(código));
-      return;
+    clienteExcluído = !clienteExisteNoBanco(código);
+    if (!clienteExcluído) {
+      for (const engine::Dia& vencimento : vencimentos) {
+        parcelas.AddNew();
+        DBGrid1->Columns(kColunaVencimento).setValue(engine::Value(vencimento));
+        DBGrid1->Columns(kColunaValor).setValue(engine::Value(plano.valorDaParcela));
+        parcelas.Update();
+      }
+      transação.confirmar();
     }
-    for (const engine::Dia& vencimento : vencimentos) {
-      parcelas.AddNew();
-      DBGrid1->Columns(kColunaVencimento).setValue(engine::Value(vencimento));
-      DBGrid1->Columns(kColunaValor).setValue(engine::Value(plano.valorDaParcela));
-      parcelas.Update();
-    }
-    transação.confirmar();
   } catch (const std::exception& erro) {
     const QString motivo = QString::fromUtf8(erro.what());
     // The keys of the rows added before the failure name rows the store no longer has; the
@@ -231,6 +233,7 @@ void frmParcelas::gravarPlano(const Plano& plano, std::int64_t código) {
                    .arg(motivo),
                ui::Botoes::OK, ui::Icone::Erro);
   }
+  if (clienteExcluído) avisar(textoClienteExcluído(código));
 }
 
 void frmParcelas::cmdProcurar_Click() { painelProcura->procurar(*Data1); }
