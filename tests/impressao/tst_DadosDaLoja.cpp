@@ -15,12 +15,13 @@ class TesteDadosDaLoja : public QObject {
 
   void gravadosSaoLidosDeVolta() {
     QCOMPARE(impressao::lerDadosDaLoja(), impressao::DadosDaLoja{});
-    const impressao::DadosDaLoja loja{QStringLiteral("Armarinho São José & Filhos"),
-                                      QStringLiteral("11.222.333/0001-81"),
-                                      QStringLiteral("Rua D'Ajuda, 10"),
-                                      QStringLiteral("Açailândia"),
-                                      QStringLiteral("MA"),
-                                      QStringLiteral("(99) 3538-0000")};
+    impressao::DadosDaLoja loja{QStringLiteral("Armarinho São José & Filhos"),
+                                QStringLiteral("11.222.333/0001-81"),
+                                QStringLiteral("Rua D'Ajuda, 10"),
+                                QStringLiteral("Açailândia"),
+                                QStringLiteral("MA"),
+                                QStringLiteral("(99) 3538-0000")};
+    loja.chavePix = QStringLiteral("+55 (99) 98765-4321");
     impressao::gravarDadosDaLoja(loja);
     QCOMPARE(impressao::lerDadosDaLoja(), loja);
     QVERIFY(QFile::exists(

@@ -167,6 +167,51 @@ class TesteJanelaDadosDaLoja : public QObject {
     QCOMPARE(impressao::lerEncargos(), dados::RegraDeEncargos{});
   }
 
+  // A PIX key of any kind is kept as typed; a wrong one is refused naming the kind it looked
+  // like, and nothing is kept.
+  void chavePixAceitaOuRecusada_data() {
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("recusa");  // empty: accepted
+    QTest::newRow("cpf") << QStringLiteral("529.982.247-25") << QString();
+    QTest::newRow("cnpj alfanumérico") << QStringLiteral("12.ABC.345/01DE-35") << QString();
+    QTest::newRow("e-mail") << QStringLiteral("caixa@loja.com.br") << QString();
+    QTest::newRow("telefone") << QStringLiteral("+55 (99) 98765-4321") << QString();
+    QTest::newRow("aleatória") << QStringLiteral("123e4567-e12b-12d1-a456-426655440000")
+                               << QString();
+    QTest::newRow("em branco") << QStringLiteral("   ") << QString();
+    QTest::newRow("cpf errado") << QStringLiteral("529.982.247-26")
+                                << QStringLiteral("parece um CPF");
+    QTest::newRow("e-mail errado")
+        << QStringLiteral("caixa@loja") << QStringLiteral("parece um e-mail");
+    QTest::newRow("telefone sem DDD")
+        << QStringLiteral("+55 98765-4321") << QStringLiteral("parece um telefone");
+    QTest::newRow("nenhum tipo") << QStringLiteral("Loja do Zé")
+                                 << QStringLiteral("não é um CPF, um CNPJ, um e-mail");
+  }
+  void chavePixAceitaOuRecusada() {
+    QFETCH(QString, chave);
+    QFETCH(QString, recusa);
+    impressao::gravarDadosDaLoja({});
+    apoio::RespondedorDeTeste respostas;
+    janelas::frmDadosDaLoja janela;
+    janela.show();
+    janela.txtChavePix->setText(chave);
+    QTest::mouseClick(janela.cmdOK, Qt::LeftButton);
+    if (recusa.isEmpty()) {
+      QVERIFY(respostas.perguntas().isEmpty());
+      QVERIFY(!janela.isVisible());
+      QCOMPARE(impressao::lerDadosDaLoja().chavePix, chave.trimmed());
+      QCOMPARE(janelas::frmDadosDaLoja().txtChavePix->text(), chave.trimmed());
+    } else {
+      QCOMPARE(respostas.perguntas().size(), 1);
+      QVERIFY2(respostas.perguntas()[0].texto.contains(recusa),
+               qPrintable(respostas.perguntas()[0].texto));
+      QVERIFY(janela.isVisible());
+      QCOMPARE(janela.focusWidget(), janela.txtChavePix);
+      QCOMPARE(impressao::lerDadosDaLoja().chavePix, QString());
+    }
+  }
+
   void documentoVazioEPermitido() {
     apoio::RespondedorDeTeste respostas;
     janelas::frmDadosDaLoja janela;

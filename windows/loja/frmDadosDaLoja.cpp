@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dados/ChavePix.h"
 #include "dados/Documentos.h"
 #include "impressao/DadosDaLoja.h"
 #include "ui/Guarda.h"
@@ -47,6 +48,11 @@ frmDadosDaLoja::frmDadosDaLoja(QWidget* parent) : QDialog(parent) {
   txtCidade = campo(QStringLiteral("&Cidade:"), caixa(this, "txtCidade", loja.cidade));
   txtEstado = campo(QStringLiteral("E&stado (UF):"), caixa(this, "txtEstado", loja.estado, 2));
   txtTelefone = campo(QStringLiteral("&Telefone:"), caixa(this, "txtTelefone", loja.telefone, 40));
+  txtChavePix = campo(QStringLiteral("Chave PI&X:"),
+                      caixa(this, "txtChavePix", loja.chavePix, int(dados::kEmailDaChave) + 8));
+  txtChavePix->setToolTip(QStringLiteral(
+      "CPF, CNPJ, e-mail, telefone (+55 e o DDD) ou chave aleatória. Em branco, o carnê e o "
+      "recebimento não mostram PIX."));
   txtNome->setMinimumWidth(320);
   const dados::RegraDeEncargos encargos = impressao::lerEncargos();
   txtMulta = campo(
@@ -124,9 +130,20 @@ void frmDadosDaLoja::cmdOK_Click() {
     recusar(caixa, QString::fromStdString(problema));
     return;
   }
-  impressao::gravarDadosDaLoja({txtNome->text().trimmed(), documento, txtEndereco->text().trimmed(),
-                                txtCidade->text().trimmed(), txtEstado->text().trimmed().toUpper(),
-                                txtTelefone->text().trimmed()});
+  const QString chavePix = txtChavePix->text().trimmed();
+  if (const dados::ChavePix k = dados::lerChavePix(chavePix.toStdString());
+      !chavePix.isEmpty() && !k.valida) {
+    recusar(txtChavePix, QString::fromStdString(dados::motivoDaRecusa(k)));
+    return;
+  }
+  impressao::DadosDaLoja loja{txtNome->text().trimmed(),
+                              documento,
+                              txtEndereco->text().trimmed(),
+                              txtCidade->text().trimmed(),
+                              txtEstado->text().trimmed().toUpper(),
+                              txtTelefone->text().trimmed()};
+  loja.chavePix = chavePix;
+  impressao::gravarDadosDaLoja(loja);
   impressao::gravarEncargos(encargos);
   accept();
 }

@@ -29,6 +29,7 @@ DadosDaLoja lerDadosDaLoja() {
   d.cidade = s.value(QStringLiteral("cidade")).toString();
   d.estado = s.value(QStringLiteral("estado")).toString();
   d.telefone = s.value(QStringLiteral("telefone")).toString();
+  d.chavePix = s.value(QStringLiteral("chavePix")).toString();
   return d;
 }
 
@@ -41,6 +42,7 @@ void gravarDadosDaLoja(const DadosDaLoja& d) {
   s.setValue(QStringLiteral("cidade"), d.cidade);
   s.setValue(QStringLiteral("estado"), d.estado);
   s.setValue(QStringLiteral("telefone"), d.telefone);
+  s.setValue(QStringLiteral("chavePix"), d.chavePix);
   s.endGroup();
   s.sync();
 }

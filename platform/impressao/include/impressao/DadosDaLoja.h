@@ -18,6 +18,7 @@ struct DadosDaLoja {
   QString cidade;
   QString estado;
   QString telefone;
+  QString chavePix = {};  // as typed (checked by dados::lerChavePix); empty: no PIX anywhere
 
   friend bool operator==(const DadosDaLoja&, const DadosDaLoja&) = default;
 };
