@@ -12,8 +12,10 @@
 #include "CopiaDeSeguranca.h"
 #include "ExportacaoDeDados.h"
 #include "Module1.h"
+#include "PrimeiraPartida.h"
 #include "ProgressoNaTela.h"
 #include "Restauracao.h"
+#include "Sobre.h"
 #include "VerificacaoDoBanco.h"
 #include "clock/Relogio.h"
 #include "dados/Atualizacao.h"
@@ -51,8 +53,7 @@ std::string textoDaFalhaNaPartida(const std::exception& erro, const std::string&
   const std::string motivo = erro.what();
   if (engine::ehServidor(caminho)) {
     // The engine names the server's host and database; the user also learns which file chose it.
-    const std::string arquivo =
-        dados::pastaDoPrograma() + "/" + std::string(dados::kNomeDoArquivoDoServidor);
+    const std::string arquivo = dados::caminhoDoArquivoDoServidor();
     return "Não foi possível usar o servidor de dados indicado em \"" + arquivo + "\": " + motivo;
   }
   if (motivo.find(caminho) != std::string::npos) return motivo;
@@ -106,6 +107,10 @@ void frmMain::criarMenu() {
       entrada(mnuFerramentas, "mnuRestaurarCopia", QStringLiteral("Res&taurar Cópia..."));
   mnuExportarDados =
       entrada(mnuFerramentas, "mnuExportarDados", QStringLiteral("Exportar &Dados (CSV)..."));
+
+  mnuAjuda = menuBar()->addMenu(QStringLiteral("Aj&uda"));
+  mnuAjuda->setObjectName(QStringLiteral("mnuAjuda"));
+  mnuSobre = entrada(mnuAjuda, "mnuSobre", QStringLiteral("&Sobre o Zelmora Financeiro..."));
 }
 
 void frmMain::conectarEventos() {
@@ -126,15 +131,19 @@ void frmMain::conectarEventos() {
   ui::conectar(mnuDevedores, &QAction::triggered, this, [this] { mnuDevedores_Click(); });
   ui::conectar(mnuCarne, &QAction::triggered, this, [this] { mnuCarne_Click(); });
   ui::conectar(mnuDadosDaLoja, &QAction::triggered, this, [this] { mnuDadosDaLoja_Click(); });
+  connect(mnuSobre, &QAction::triggered, this, [this] { mostrarSobre(this); });
 }
 
 bool frmMain::Load() {
   try {
+    dados::prepararPastaDosDados();
     Form_Load();
     return true;
   } catch (const std::exception& erro) {
     Module1::liberar();
     const std::string motivo = textoDaFalhaNaPartida(erro, dados::caminhoDoBanco());
+    // An installed copy's first start: the same reason, then the offer of an empty file.
+    if (podeComecarComArquivoVazio()) return comecarComArquivoVazio(nullptr, motivo) && Load();
     const QString texto =
         QString::fromStdString(motivo) + QStringLiteral("\n\nO Zelmora Financeiro será encerrado.");
     // Also on stderr: a program that will not start should say why where scripts can read it.

@@ -45,6 +45,10 @@ class frmMain : public QMainWindow {
   QAction* mnuRestaurarCopia;
   QAction* mnuExportarDados;
 
+  // "Sobre": the version, where the data lives and which store is in use.
+  QMenu* mnuAjuda;
+  QAction* mnuSobre;
+
   // The day's copy of the data file, on a thread of its own: started once the window is up.
   void iniciarCopiaAutomatica();
   CopiaAutomatica* copiaAutomatica() const { return copiaAutomatica_; }

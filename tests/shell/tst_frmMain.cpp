@@ -113,7 +113,7 @@ class tst_frmMain : public QObject {
   void menuDeFerramentasDepoisDoArquivo() {
     shell::frmMain janela;
     const QList<QAction*> noTopo = janela.menuBar()->actions();
-    QCOMPARE(noTopo.back(), janela.mnuFerramentas->menuAction());
+    QCOMPARE(noTopo.value(2), janela.mnuFerramentas->menuAction());
     QCOMPARE(janela.mnuFerramentas->title(), QStringLiteral("&Ferramentas"));
     const QList<QAction*> entradas = janela.mnuFerramentas->actions();
     QCOMPARE(entradas.size(), 6);
@@ -136,7 +136,7 @@ class tst_frmMain : public QObject {
     QStringList noTopo;
     for (QAction* a : janela.menuBar()->actions()) noTopo << a->text();
     QCOMPARE(noTopo, (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("&Relatórios"),
-                                  QStringLiteral("&Ferramentas")}));
+                                  QStringLiteral("&Ferramentas"), QStringLiteral("Aj&uda")}));
     QCOMPARE(janela.menuBar()->actions().value(1), janela.mnuRelatorios->menuAction());
     const QStringList esperadas = {QStringLiteral("mnuDevedores|&Devedores..."),
                                    QStringLiteral("mnuCarne|&Carnê de Pagamento..."),
@@ -146,6 +146,20 @@ class tst_frmMain : public QObject {
     for (QAction* a : janela.mnuRelatorios->actions())
       vistas << a->objectName() + QLatin1Char('|') + a->text();
     QCOMPARE(vistas, esperadas);
+  }
+
+  // Help comes last, where desktops put it.
+  void menuDeAjudaPorUltimo() {
+    shell::frmMain janela;
+    QCOMPARE(janela.menuBar()->actions().back(), janela.mnuAjuda->menuAction());
+    QCOMPARE(janela.mnuAjuda->title(), QStringLiteral("Aj&uda"));
+    QCOMPARE(janela.mnuAjuda->objectName(), QStringLiteral("mnuAjuda"));
+    const QList<QAction*> entradas = janela.mnuAjuda->actions();
+    QCOMPARE(entradas.size(), 1);
+    QCOMPARE(entradas[0], janela.mnuSobre);
+    QCOMPARE(entradas[0]->objectName(), QStringLiteral("mnuSobre"));
+    QCOMPARE(entradas[0]->text(), QStringLiteral("&Sobre o Zelmora Financeiro..."));
+    QVERIFY(entradas[0]->shortcuts().isEmpty());
   }
 
   // An old file is brought up to date at start-up, its copy kept beside it, and the program

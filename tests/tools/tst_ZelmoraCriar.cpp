@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "Execucao.h"
 #include "Fixture.h"
@@ -136,14 +138,12 @@ TEST_P(ArgumentosErrados, MostramOUsoECriamNada) {
   const apoio::Execucao r = apoio::executar(ZELMORA_CRIAR, argumentos);
 
   EXPECT_EQ(r.saida, 2);
-  EXPECT_NE(r.erros.find("Uso: zelmora-criar [--demo] CAMINHO"), std::string::npos) << r.erros;
+  EXPECT_NE(r.erros.find("Uso: zelmora-criar [--demo] [CAMINHO]"), std::string::npos) << r.erros;
   EXPECT_TRUE(fs::is_empty(pasta.caminho()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Usos, ArgumentosErrados,
-                         ::testing::Values(UsoErrado{"SemCaminho", {}},
-                                           UsoErrado{"SoDemo", {"--demo"}},
-                                           UsoErrado{"OpcaoDesconhecida", {"--sobrescrever", "@"}},
+                         ::testing::Values(UsoErrado{"OpcaoDesconhecida", {"--sobrescrever", "@"}},
                                            UsoErrado{"DoisCaminhos", {"@", "@"}}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
@@ -177,3 +177,69 @@ TEST(ZelmoraCriar, DemoTemParcelasVencidasDeHojeAVencerEPagas) {
 }
 
 }  // namespace
+
+// Without a path the tool makes the file the program would open: beside itself in a portable
+// copy, in the user's data folder (made owner-only) in an installed one.
+struct CopiaDoPrograma {
+  const char* nome;
+  const char* pastaDoExecutavel;  // inside the test's folder
+  bool instalado;                 // with "../share/zelmora-financeiro" beside the `bin`
+  const char* xdgDataHome;        // nullptr: unset; "@" stands for the test's folder
+  const char* esperado;           // the file made, inside the test's folder
+  const char* pastaSoDoDono;      // a folder the tool made with mode 0700, or nullptr
+};
+
+const CopiaDoPrograma kCopias[] = {
+    {"Portatil", "build/bin", false, "@/xdg", "build/bin/zelmora.mdb", nullptr},
+    {"InstaladoComXdg", "usr/bin", true, "@/xdg", "xdg/zelmora-financeiro/zelmora.mdb",
+     "xdg/zelmora-financeiro"},
+    {"InstaladoSemXdg", "usr/bin", true, nullptr,
+     "casa/.local/share/zelmora-financeiro/zelmora.mdb", "casa/.local/share/zelmora-financeiro"},
+    {"InstaladoXdgRelativo", "usr/bin", true, "relativo",
+     "casa/.local/share/zelmora-financeiro/zelmora.mdb", "casa/.local/share/zelmora-financeiro"},
+};
+
+class SemCaminho : public ::testing::TestWithParam<CopiaDoPrograma> {};
+
+TEST_P(SemCaminho, CriaOArquivoQueOProgramaUsa) {
+  const CopiaDoPrograma& copia = GetParam();
+  for (const bool demo : {false, true}) {
+    apoio::PastaTemporaria pasta;
+    const fs::path raiz = pasta.caminho();
+    fs::create_directories(raiz / copia.pastaDoExecutavel);
+    if (copia.instalado) fs::create_directories(raiz / "usr/share/zelmora-financeiro");
+    fs::create_directories(raiz / "casa");
+    const fs::path criar = raiz / copia.pastaDoExecutavel / "zelmora-criar";
+    fs::copy_file(ZELMORA_CRIAR, criar);
+    const std::string xdg = copia.xdgDataHome == nullptr ? std::string()
+                            : std::string_view(copia.xdgDataHome).starts_with("@")
+                                ? raiz.string() + std::string(copia.xdgDataHome + 1)
+                                : std::string(copia.xdgDataHome);
+    if (copia.xdgDataHome)
+      ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
+    const std::string casaDeAntes = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", (raiz / "casa").c_str(), 1);
+
+    const apoio::Execucao r = demo ? apoio::executar(criar.string(), {"--demo"}, 0022)
+                                   : apoio::executar(criar.string(), {}, 0022);
+    // A second run refuses the file the first made, as for any path that exists.
+    const apoio::Execucao deNovo = apoio::executar(criar.string(), {});
+
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", casaDeAntes.c_str(), 1);
+    ASSERT_EQ(r.saida, 0) << r.erros;
+    const std::string banco = (raiz / copia.esperado).string();
+    EXPECT_EQ(permissoes(banco), 0600u);
+    EXPECT_EQ(apoio::contarLinhas(banco, "SELECT count(*) FROM tblClientes") > 0, demo);
+    if (copia.pastaSoDoDono) {
+      EXPECT_EQ(permissoes((raiz / copia.pastaSoDoDono).string()), 0700u);
+    }
+    EXPECT_EQ(deNovo.saida, 1);
+    EXPECT_NE(deNovo.erros.find(banco), std::string::npos) << deNovo.erros;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Copias, SemCaminho, ::testing::ValuesIn(kCopias),
+                         [](const auto& info) { return std::string(info.param.nome); });

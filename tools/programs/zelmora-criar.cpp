@@ -1,4 +1,5 @@
-// zelmora-criar [--demo] CAMINHO: creates a new data file for Zelmora Financeiro.
+// zelmora-criar [--demo] [CAMINHO]: creates a new data file for Zelmora Financeiro (by default
+// the program's own, where the program looks for it).
 // zelmora-criar --servidor "CONEXAO": creates the tables in an empty database on a server.
 #include <cstdio>
 #include <exception>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "clock/Relogio.h"
+#include "dados/Caminho.h"
 #include "ferramentas/CriarBanco.h"
 #include "ferramentas/Servidor.h"
 
@@ -18,12 +20,13 @@ constexpr int kSaidaUso = 2;
 
 void mostrarUso(std::FILE* saida) {
   std::fputs(
-      "Uso: zelmora-criar [--demo] CAMINHO\n"
+      "Uso: zelmora-criar [--demo] [CAMINHO]\n"
       "     zelmora-criar --servidor \"CONEXAO\"\n"
       "\n"
-      "Cria um novo arquivo de dados do Zelmora Financeiro (normalmente \"zelmora.mdb\",\n"
-      "na pasta do programa), na versão mais nova, com as tabelas tblClientes,\n"
-      "tblVencimentos e tblPagamentos.\n"
+      "Cria um novo arquivo de dados do Zelmora Financeiro na versão mais nova, com as\n"
+      "tabelas tblClientes, tblVencimentos e tblPagamentos. Sem CAMINHO, cria o arquivo\n"
+      "que o programa usa: \"zelmora.mdb\" na pasta do programa (cópia portátil) ou em\n"
+      "~/.local/share/zelmora-financeiro ($XDG_DATA_HOME; programa instalado).\n"
       "O arquivo fica legível e gravável só pelo seu dono. Um arquivo existente nunca é\n"
       "sobrescrito.\n"
       "\n"
@@ -97,8 +100,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (caminho.empty()) {
-    mostrarUso(stderr);
-    return kSaidaUso;
+    try {
+      dados::prepararPastaDosDados();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zelmora-criar: %s\n", e.what());
+      return kSaidaErro;
+    }
+    caminho = dados::caminhoDoBanco(dados::pastaDosDados());
   }
 
   std::error_code erro;
