@@ -31,11 +31,21 @@ QString textoDoPdf(const QString& caminho) {
 int paginasDoPdf(const QString& caminho) { return textoDoPdf(caminho).count(QLatin1Char('\f')); }
 
 QString primeiraPaginaEmPng(const QString& pdf, const QString& pngSemExtensao, int dpi) {
+  return paginaEmPng(pdf, 1, pngSemExtensao, dpi);
+}
+
+QString paginaEmPng(const QString& pdf, int pagina, const QString& pngSemExtensao, int dpi) {
   rodar(QStringLiteral("pdftoppm"),
         {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+         QString::number(pagina), QStringLiteral("-l"), QString::number(pagina),
          QStringLiteral("-singlefile"), pdf, pngSemExtensao});
   return pngSemExtensao + QStringLiteral(".png");
+}
+
+QString textoDoPdfNaOrdem(const QString& caminho) {
+  return rodar(QStringLiteral("pdftotext"),
+               {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), caminho,
+                QStringLiteral("-")});
 }
 
 }  // namespace apoio

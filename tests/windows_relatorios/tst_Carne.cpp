@@ -5,13 +5,16 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "Ferramenta.h"
 #include "Fixture.h"
 #include "Pdf.h"
+#include "Qr.h"
 #include "QtMain.h"
 #include "Respondedor.h"
 #include "TeclasDeAcesso.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
+#include "dados/Pix.h"
 #include "impressao/DadosDaLoja.h"
 #include "impressao/Saida.h"
 #include "windows/PainelProcura.h"
@@ -139,6 +142,81 @@ class TesteCarne : public QObject {
     QDir().mkpath(QStringLiteral(ZELMORA_SAIDA_DE_TESTES));
     apoio::primeiraPaginaEmPng(arquivoEscolhido_,
                                QStringLiteral(ZELMORA_SAIDA_DE_TESTES "/carne-nome-longo"), 80);
+  }
+
+  // With the shop's PIX key, each coupon's client part carries the QR code of its instalment's
+  // amount, read back from the rendered page, and its "Pix Copia e Cola" text; still three
+  // coupons to a page.
+  void carneComPixEmCadaCupom() {
+    ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
+    ZELMORA_EXIGE_FERRAMENTA("zbarimg", "zbar-tools");
+    impressao::DadosDaLoja loja = impressao::lerDadosDaLoja();
+    const impressao::DadosDaLoja semPix = loja;
+    loja.chavePix = QStringLiteral("+55 (99) 98765-4321");
+    impressao::gravarDadosDaLoja(loja);
+    const auto pix = [](double valor, const char* txid) {
+      return QString::fromStdString(
+          dados::payloadPix({"+5599987654321", "Armarinho Zé & Cia <Ltda>", "Açailândia",
+                             engine::Moeda::deReais(valor), txid}));
+    };
+    const QStringList esperados[] = {
+        {pix(99.99, "C1P20261110"), pix(120.50, "C1P20270110"), pix(1234.56, "C1P20270210")},
+        {pix(120.50, "C1P20270310")}};
+    janelas::frmCarne janela;
+    janela.show();
+    arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("carnê com pix.pdf"));
+    QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
+    impressao::gravarDadosDaLoja(semPix);
+
+    const QStringList paginas =
+        apoio::textoDoPdfNaOrdem(arquivoEscolhido_).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(paginas.size(), 2);
+    QDir().mkpath(QStringLiteral(ZELMORA_SAIDA_DE_TESTES));
+    for (int i = 0; i < 2; ++i) {
+      const QString png = apoio::paginaEmPng(
+          arquivoEscolhido_, i + 1,
+          QStringLiteral(ZELMORA_SAIDA_DE_TESTES "/carne-pix-%1").arg(i + 1), 150);
+      QStringList lidos = apoio::lerQrs(png), esperado = esperados[i];
+      lidos.sort();
+      esperado.sort();
+      QCOMPARE(lidos, esperado);
+      // The code's lines, joined, give each payload whole, spaces and all.
+      const QString corrido = QString(paginas[i]).remove(QLatin1Char('\n'));
+      for (const QString& payload : esperados[i])
+        QVERIFY2(corrido.contains(payload), qPrintable(payload));
+      QCOMPARE(paginas[i].count(QStringLiteral("Pix Copia e Cola")), esperados[i].size());
+      // The stub keeps its lines: each coupon's texts twice, as without PIX.
+      QCOMPARE(paginas[i].count(QStringLiteral("Pago em ____/____/______")),
+               2 * esperados[i].size());
+    }
+    QCOMPARE(paginas[0].count(QStringLiteral("Valor R$ 1.234,56")), 2);
+  }
+
+  // No key, or one edited by hand into something that is no key: nothing of PIX on the page.
+  void semChaveValidaNadaDePix_data() {
+    QTest::addColumn<QString>("chave");
+    QTest::newRow("sem chave") << QString();
+    QTest::newRow("chave inválida") << QStringLiteral("529.982.247-26");
+  }
+  void semChaveValidaNadaDePix() {
+    QFETCH(QString, chave);
+    ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
+    ZELMORA_EXIGE_FERRAMENTA("zbarimg", "zbar-tools");
+    impressao::DadosDaLoja loja = impressao::lerDadosDaLoja();
+    const impressao::DadosDaLoja antes = loja;
+    loja.chavePix = chave;
+    impressao::gravarDadosDaLoja(loja);
+    janelas::frmCarne janela;
+    janela.show();
+    arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("sem pix.pdf"));
+    QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
+    impressao::gravarDadosDaLoja(antes);
+    const QString texto = apoio::textoDoPdf(arquivoEscolhido_);
+    QVERIFY(texto.contains(QStringLiteral("Parcela 1 de 4")));
+    QVERIFY(!texto.contains(QStringLiteral("PIX"), Qt::CaseInsensitive));
+    const QString png = apoio::paginaEmPng(arquivoEscolhido_, 1,
+                                           QString::fromStdString(pasta_->arquivo("sem pix")), 150);
+    QCOMPARE(apoio::lerQrs(png), QStringList());
   }
 
   void clienteSemParcelasDesabilitaENaoGravaNada() {

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "dados/Documentos.h"
+#include "dados/Pix.h"
+#include "impressao/PixDaLoja.h"
+#include "impressao/QrCode.h"
 #include "ui/Formato.h"
 
 namespace janelas {
@@ -18,6 +21,30 @@ double linha(QPainter& p, double x, double y, double largura, double altura, con
   p.drawText(QRectF(x, y, largura, altura), alinhamento | Qt::AlignVCenter | Qt::TextSingleLine,
              impressao::elidir(p, texto, largura));
   return y + altura;
+}
+
+// The QR code and, below it, the "Pix Copia e Cola" text, filling the column `area`.
+void pintarPix(QPainter& p, const impressao::Pagina& pg, const QRectF& area,
+               const std::string& pix) {
+  const double alto = 4 * pg.mm;
+  p.setFont(impressao::fonteImpressa(8, true));
+  double y = linha(p, area.left(), area.top(), area.width(), alto, QStringLiteral("Pague com PIX"),
+                   Qt::AlignHCenter);
+  p.setFont(impressao::fonteDoCodigo(5.5));
+  const QStringList codigo =
+      impressao::linhasDoCodigo(p, QString::fromStdString(pix), area.width());
+  const double entrelinha = QFontMetricsF(p.font(), p.device()).lineSpacing();
+  const double lado = std::min(area.width(), area.bottom() - y - alto - codigo.size() * entrelinha);
+  impressao::pintarQr(p, QRectF(area.center().x() - lado / 2, y, lado, lado), pix);
+  y += lado;
+  p.setFont(impressao::fonteImpressa(6, true));
+  y = linha(p, area.left(), y, area.width(), alto, QStringLiteral("Pix Copia e Cola"));
+  p.setFont(impressao::fonteDoCodigo(5.5));
+  for (const QString& parte : codigo) {
+    p.drawText(QRectF(area.left(), y, area.width(), entrelinha),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parte);
+    y += entrelinha;
+  }
 }
 
 }  // namespace
@@ -50,6 +77,13 @@ void ImpressoDoCarne::pintarPagina(QPainter& p, const impressao::Pagina& pg, int
   }
 }
 
+std::optional<std::string> ImpressoDoCarne::pixDoCupom(int n) const {
+  const ParcelaDoCarne& parcela = parcelas_[std::size_t(n)];
+  const QString dia = ui::paraQDate(parcela.vencimento).toString(QStringLiteral("yyyyMMdd"));
+  return impressao::pixDaLoja(loja_, parcela.valor,
+                              dados::txidDaParcela(codigo_, dia.toStdString()));
+}
+
 void ImpressoDoCarne::pintarCupom(QPainter& p, const impressao::Pagina& pg, const QRectF& area,
                                   int n) const {
   const ParcelaDoCarne& parcela = parcelas_[std::size_t(n)];
@@ -80,9 +114,16 @@ void ImpressoDoCarne::pintarCupom(QPainter& p, const impressao::Pagina& pg, cons
   y += alto;
   linha(p, x, y, w, alto, QStringLiteral("Pago em ____/____/______"));
 
-  // The client's part.
+  // The client's part, its right-hand column for PIX.
   x = cliente.left() + folga;
   w = cliente.width() - 2 * folga;
+  if (const std::optional<std::string> pix = pixDoCupom(n)) {
+    const double coluna = std::min(40 * pg.mm, w * 0.4);
+    pintarPix(p, pg,
+              QRectF(x + w - coluna, cliente.top() + folga, coluna, cliente.height() - 2 * folga),
+              *pix);
+    w -= coluna + folga;
+  }
   y = cliente.top() + folga;
   p.setFont(impressao::fonteImpressa(11, true));
   y = linha(p, x, y, w, alto + pg.mm, loja_.nome.isEmpty() ? QStringLiteral(" ") : loja_.nome);

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Moeda.h"
@@ -19,7 +21,8 @@ struct ParcelaDoCarne {
 // The payment booklet: three coupons a page with a dashed cut line between them. Each has a
 // stub on the left (client, instalment, due date, amount) and on the right the part the client
 // keeps: the shop, the client, "Parcela n de N", the due date, the amount, "Pago em" and a
-// line to sign.
+// line to sign; when the shop has a PIX key, also the QR code of that instalment's amount and
+// its "Pix Copia e Cola" text, on the right.
 class ImpressoDoCarne : public impressao::Impresso {
  public:
   ImpressoDoCarne(std::int64_t codigo, QString nome, std::vector<ParcelaDoCarne> parcelas,
@@ -33,6 +36,8 @@ class ImpressoDoCarne : public impressao::Impresso {
 
  private:
   void pintarCupom(QPainter& p, const impressao::Pagina& pg, const QRectF& area, int n) const;
+  // The BR Code of coupon `n`; nullopt without a PIX key.
+  std::optional<std::string> pixDoCupom(int n) const;
 
   std::int64_t codigo_;
   QString nome_;
