@@ -4,7 +4,9 @@
 // database, never a password. A connection lost while a window works is told, and the next
 // action connects again.
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <fstream>
 #include <functional>
@@ -23,20 +25,6 @@
 
 using Conexao = std::function<std::string()>;
 Q_DECLARE_METATYPE(Conexao)
-
-namespace {
-
-// Every connection to `conexao`'s database but the caller's, ended by the server as a
-// dropped network would end it.
-void derrubarConexoes(const std::string& conexao) {
-  const std::string banco = apoio::valorNoServidor(conexao, "SELECT current_database()");
-  apoio::valorNoServidor(apoio::conexaoDoServidorDeTeste(),
-                         "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
-                         "WHERE datname = '" +
-                             banco + "' AND pid <> pg_backend_pid()");
-}
-
-}  // namespace
 
 class tst_PartidaNoServidor : public QObject {
   Q_OBJECT
@@ -163,9 +151,10 @@ class tst_PartidaNoServidor : public QObject {
              qPrintable(respondedor_->perguntas().front().texto));
   }
 
-  // The server ends the register's connection under it: the save is told to have failed and
-  // nothing is half written; the window still works, and the next save connects again.
-  void conexaoPerdidaAvisaEAProximaAcaoReconecta() {
+  // The server ends the register's connections while it sits idle, as a restart does: the
+  // next save connects again and works at the first click, with no message, as nothing was in
+  // progress. (A connection lost in the middle of a write is told: servidor_armazem.)
+  void conexoesEncerradasAProximaAcaoReconecta() {
     const std::string conexao = apoio::criarBancoNoServidorDeTeste();
     bancosCriados_.push_back(conexao);
     apoio::executarNoServidor(conexao, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
@@ -178,14 +167,63 @@ class tst_PartidaNoServidor : public QObject {
     auto* atualizar = janela.findChild<QPushButton*>(QStringLiteral("cmdAtualizar"));
     QVERIFY(nome && atualizar);
 
-    derrubarConexoes(conexao);
+    apoio::encerrarConexoesDoBanco(conexao);
     nome->setText(QStringLiteral("Ana Souza"));
     QTest::mouseClick(atualizar, Qt::LeftButton);
+    QVERIFY2(respondedor_->perguntas().isEmpty(),
+             qPrintable(respondedor_->perguntas().value(0).texto));
+    QCOMPARE(apoio::valorNoServidor(conexao, "SELECT Nome FROM tblClientes"),
+             std::string("Ana Souza"));
+    QVERIFY(!Module1::dbPrincipal->inTransaction());
+  }
+
+  // The server's processes stopped under an open register: the save waits under a box with
+  // "Cancelar" while the program goes on handling events (the test's timer runs); "Cancelar"
+  // gives it up with a message, nothing written, and once the server is back the next save
+  // works.
+  void servidorCaladoNaoPrendeAJanela() {
+    const std::string conexao = apoio::criarBancoNoServidorDeTeste();
+    bancosCriados_.push_back(conexao);
+    apoio::executarNoServidor(conexao, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+    escreverArquivoDoServidor(conexao);
+    shell::frmMain principal;
+    QVERIFY(principal.Load());
+    janelas::frmClientes janela(*Module1::dbPrincipal);
+    janela.show();
+    auto* nome = janela.findChild<QLineEdit*>(QStringLiteral("txtNome"));
+    auto* atualizar = janela.findChild<QPushButton*>(QStringLiteral("cmdAtualizar"));
+    QVERIFY(nome && atualizar);
+
+    int voltas = 0;
+    QString textoDaCaixa;
+    QTimer relogio;
+    relogio.setInterval(50);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+      ++voltas;
+      auto* caixa = qApp->findChild<QProgressDialog*>(QStringLiteral("dlgEsperaDoServidor"));
+      if (!caixa) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->objectName() == QStringLiteral("dlgEsperaDoServidor") && w->isVisible())
+            caixa = qobject_cast<QProgressDialog*>(w);
+      }
+      if (!caixa || !textoDaCaixa.isEmpty()) return;
+      textoDaCaixa = caixa->labelText();
+      caixa->cancel();
+    });
+    {
+      apoio::ServidorCalado calado(conexao);
+      relogio.start();
+      nome->setText(QStringLiteral("Ana Souza"));
+      QTest::mouseClick(atualizar, Qt::LeftButton);
+      relogio.stop();
+    }
+    QVERIFY(voltas > 0);
+    QVERIFY2(textoDaCaixa.contains(QStringLiteral("Aguardando a resposta do banco")),
+             qPrintable(textoDaCaixa));
     QCOMPARE(respondedor_->perguntas().size(), 1);
-    QVERIFY2(respondedor_->perguntas().front().texto.contains(QStringLiteral("caiu")),
+    QVERIFY2(respondedor_->perguntas().front().texto.contains(QStringLiteral("foi cancelada")),
              qPrintable(respondedor_->perguntas().front().texto));
     QCOMPARE(apoio::valorNoServidor(conexao, "SELECT Nome FROM tblClientes"), std::string("Ana"));
-    QVERIFY(!Module1::dbPrincipal->inTransaction());
 
     nome->setText(QStringLiteral("Ana Souza"));
     QTest::mouseClick(atualizar, Qt::LeftButton);

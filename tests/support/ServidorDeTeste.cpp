@@ -1,6 +1,7 @@
 #include "ServidorDeTeste.h"
 
 #include <libpq-fe.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -217,6 +218,37 @@ std::string valorNoServidor(const std::string& conexao, const std::string& sql) 
   constexpr Oid kBooleano = 16;
   if (PQftype(r.get(), 0) == kBooleano) return *PQgetvalue(r.get(), 0, 0) == 't' ? "1" : "0";
   return PQgetvalue(r.get(), 0, 0);
+}
+
+std::vector<int> processosDoBanco(const std::string& conexao) {
+  const std::string banco = valorNoServidor(conexao, "SELECT current_database()");
+  Conexao c = conectar(conexaoDoServidorDeTeste());
+  const Resultado r =
+      rodar(c.get(),
+            "SELECT pid FROM pg_stat_activity WHERE backend_type = 'client backend' "
+            "AND pid <> pg_backend_pid() AND datname = '" +
+                banco + "'");
+  std::vector<int> pids;
+  for (int i = 0; i < PQntuples(r.get()); ++i) pids.push_back(std::atoi(PQgetvalue(r.get(), i, 0)));
+  return pids;
+}
+
+void encerrarConexoesDoBanco(const std::string& conexao) {
+  for (int pid : processosDoBanco(conexao)) {
+    Conexao c = conectar(conexaoDoServidorDeTeste());
+    rodar(c.get(), "SELECT pg_terminate_backend(" + std::to_string(pid) + ", 10000)");
+  }
+}
+
+ServidorCalado::ServidorCalado(const std::string& conexao) : processos_(processosDoBanco(conexao)) {
+  for (int pid : processos_) ::kill(pid, SIGSTOP);
+}
+
+ServidorCalado::~ServidorCalado() { retomar(); }
+
+void ServidorCalado::retomar() {
+  for (int pid : processos_) ::kill(pid, SIGCONT);
+  processos_.clear();
 }
 
 }  // namespace apoio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The test run's private PostgreSQL (started by the CTest fixture "servidor_pg"): a test
 // executable registered for both stores runs once on data files and once, with
@@ -30,5 +31,26 @@ std::string comParametro(const std::string& conexao, const std::string& chave,
 // past codes the fixture gave itself. Whole numbers go into yes/no columns as in the file.
 void executarNoServidor(const std::string& conexao, const std::string& sql);
 std::string valorNoServidor(const std::string& conexao, const std::string& sql);
+
+// The server processes serving the clients of `conexao`'s database (not the caller's own).
+std::vector<int> processosDoBanco(const std::string& conexao);
+// Ends them all, as a restart of the server or an administrator does.
+void encerrarConexoesDoBanco(const std::string& conexao);
+
+// The processes serving `conexao`'s database stopped (SIGSTOP), as a server that answers
+// nothing: the connections stay up and every statement waits. They go on (SIGCONT) when this
+// ends, or at retomar().
+class ServidorCalado {
+ public:
+  explicit ServidorCalado(const std::string& conexao);
+  ~ServidorCalado();
+  ServidorCalado(const ServidorCalado&) = delete;
+  ServidorCalado& operator=(const ServidorCalado&) = delete;
+  void retomar();
+  std::size_t parados() const { return processos_.size(); }
+
+ private:
+  std::vector<int> processos_;
+};
 
 }  // namespace apoio

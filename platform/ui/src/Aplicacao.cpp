@@ -7,6 +7,7 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include "ui/EsperaDoServidor.h"
 #include "ui/Formato.h"
 
 namespace ui {
@@ -44,6 +45,7 @@ void prepararAplicacao(QApplication& app) {
   // applicationName rather than applicationDisplayName: a display name is appended by Qt to
   // every window title ("Zelmora Financeiro — Zelmora"), and the captions must stay exact.
   QCoreApplication::setApplicationName(QStringLiteral("Zelmora"));
+  instalarEsperaPeloServidor();
 }
 
 }  // namespace ui

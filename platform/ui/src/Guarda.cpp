@@ -1,5 +1,6 @@
 #include "ui/Guarda.h"
 
+#include "engine/EngineError.h"
 #include "ui/MsgBox.h"
 
 namespace ui {
@@ -8,7 +9,9 @@ const char* Desistencia::what() const noexcept { return "O usuário preferiu con
 
 void mostrarErro(QWidget* janela, const std::exception& erro) {
   if (dynamic_cast<const Desistencia*>(&erro)) return;  // already explained
-  MsgBox(janela, QString::fromUtf8(erro.what()), Botoes::OK, Icone::Erro);
+  const auto* doArmazem = dynamic_cast<const engine::EngineError*>(&erro);
+  MsgBox(janela, QString::fromUtf8(erro.what()), Botoes::OK, Icone::Erro, {},
+         doArmazem ? QString::fromStdString(doArmazem->detalhes()) : QString());
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -28,13 +29,18 @@ class EngineError : public std::runtime_error {
     kServerError = -13,
   };
 
-  EngineError(std::string message, int code) : std::runtime_error(message), code_(code) {}
+  EngineError(std::string message, int code, std::string detalhes = {})
+      : std::runtime_error(message), code_(code), detalhes_(std::move(detalhes)) {}
   int code() const { return code_; }
+  // The store's own words about it (a server's English text), for a box's details; the message
+  // itself says in Portuguese what happened.
+  const std::string& detalhes() const { return detalhes_; }
   // True for "the file is locked by someone else" conditions, after the busy timeout ran out.
   bool isBusy() const;
 
  private:
   int code_;
+  std::string detalhes_;
 };
 
 }  // namespace engine

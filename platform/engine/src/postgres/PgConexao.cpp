@@ -1,6 +1,10 @@
 #include "PgConexao.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -10,9 +14,12 @@
 namespace engine::detalhe {
 namespace {
 
-// A lock held by another terminal (a payment under way) is waited for this long.
+// A lock held by another terminal (a payment under way) is waited for 10 s; any statement is
+// given up by the server itself after 12 s, before the program's own deadline, and a
+// statement whose terminal went away stops within 2 s.
 constexpr const char* kAjustesDaSessao =
     "SET datestyle TO ISO; SET client_encoding TO 'UTF8'; SET lock_timeout TO '10s'; "
+    "SET statement_timeout TO '12s'; SET client_connection_check_interval TO '2s'; "
     "SET extra_float_digits TO 3";
 
 struct LiberaOpcoes {
@@ -61,6 +68,82 @@ std::string semQuebraNoFim(const char* texto) {
   return s;
 }
 
+// The passwords a connection text may carry, in every form libpq reads: "password=..." (also
+// quoted, or in a URI's query), a URI's "user:password@", each also percent-decoded.
+std::string decodificado(const std::string& s) {
+  std::string d;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+      d += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      d += s[i];
+    }
+  }
+  return d;
+}
+
+std::vector<std::string> senhasNaConexao(const std::string& conexao) {
+  std::vector<std::string> senhas;
+  const auto guardar = [&](const std::string& s) {
+    if (s.empty()) return;
+    senhas.push_back(s);
+    if (const std::string d = decodificado(s); d != s) senhas.push_back(d);
+  };
+  std::string minusculas = conexao;
+  for (char& c : minusculas) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::size_t p = minusculas.find("password"); p != std::string::npos;
+       p = minusculas.find("password", p + 1)) {
+    std::size_t i = p + 8;
+    while (i < conexao.size() && std::isspace(static_cast<unsigned char>(conexao[i]))) ++i;
+    if (i >= conexao.size() || conexao[i] != '=') continue;
+    ++i;
+    while (i < conexao.size() && std::isspace(static_cast<unsigned char>(conexao[i]))) ++i;
+    std::string valor;
+    if (i < conexao.size() && conexao[i] == '\'') {
+      for (++i; i < conexao.size() && conexao[i] != '\''; ++i) {
+        if (conexao[i] == '\\' && i + 1 < conexao.size()) ++i;
+        valor += conexao[i];
+      }
+      guardar(valor);
+      // As written, quotes and escapes included, for a message quoting the text itself.
+      guardar(conexao.substr(p, i - p));
+      continue;
+    }
+    const std::size_t fim = conexao.find_first_of(" \t\r\n", i);
+    valor = conexao.substr(i, fim == std::string::npos ? std::string::npos : fim - i);
+    guardar(valor.substr(0, valor.find('&')));
+    guardar(valor);
+  }
+  // postgresql://user:password@host or postgres://...
+  if (const std::size_t esquema = minusculas.find("://"); esquema != std::string::npos) {
+    const std::size_t inicio = esquema + 3;
+    const std::size_t arroba = conexao.find('@', inicio);
+    const std::size_t barra = conexao.find_first_of("/?", inicio);
+    if (arroba != std::string::npos && (barra == std::string::npos || arroba < barra)) {
+      const std::string usuario = conexao.substr(inicio, arroba - inicio);
+      if (const std::size_t dois = usuario.find(':'); dois != std::string::npos) {
+        guardar(usuario.substr(dois + 1));
+        guardar(usuario.substr(dois));
+      }
+    }
+  }
+  // The longest first, so that a shorter one inside it does not leave the rest behind.
+  std::sort(senhas.begin(), senhas.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  return senhas;
+}
+
+// `texto` with every password of `conexao` taken out.
+std::string semSenha(std::string texto, const std::string& conexao) {
+  for (const std::string& senha : senhasNaConexao(conexao)) {
+    for (std::size_t p = texto.find(senha); p != std::string::npos; p = texto.find(senha, p + 3))
+      texto.replace(p, senha.size(), "***");
+  }
+  return texto;
+}
+
 // libpq's own words are English and span lines: the user is told in Portuguese why, and the
 // original text follows, on one line, only when it fits no known case.
 std::string porqueNaoConectou(PGconn* pg) {
@@ -80,9 +163,7 @@ std::string porqueNaoConectou(PGconn* pg) {
       tem("could not translate host name") || tem("No route to host")) {
     return "o servidor não foi encontrado ou não está no ar";
   }
-  std::string linha;
-  for (char c : texto) linha += (c == '\n' || c == '\t') ? ' ' : c;
-  return "o servidor não aceitou a conexão: " + linha;
+  return "o servidor não aceitou a conexão";
 }
 
 }  // namespace
@@ -92,19 +173,22 @@ PgConexao::PgConexao(std::string conexao) : conexao_(std::move(conexao)) {
     throw EngineError("A descrição da conexão com o servidor de dados está vazia",
                       EngineError::kUnsupportedSource);
   }
+  const bool temSenha = !senhasNaConexao(conexao_).empty();
   char* erro = nullptr;
   std::unique_ptr<PQconninfoOption, LiberaOpcoes> opcoes(PQconninfoParse(conexao_.c_str(), &erro));
   if (!opcoes) {
-    // libpq quotes the part it could not read, which could be a password typed by mistake.
-    const std::string porque = conexao_.find("password") == std::string::npos
-                                   ? semQuebraNoFim(erro)
-                                   : "ela traz uma senha, que nunca vai nela";
+    // libpq quotes the part it could not read, which may be a password typed by mistake: its
+    // words go to the details only, without it.
+    const std::string detalhes = semSenha(semQuebraNoFim(erro), conexao_);
     PQfreemem(erro);
-    throw EngineError(
-        "A descrição da conexão com o servidor de dados não pôde ser lida (" + porque + ")",
-        EngineError::kUnsupportedSource);
+    throw EngineError("A descrição da conexão com o servidor de dados não pôde ser lida (" +
+                          std::string(temSenha ? "ela traz uma senha, que nunca vai nela"
+                                               : "ela não segue a forma \"chave=valor\" nem a "
+                                                 "de um endereço postgresql://") +
+                          ")",
+                      EngineError::kUnsupportedSource, detalhes);
   }
-  descricao_ = descrever(opcoes.get());
+  descricao_ = semSenha(descrever(opcoes.get()), conexao_);
   for (const PQconninfoOption* o = opcoes.get(); o->keyword; ++o) {
     if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) {
       throw EngineError("A descrição da conexão com o " + descricao_ +
@@ -120,29 +204,68 @@ PgConexao::~PgConexao() {
   if (pg_) PQfinish(pg_);
 }
 
-EngineError PgConexao::erroDeConexao(const std::string& porque) const {
+EngineError PgConexao::erroDeConexao(const std::string& porque, std::string detalhes) const {
   return EngineError("Não foi possível conectar ao " + descricao_ + " (" + porque + ")",
-                     EngineError::kConnectionLost);
+                     EngineError::kConnectionLost, semSenha(std::move(detalhes), conexao_));
 }
 
 PGconn* PgConexao::abrir(const std::optional<std::string>& senha) const {
-  // The string's own settings win over these defaults: a terminal waits at most this long
-  // for a server that does not answer, and a dead network is noticed. A password typed by
-  // the user comes after it.
+  // The string's own settings win over these defaults: a server that does not answer is
+  // given up, and a dead network is noticed, in seconds (an idle link after 10 + 2 × 5 s, one
+  // with data unacknowledged after 10 s). A password typed by the user comes after it.
   const char* chaves[] = {"connect_timeout",
                           "keepalives_idle",
+                          "keepalives_interval",
+                          "keepalives_count",
+                          "tcp_user_timeout",
                           "fallback_application_name",
                           "dbname",
                           senha ? "password" : nullptr,
                           nullptr};
-  const char* valores[] = {
-      "10", "30", "zelmora", conexao_.c_str(), senha ? senha->c_str() : nullptr, nullptr};
-  PGconn* pg = PQconnectdbParams(chaves, valores, 1);
+  const char* valores[] = {"10",
+                           "10",
+                           "5",
+                           "2",
+                           "10000",
+                           "zelmora",
+                           conexao_.c_str(),
+                           senha ? senha->c_str() : nullptr,
+                           nullptr};
+  PGconn* pg = PQconnectStartParams(chaves, valores, 1);
   if (!pg) throw erroDeConexao("falta memória");
+  if (PQstatus(pg) == CONNECTION_BAD) return pg;
+  // Step by step, so that the windows go on while the server is slow to answer.
+  bool primeiro = true;
+  const Espera espera = aguardar(pg, [&]() -> short {
+    if (primeiro) {
+      primeiro = false;
+      return POLLOUT;
+    }
+    switch (PQconnectPoll(pg)) {
+      case PGRES_POLLING_READING:
+        return POLLIN;
+      case PGRES_POLLING_WRITING:
+        return POLLOUT;
+      default:
+        return 0;
+    }
+  });
+  if (espera != Espera::Pronta) {
+    PQfinish(pg);
+    throw erroDeConexao(espera == Espera::Prazo ? "o servidor não respondeu a tempo"
+                                                : "a espera pelo servidor foi cancelada");
+  }
   return pg;
 }
 
 void PgConexao::conectar() {
+  // While it connects the program goes on (EsperaPeloServidor): nothing else may use it.
+  struct Marca {
+    bool& ocupada;
+    bool antes;
+    ~Marca() { ocupada = antes; }
+  } marca{ocupada_, ocupada_};
+  ocupada_ = true;
   std::optional<std::string> senha = senhaGuardada(conexao_);
   PGconn* pg = abrir(senha);
   // A password the server asks for and .pgpass lacks (or one it refused): the user is asked,
@@ -159,28 +282,46 @@ void PgConexao::conectar() {
   }
   if (PQstatus(pg) != CONNECTION_OK) {
     const std::string porque = porqueNaoConectou(pg);
+    const std::string detalhes = semQuebraNoFim(PQerrorMessage(pg));
     PQfinish(pg);
-    throw erroDeConexao(porque);
+    throw erroDeConexao(porque, detalhes);
   }
   if (senha) {
     std::lock_guard trava(g_mutexDasSenhas);
     g_senhas[conexao_] = *senha;
   }
-  Resultado r(PQexec(pg, kAjustesDaSessao));
-  if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
-    const std::string porque = semQuebraNoFim(PQerrorMessage(pg));
-    PQfinish(pg);
-    throw erroDeConexao(porque);
-  }
   if (pg_) PQfinish(pg_);
   pg_ = pg;
   preparados_.clear();
+  transacaoExterna_ = false;
+  PQsetnonblocking(pg_, 1);
   quedasVistas_ = g_quedas.load();
+  try {
+    if (!PQsendQuery(pg_, kAjustesDaSessao)) falhar(nullptr);
+    const Resultado r = resposta(nullptr);
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) falhar(r.get());
+  } catch (const EngineError& e) {
+    throw erroDeConexao("o servidor não aceitou os ajustes da sessão", e.detalhes());
+  }
 }
 
 // After a lost connection the next action connects again; the outer transaction, if any,
 // was rolled back by the server and is gone.
 void PgConexao::garantirConexao() {
+  if (ocupada_) {
+    throw EngineError("O programa ainda espera o " + descricao_ +
+                          " responder a outra operação; tente de novo em instantes",
+                      EngineError::kServerBusy);
+  }
+  // A connection idle between two actions may have been ended meanwhile (the server
+  // restarted, an administrator ended it): the server said so before closing, and as nothing
+  // was in progress on it a new one is made without troubling the user.
+  // Its last words and the end of the stream may come in two reads.
+  for (int leitura = 0; leitura < 4 && pg_ && PQstatus(pg_) == CONNECTION_OK && !transacaoExterna_;
+       ++leitura) {
+    pollfd p{PQsocket(pg_), POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || !PQconsumeInput(pg_)) break;
+  }
   const bool outraCaiu = quedasVistas_ != g_quedas.load() && !transacaoExterna_;
   if (pg_ && PQstatus(pg_) == CONNECTION_OK && !outraCaiu) return;
   transacaoExterna_ = false;
@@ -188,44 +329,67 @@ void PgConexao::garantirConexao() {
 }
 
 void PgConexao::falhar(const PGresult* r) {
-  const std::string texto = semQuebraNoFim(r ? PQresultErrorMessage(r) : PQerrorMessage(pg_));
-  if (PQstatus(pg_) != CONNECTION_OK) {
+  const std::string texto =
+      semSenha(semQuebraNoFim(r ? PQresultErrorMessage(r) : PQerrorMessage(pg_)), conexao_);
+  const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  const std::string sqlstate = estado ? estado : "";
+  // 57P01..57P03: the server is shutting down or restarting; the connection is over.
+  if (PQstatus(pg_) != CONNECTION_OK || sqlstate.rfind("57P0", 0) == 0) {
     transacaoExterna_ = false;
     quedasVistas_ = ++g_quedas;
+    if (pg_) {
+      PQfinish(pg_);
+      pg_ = nullptr;
+    }
     throw EngineError("A conexão com o " + descricao_ +
                           " caiu; o que estava em andamento foi desfeito pelo servidor. "
                           "Tente de novo: o programa se conecta outra vez.",
-                      EngineError::kConnectionLost);
+                      EngineError::kConnectionLost, texto);
   }
   depoisDeFalhar();
-  const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-  const std::string sqlstate = estado ? estado : "";
   if (sqlstate == "55P03" || sqlstate == "40P01" || sqlstate == "40001") {
-    throw EngineError(
-        "O registro está em uso em outro terminal; tente de novo em instantes (" + texto + ")",
-        EngineError::kServerBusy);
+    throw EngineError("O registro está em uso em outro terminal; tente de novo em instantes",
+                      EngineError::kServerBusy, texto);
+  }
+  if (sqlstate == "57014") {
+    throw EngineError("O " + descricao_ +
+                          " não terminou a operação a tempo e a desfez; nada dela foi gravado. "
+                          "Tente de novo em instantes.",
+                      EngineError::kServerError, texto);
   }
   if (sqlstate.rfind("23", 0) == 0) {
+    const char* coluna = PQresultErrorField(r, PG_DIAG_COLUMN_NAME);
+    const std::string qual = sqlstate == "23502" && coluna
+                                 ? " (o campo \"" + std::string(coluna) + "\" não pode ficar vazio)"
+                                 : "";
     throw EngineError(
-        "O registro não pôde ser gravado: ele fere uma regra do banco de dados (" + texto + ")",
-        EngineError::kServerError);
+        "O registro não pôde ser gravado: ele fere uma regra do banco de dados" + qual,
+        EngineError::kServerError, texto);
   }
   if (sqlstate == "42501") {
-    throw EngineError("Sem permissão para esta operação no " + descricao_ + " (" + texto + ")",
-                      EngineError::kServerError);
+    throw EngineError("Sem permissão para esta operação no " + descricao_,
+                      EngineError::kServerError, texto);
+  }
+  // The program's own rules on the server (the payments' trigger) speak Portuguese.
+  if (sqlstate == "P0001") {
+    const char* primaria = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    throw EngineError(primaria ? primaria : "O servidor recusou a operação",
+                      EngineError::kServerError, texto);
   }
   if (sqlstate.rfind("22", 0) == 0) {
-    throw EngineError("O valor não serve para o banco de dados (" + texto + ")",
-                      EngineError::kBadValue);
+    throw EngineError("O valor não serve para o banco de dados", EngineError::kBadValue, texto);
   }
-  throw EngineError("Erro no " + descricao_ + " (" + texto + ")", EngineError::kServerError);
+  throw EngineError("O " + descricao_ + " recusou a operação" +
+                        (sqlstate.empty() ? "" : " (código " + sqlstate + ")"),
+                    EngineError::kServerError, texto);
 }
 
 const std::string& PgConexao::preparado(const std::string& sql) {
   auto it = preparados_.find(sql);
   if (it == preparados_.end()) {
     const std::string nome = "z" + std::to_string(preparados_.size() + 1);
-    Resultado p(PQprepare(pg_, nome.c_str(), sql.c_str(), 0, nullptr));
+    if (!PQsendPrepare(pg_, nome.c_str(), sql.c_str(), 0, nullptr)) falhar(nullptr);
+    const Resultado p = resposta(nullptr);
     if (PQresultStatus(p.get()) != PGRES_COMMAND_OK) falhar(p.get());
     it = preparados_.emplace(sql, nome).first;
   }
@@ -253,8 +417,9 @@ Resultado PgConexao::gravar(const std::string& sql, const Parametros& parametros
   PQsendQueryParams(pg_, "RELEASE SAVEPOINT zel_linha", 0, nullptr, nullptr, nullptr, nullptr, 0);
   PQpipelineSync(pg_);
   Resultado doComando, falha;
-  for (int i = 0; i < 3; ++i) {
-    Resultado r(PQgetResult(pg_));
+  // Each statement's result, then the null that ends it; the sync's result last.
+  for (int i = 0; i < 3 && PQstatus(pg_) == CONNECTION_OK; ++i) {
+    Resultado r = proximoResultado(nullptr);
     const ExecStatusType estado = PQresultStatus(r.get());
     if (!r || (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK &&
                estado != PGRES_PIPELINE_ABORTED)) {
@@ -262,16 +427,18 @@ Resultado PgConexao::gravar(const std::string& sql, const Parametros& parametros
     } else if (i == 1) {
       doComando = std::move(r);
     }
-    while (PGresult* resto = PQgetResult(pg_)) PQclear(resto);
-    if (PQstatus(pg_) != CONNECTION_OK) break;
+    while (Resultado resto = proximoResultado(nullptr)) {
+    }
   }
   while (PQstatus(pg_) == CONNECTION_OK) {
-    Resultado r(PQgetResult(pg_));
+    const Resultado r = proximoResultado(nullptr);
     if (!r || PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC) break;
   }
   PQexitPipelineMode(pg_);
   if (falha || !doComando) {
-    if (PQstatus(pg_) == CONNECTION_OK) Resultado(PQexec(pg_, "ROLLBACK TO SAVEPOINT zel_linha"));
+    if (PQstatus(pg_) == CONNECTION_OK && PQsendQuery(pg_, "ROLLBACK TO SAVEPOINT zel_linha")) {
+      resposta(nullptr);
+    }
     falhar(falha.get());
   }
   return doComando;
@@ -281,8 +448,10 @@ Resultado PgConexao::executar(const std::string& sql, const Parametros& parametr
   garantirConexao();
   const std::string& nome = preparado(sql);
   const std::vector<const char*> valores = valoresDe(parametros);
-  Resultado r(PQexecPrepared(pg_, nome.c_str(), static_cast<int>(valores.size()), valores.data(),
-                             nullptr, nullptr, binario ? 1 : 0));
+  if (!PQsendQueryPrepared(pg_, nome.c_str(), static_cast<int>(valores.size()), valores.data(),
+                           nullptr, nullptr, binario ? 1 : 0))
+    falhar(nullptr);
+  Resultado r = resposta(nullptr);
   const ExecStatusType estado = PQresultStatus(r.get());
   if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) falhar(r.get());
   return r;
@@ -290,7 +459,8 @@ Resultado PgConexao::executar(const std::string& sql, const Parametros& parametr
 
 void PgConexao::comando(const char* sql) {
   garantirConexao();
-  Resultado r(PQexec(pg_, sql));
+  if (!PQsendQuery(pg_, sql)) falhar(nullptr);
+  const Resultado r = resposta(sql);
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) falhar(r.get());
 }
 
@@ -309,7 +479,8 @@ void PgConexao::confirmarTransacao() {
   }
   transacaoExterna_ = false;
   garantirConexao();
-  Resultado r(PQexec(pg_, "COMMIT"));
+  if (!PQsendQuery(pg_, "COMMIT")) falhar(nullptr);
+  const Resultado r = resposta("COMMIT");
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) falhar(r.get());
   // A transaction the server had aborted answers COMMIT with ROLLBACK: nothing was written.
   if (std::strcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) {
@@ -329,7 +500,11 @@ void PgConexao::desfazerTransacao() {
 
 void PgConexao::abandonarTransacao() noexcept {
   transacaoExterna_ = false;
-  if (pg_ && PQstatus(pg_) == CONNECTION_OK) Resultado(PQexec(pg_, "ROLLBACK"));
+  if (!pg_ || PQstatus(pg_) != CONNECTION_OK || !PQsendQuery(pg_, "ROLLBACK")) return;
+  try {
+    resposta(nullptr);
+  } catch (...) {  // given up: the connection is dropped, which rolls back all the same
+  }
 }
 
 }  // namespace engine::detalhe

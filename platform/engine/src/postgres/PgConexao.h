@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,8 +43,9 @@ class PgConexao {
   Resultado executar(const std::string& sql, const Parametros& parametros = {},
                      bool binario = false);
   // The same for a long read: `continuar` is asked every tenth of a second while the server
-  // works; when it says no the statement is cancelled and the result is null. Inside
-  // BeginTrans it is not cancelled (that would abort the transaction), only awaited.
+  // works (in place of the program's EsperaPeloServidor); when it says no the statement is
+  // cancelled and the result is null. Inside BeginTrans it is not cancelled (that would abort
+  // the transaction), only awaited. A server silent past the deadline is given up all the same.
   Resultado executarAcompanhado(const std::string& sql, const Parametros& parametros,
                                 const std::function<bool()>& continuar);
   // A write. Inside BeginTrans it runs under a savepoint (in the same round trip), so that a
@@ -60,16 +62,37 @@ class PgConexao {
   // A single write outside BeginTrans is its own statement and so its own transaction. A
   // failure the server saw inside the outer transaction has aborted it: it is rolled back at
   // once and BeginTrans must be called again.
+  //
+  // Every statement is sent and then awaited without blocking in libpq: while the server works
+  // the program's EsperaPeloServidor is called, and a server silent for kPrazoDoServidor (or a
+  // wait the user gave up) drops the connection, rolling back on the server whatever was in
+  // progress (kConnectionLost).
 
  private:
+  using Relogio = std::chrono::steady_clock;
+
+  enum class Espera { Pronta, Prazo, Cancelada };
+
   void conectar();
   PGconn* abrir(const std::optional<std::string>& senha) const;
+  // Runs `passo` (a step of the connection's start, a read of the answer) each time the socket
+  // is ready for what it last asked (POLLIN, POLLOUT), until it asks nothing. Meanwhile
+  // `continuar`, or else the program's EsperaPeloServidor, is called every tenth of a second;
+  // a server silent for kPrazoDoServidor ends it (Prazo), so does a "no" (Cancelada).
+  Espera aguardar(PGconn* pg, const std::function<short()>& passo,
+                  const std::function<bool()>* continuar = nullptr) const;
+  // The answer to what was just sent on pg_ (`oQue`: "COMMIT" for one, else null): its first
+  // failure, else its last result; all read. Given up: kConnectionLost.
+  Resultado resposta(const char* oQue, const std::function<bool()>* continuar = nullptr);
+  // The next result (null after each statement's last one, as PQgetResult).
+  Resultado proximoResultado(const char* oQue, const std::function<bool()>* continuar = nullptr);
+  [[noreturn]] void desistir(Espera espera, const char* oQue);
   const std::string& preparado(const std::string& sql);
   void garantirConexao();
   void abandonarTransacao() noexcept;
   void depoisDeFalhar() noexcept;
   [[noreturn]] void falhar(const PGresult* r);
-  EngineError erroDeConexao(const std::string& porque) const;
+  EngineError erroDeConexao(const std::string& porque, std::string detalhes = {}) const;
 
   std::string conexao_;
   std::string descricao_;
@@ -77,6 +100,7 @@ class PgConexao {
   std::unordered_map<std::string, std::string> preparados_;  // SQL text -> statement name
   bool transacaoExterna_ = false;
   unsigned quedasVistas_ = 0;  // the program's lost connections when this one last connected
+  bool ocupada_ = false;       // a statement is awaited (the windows go on meanwhile)
 };
 
 }  // namespace engine::detalhe

@@ -1,15 +1,23 @@
 #include <poll.h>
 
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
 #include "PgConexao.h"
+#include "engine/Espera.h"
 
 namespace engine::detalhe {
 namespace {
 
-constexpr int kIntervaloMs = 100;
+constexpr auto kIntervalo = std::chrono::milliseconds(100);
 
-bool esperarSocket(PGconn* pg, int ms) {
-  pollfd p{PQsocket(pg), POLLIN, 0};
-  return ::poll(&p, 1, ms) != 0;
+std::mutex g_mutexDaEspera;
+EsperaPeloServidor g_espera;
+
+EsperaPeloServidor esperaAtual() {
+  std::lock_guard trava(g_mutexDaEspera);
+  return g_espera;
 }
 
 void cancelar(PGconn* pg) {
@@ -20,7 +28,115 @@ void cancelar(PGconn* pg) {
   }
 }
 
+// Marks the connection as waiting for as long as the wait lasts, however it ends: the program
+// goes on meanwhile, and nothing else may be sent on it.
+class Ocupacao {
+ public:
+  explicit Ocupacao(bool& ocupada) : ocupada_(ocupada), antes_(ocupada) { ocupada_ = true; }
+  ~Ocupacao() { ocupada_ = antes_; }
+  Ocupacao(const Ocupacao&) = delete;
+  Ocupacao& operator=(const Ocupacao&) = delete;
+
+ private:
+  bool& ocupada_;
+  bool antes_;
+};
+
 }  // namespace
+
+PgConexao::Espera PgConexao::aguardar(PGconn* pg, const std::function<short()>& passo,
+                                      const std::function<bool()>* continuar) const {
+  const EsperaPeloServidor espera = continuar ? EsperaPeloServidor{} : esperaAtual();
+  bool avisou = false;
+  struct AoTerminar {
+    const EsperaPeloServidor& espera;
+    const bool& avisou;
+    ~AoTerminar() {
+      if (avisou && espera.terminou) espera.terminou();
+    }
+  } aoTerminar{espera, avisou};
+
+  const Relogio::time_point inicio = Relogio::now();
+  Relogio::time_point sinal = inicio;  // the server's last sign of life
+  Relogio::time_point aviso = inicio;
+  for (short quer = passo(); quer != 0;) {
+    pollfd p{PQsocket(pg), quer, 0};
+    const int n = ::poll(&p, 1, static_cast<int>(kIntervalo.count()));
+    const Relogio::time_point agora = Relogio::now();
+    if (n > 0 || (n < 0 && errno != EINTR)) {  // ready, or an error libpq will name
+      if (n > 0) sinal = agora;
+      quer = passo();
+      if (quer == 0) break;
+    }
+    if (agora - sinal >= kPrazoDoServidor) return Espera::Prazo;
+    if (agora - aviso < kIntervalo) continue;
+    aviso = agora;
+    bool seguir = true;
+    if (continuar) {
+      seguir = (*continuar)();
+    } else if (espera.esperando) {
+      avisou = true;
+      seguir = espera.esperando(
+          descricao_, std::chrono::duration_cast<std::chrono::milliseconds>(agora - inicio));
+    }
+    if (!seguir) return Espera::Cancelada;
+  }
+  return Espera::Pronta;
+}
+
+Resultado PgConexao::proximoResultado(const char* oQue, const std::function<bool()>* continuar) {
+  Espera espera;
+  {
+    Ocupacao ocupacao(ocupada_);
+    espera = aguardar(
+        pg_,
+        [this]() -> short {
+          if (!PQconsumeInput(pg_)) return 0;
+          const int envio = PQflush(pg_);
+          if (envio < 0) return 0;
+          if (envio > 0) return POLLIN | POLLOUT;
+          return PQisBusy(pg_) ? POLLIN : 0;
+        },
+        continuar);
+  }
+  if (espera != Espera::Pronta) desistir(espera, oQue);
+  return Resultado(PQgetResult(pg_));
+}
+
+Resultado PgConexao::resposta(const char* oQue, const std::function<bool()>* continuar) {
+  Resultado ultimo, falha;
+  while (Resultado r = proximoResultado(oQue, continuar)) {
+    const ExecStatusType estado = PQresultStatus(r.get());
+    if (estado == PGRES_FATAL_ERROR || estado == PGRES_BAD_RESPONSE) {
+      if (!falha) falha = std::move(r);
+    } else {
+      ultimo = std::move(r);
+    }
+    if (PQstatus(pg_) != CONNECTION_OK) break;
+  }
+  return falha ? std::move(falha) : std::move(ultimo);
+}
+
+// Dropping the connection is what ends the wait: the server rolls back the transaction of a
+// terminal that went away. Only a COMMIT already sent may have been carried out.
+void PgConexao::desistir(Espera espera, const char* oQue) {
+  PQfinish(pg_);
+  pg_ = nullptr;
+  preparados_.clear();
+  transacaoExterna_ = false;
+  std::string mensagem = espera == Espera::Prazo
+                             ? "O " + descricao_ + " não respondeu em " +
+                                   std::to_string(kPrazoDoServidor.count()) + " segundos"
+                             : "A espera pelo " + descricao_ + " foi cancelada";
+  if (oQue && std::strcmp(oQue, "COMMIT") == 0) {
+    mensagem += "; a gravação pode ter sido confirmada ou não: confira antes de repetir.";
+  } else {
+    mensagem +=
+        "; a operação foi abandonada e o que estava em andamento é desfeito pelo servidor, "
+        "nada dela fica gravado. Tente de novo: o programa se conecta outra vez.";
+  }
+  throw EngineError(mensagem, EngineError::kConnectionLost);
+}
 
 Resultado PgConexao::executarAcompanhado(const std::string& sql, const Parametros& parametros,
                                          const std::function<bool()>& continuar) {
@@ -33,15 +149,14 @@ Resultado PgConexao::executarAcompanhado(const std::string& sql, const Parametro
                            nullptr, nullptr, 0))
     falhar(nullptr);
   bool cancelado = false;
-  while (PQisBusy(pg_)) {
-    if (!esperarSocket(pg_, kIntervaloMs) && !cancelado && !transacaoExterna_ && !continuar()) {
+  const std::function<bool()> seguir = [&] {
+    if (!cancelado && !transacaoExterna_ && !continuar()) {
       cancelar(pg_);
       cancelado = true;
     }
-    if (!PQconsumeInput(pg_)) break;
-  }
-  Resultado r(PQgetResult(pg_));
-  while (PGresult* resto = PQgetResult(pg_)) PQclear(resto);
+    return true;
+  };
+  Resultado r = resposta(nullptr, &seguir);
   if (cancelado) return nullptr;
   const ExecStatusType estado = PQresultStatus(r.get());
   if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) falhar(r.get());
@@ -49,3 +164,12 @@ Resultado PgConexao::executarAcompanhado(const std::string& sql, const Parametro
 }
 
 }  // namespace engine::detalhe
+
+namespace engine {
+
+void fixarEsperaPeloServidor(EsperaPeloServidor espera) {
+  std::lock_guard trava(detalhe::g_mutexDaEspera);
+  detalhe::g_espera = std::move(espera);
+}
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+// A server that answers nothing, one that ended the connections (a restart), and what the user
+// reads then: the program gives up within the deadline, nothing half written, and the next
+// action works.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "ServidorDeTeste.h"
+#include "engine/Database.h"
+#include "engine/EngineError.h"
+#include "engine/Espera.h"
+#include "engine/Recordset.h"
+
+namespace apoio {
+namespace {
+
+using engine::EngineError;
+
+// Words of libpq's English messages, which the user's message never carries.
+void semIngles(const std::string& mensagem) {
+  for (const char* palavra : {"could not", "failed", "invalid", "missing", "error", "connection",
+                              "server", "timeout", "refused", "does not", "terminat", "closed"}) {
+    EXPECT_EQ(mensagem.find(palavra), std::string::npos) << palavra << " em: " << mensagem;
+  }
+}
+
+class NoServidor : public ::testing::Test {
+ protected:
+  void SetUp() override { conexao = criarBancoNoServidorDeTeste(); }
+  void TearDown() override {
+    engine::fixarEsperaPeloServidor({});
+    apagarBancoNoServidorDeTeste(conexao);
+  }
+  std::unique_ptr<engine::Database> abrir() {
+    return engine::OpenDatabase(engine::nomeDoServidor(conexao));
+  }
+  std::string clientes() { return valorNoServidor(conexao, "SELECT count(*) FROM tblClientes"); }
+  static void novoCliente(engine::Recordset& rs, const char* nome) {
+    rs.AddNew();
+    rs.SetField("Nome", nome);
+    rs.Update();
+  }
+  std::string conexao;
+};
+
+struct CasoCalado {
+  const char* nome;
+  bool usuarioDesiste;  // "Cancelar" in the box, else the deadline
+  const char* mensagem;
+};
+
+class ServidorCaladoTest : public NoServidor, public ::testing::WithParamInterface<CasoCalado> {};
+
+// The server's processes stopped in the middle of a transaction: the write waiting on them is
+// given up, the transaction is gone with the connection, the program went on being called
+// back meanwhile, and once the server is back the next action connects again and works.
+TEST_P(ServidorCaladoTest, desisteSemGravarNadaEAProximaAcaoFunciona) {
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblClientes");
+  std::atomic<int> chamadas{0}, fins{0};
+  engine::fixarEsperaPeloServidor({[&](const std::string& banco, std::chrono::milliseconds) {
+                                     EXPECT_NE(banco.find("zt_"), std::string::npos) << banco;
+                                     return !(GetParam().usuarioDesiste && ++chamadas >= 5);
+                                   },
+                                   [&] { ++fins; }});
+  db->BeginTrans();
+  novoCliente(*rs, "Ana");
+  {
+    ServidorCalado calado(conexao);
+    ASSERT_GT(calado.parados(), 0u);
+    const std::string msg = [&] {
+      try {
+        novoCliente(*rs, "Bia");
+      } catch (const EngineError& e) {
+        EXPECT_EQ(e.code(), EngineError::kConnectionLost) << e.what();
+        return std::string(e.what());
+      }
+      ADD_FAILURE() << "gravou num servidor calado";
+      return std::string();
+    }();
+    EXPECT_NE(msg.find(GetParam().mensagem), std::string::npos) << msg;
+    EXPECT_NE(msg.find("nada dela fica gravado"), std::string::npos) << msg;
+    semIngles(msg);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(fins.load(), 1);
+    EXPECT_EQ(clientes(), "0");
+  }
+  rs->CancelUpdate();
+  engine::fixarEsperaPeloServidor({});
+  auto outro = db->OpenRecordset("tblClientes");
+  novoCliente(*outro, "Carla");
+  EXPECT_EQ(valorNoServidor(conexao, "SELECT string_agg(\"Nome\", ',') FROM tblClientes"), "Carla");
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ServidorCaladoTest,
+                         ::testing::Values(CasoCalado{"cancelar", true, "A espera pelo banco"},
+                                           CasoCalado{"prazo", false,
+                                                      "não respondeu em 15 segundos"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// The server ended every connection while the program sat idle (a restart): the next action
+// of each Database connects again without a word, as nothing was in progress.
+TEST_F(NoServidor, depoisDeUmReinicioAProximaAcaoFunciona) {
+  executarNoServidor(conexao, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+  auto a = abrir();
+  auto b = abrir();
+  auto rsA = a->OpenRecordset("tblClientes");
+  auto rsB = b->OpenRecordset("SELECT * FROM tblClientes WHERE \"Código\" > 0");
+  encerrarConexoesDoBanco(conexao);
+  novoCliente(*rsA, "Bia");
+  rsB->Edit();
+  rsB->SetField("Nome", "Ana Souza");
+  rsB->Update();
+  b->BeginTrans();
+  novoCliente(*b->OpenRecordset("tblClientes"), "Carla");
+  b->CommitTrans();
+  EXPECT_EQ(valorNoServidor(
+                conexao, "SELECT string_agg(\"Nome\", ',' ORDER BY \"Código\") FROM tblClientes"),
+            "Ana Souza,Bia,Carla");
+}
+
+// A connection lost in the middle of a transaction is told, in Portuguese (the server's own
+// words only in the details), and the next action connects again.
+TEST_F(NoServidor, conexaoPerdidaNumaTransacaoAvisaEmPortugues) {
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblClientes");
+  db->BeginTrans();
+  novoCliente(*rs, "Ana");
+  encerrarConexoesDoBanco(conexao);
+  try {
+    novoCliente(*rs, "Bia");
+    ADD_FAILURE() << "gravou sem conexão";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.code(), EngineError::kConnectionLost);
+    EXPECT_NE(std::string(e.what()).find("caiu"), std::string::npos) << e.what();
+    semIngles(e.what());
+    EXPECT_FALSE(e.detalhes().empty());
+  }
+  EXPECT_FALSE(db->inTransaction());
+  rs->CancelUpdate();
+  novoCliente(*rs, "Carla");
+  EXPECT_EQ(clientes(), "1");
+}
+
+}  // namespace
+}  // namespace apoio
