@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "arquivos/ArquivosDoPrograma.h"
 #include "dados/Esquema.h"
 #include "dados/VersaoDoArquivo.h"
 #include "engine/Database.h"
@@ -49,7 +50,7 @@ void aplicarPassos(const std::string& caminho) {
 }  // namespace
 
 std::string caminhoDaCopiaAntesDaVersao(const std::string& caminho, int versao) {
-  return caminho + ".antes-da-versao-" + std::to_string(versao);
+  return caminho + std::string(arquivos::kSufixoAntesDaVersao) + std::to_string(versao);
 }
 
 // A server records its own version, and its tables are its administrator's to change: a

@@ -72,7 +72,7 @@ std::string nomeDaCopiaDoDia(std::chrono::year_month_day dia) {
 }
 
 std::string caminhoAntesDaRestauracao(const std::string& caminhoDoBanco) {
-  return caminhoDoBanco + ".antes-da-restauracao";
+  return caminhoDoBanco + std::string(arquivos::kSufixoAntesDaRestauracao);
 }
 
 std::vector<std::string> copiasDiarias(const std::string& pasta) {

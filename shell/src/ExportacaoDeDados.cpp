@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "ProgressoNaTela.h"
+#include "arquivos/ArquivosDoPrograma.h"
 #include "clock/Relogio.h"
 #include "dados/ExportacaoCsv.h"
 #include "dados/Tabelas.h"
@@ -31,15 +32,31 @@ void exportarDados(QWidget* pai, engine::Database& db) {
                                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                                 {}});
   if (pasta.isEmpty()) return;
-  const dados::ArquivosDaExportacao arquivos =
+  const dados::ArquivosDaExportacao destinos =
       dados::arquivosDaExportacao(pasta.toStdString(), relogio::hoje());
-  const QString clientes = QString::fromStdString(arquivos.clientes);
-  const QString parcelas = QString::fromStdString(arquivos.parcelas);
+  const QString clientes = QString::fromStdString(destinos.clientes);
+  const QString parcelas = QString::fromStdString(destinos.parcelas);
 
-  if (QFileInfo::exists(clientes) || QFileInfo::exists(parcelas)) {
+  // Before any question: a name there may be a link to one of the program's own files.
+  for (const std::string& destino : {destinos.clientes, destinos.parcelas}) {
+    const std::string motivo = arquivos::motivoParaNaoGravar(destino);
+    if (!motivo.empty()) {
+      ui::MsgBox(pai,
+                 QStringLiteral("Os dados não foram exportados:\n%1")
+                     .arg(QString::fromStdString(arquivos::recusaDeGravacao(destino, motivo))),
+                 ui::Botoes::OK, ui::Icone::Erro, kTitulo);
+      return;
+    }
+  }
+
+  const bool haClientes = QFileInfo::exists(clientes), haParcelas = QFileInfo::exists(parcelas);
+  if (haClientes || haParcelas) {
     const QString pergunta =
-        QStringLiteral("Os arquivos \"%1\" e \"%2\" já existem.\nDeseja substituí-los?")
-            .arg(clientes, parcelas);
+        haClientes && haParcelas
+            ? QStringLiteral("Os arquivos \"%1\" e \"%2\" já existem.\nDeseja substituí-los?")
+                  .arg(clientes, parcelas)
+            : QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?")
+                  .arg(haClientes ? clientes : parcelas);
     if (ui::MsgBox(pai, pergunta, ui::Botoes::YesNo, ui::Icone::Pergunta, kTitulo) !=
         ui::Resposta::Yes) {
       return;
@@ -49,7 +66,7 @@ void exportarDados(QWidget* pai, engine::Database& db) {
   std::int64_t nClientes = 0;
   try {
     ProgressoNaTela progresso(pai, QStringLiteral("Exportando os clientes..."));
-    nClientes = dados::exportarTabela(db, dados::tblClientes::tabela, arquivos.clientes,
+    nClientes = dados::exportarTabela(db, dados::tblClientes::tabela, destinos.clientes,
                                       progresso.andamento());
   } catch (const std::exception& erro) {
     ui::MsgBox(pai,
@@ -61,7 +78,7 @@ void exportarDados(QWidget* pai, engine::Database& db) {
   std::int64_t nParcelas = 0;
   try {
     ProgressoNaTela progresso(pai, QStringLiteral("Exportando as parcelas..."));
-    nParcelas = dados::exportarTabela(db, dados::tblVencimentos::tabela, arquivos.parcelas,
+    nParcelas = dados::exportarTabela(db, dados::tblVencimentos::tabela, destinos.parcelas,
                                       progresso.andamento());
   } catch (const std::exception& erro) {
     ui::MsgBox(pai,

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "CopiaAutomatica.h"
@@ -17,9 +18,11 @@
 #include "Restauracao.h"
 #include "Sobre.h"
 #include "VerificacaoDoBanco.h"
+#include "arquivos/Sobras.h"
 #include "clock/Relogio.h"
 #include "dados/Atualizacao.h"
 #include "dados/Caminho.h"
+#include "dados/Copias.h"
 #include "dados/Definicoes.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
@@ -160,6 +163,11 @@ bool frmMain::Load() {
 void frmMain::Form_Load() {
   const std::string caminho = dados::caminhoDoBanco();
   Module1::dbPrincipal = engine::OpenDatabase(caminho, dados::definicoesDasTabelas());
+  if (Module1::dbPrincipal->hasWholeStoreCopies()) {
+    // What a write killed midway left here (an upgrade's or a restore's copy) goes after an hour.
+    arquivos::removerSobras(std::filesystem::path(caminho).parent_path().string());
+    arquivos::removerSobras(dados::pastaDasCopias(caminho));
+  }
   verificarTabelas(*Module1::dbPrincipal);
   {
     // Shown only when the work lasts: a large file's copy takes seconds.

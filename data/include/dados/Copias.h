@@ -5,12 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "arquivos/ArquivosDoPrograma.h"
 #include "engine/Database.h"
 
 // Where the program keeps copies of the data file, and the daily copy made at start-up.
 namespace dados {
 
-inline constexpr std::string_view kPastaDasCopias = "copias";
+inline constexpr std::string_view kPastaDasCopias = arquivos::kPastaDasCopias;
 inline constexpr std::size_t kCopiasDiariasGuardadas = 7;
 
 // The folder "copias" beside the data file.

@@ -4,12 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "dados/GravacaoSegura.h"
 #include "engine/Moeda.h"
 #include "engine/Value.h"
 
 namespace dados {
-
-class GravacaoSegura;
 
 // A CSV file that a spreadsheet in Brazilian Portuguese opens as columns: UTF-8 with a
 // byte-order mark, ";" between fields, CRLF between rows, amounts with a decimal comma and no

@@ -11,6 +11,7 @@
 
 #include "Conexao.h"
 #include "Erros.h"
+#include "arquivos/Sobras.h"
 
 namespace engine::detalhe {
 namespace {
@@ -247,8 +248,10 @@ void copiarArquivo(const std::string& origem, const std::string& destino,
     throw EngineError(citado(destino) + " é uma pasta: escolha um nome de arquivo para a cópia",
                       SQLITE_CANTOPEN);
   }
+  const fs::path pastaDoDestino = fs::path(destino).parent_path();
+  arquivos::removerSobras(pastaDoDestino.empty() ? std::string(".") : pastaDoDestino.string());
   // Named by process: two copies of the program writing the same copy never share a file.
-  const std::string temporario = destino + ".parcial-" + std::to_string(::getpid());
+  const std::string temporario = arquivos::temporarioDe(destino);
   criarVazio(temporario, destino);
   std::int64_t paginas = 0;
   try {

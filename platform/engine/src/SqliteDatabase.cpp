@@ -22,7 +22,9 @@ std::unique_ptr<Database> OpenDatabase(const std::string& path, Definicoes defin
 namespace detalhe {
 
 SqliteDatabase::SqliteDatabase(const std::string& caminho, Definicoes definicoes)
-    : conexao_(std::make_shared<Conexao>(caminho)), definicoes_(std::move(definicoes)) {}
+    : conexao_(std::make_shared<Conexao>(caminho)),
+      emUso_(caminho),
+      definicoes_(std::move(definicoes)) {}
 
 // Result sets may outlive their Database and keep the connection; an outer transaction left
 // open must not ride along with them.

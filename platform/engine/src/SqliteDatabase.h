@@ -7,6 +7,7 @@
 #include "Conexao.h"
 #include "Esquema.h"
 #include "Fonte.h"
+#include "arquivos/ArquivosDoPrograma.h"
 #include "engine/Database.h"
 
 namespace engine::detalhe {
@@ -41,6 +42,8 @@ class SqliteDatabase final : public Database {
   bool aindaAtual(TabelaLida& lida);
 
   std::shared_ptr<Conexao> conexao_;
+  // While it is open no save the user asks for goes over the file or what is kept beside it.
+  arquivos::ArquivoDeDadosEmUso emUso_;
   Definicoes definicoes_;
   std::map<std::string, TabelaLida> tabelas_;
 };

@@ -15,8 +15,9 @@
 #include <exception>
 #include <stdexcept>
 
+#include "arquivos/ArquivosDoPrograma.h"
+#include "arquivos/GravacaoSegura.h"
 #include "clock/Relogio.h"
-#include "dados/GravacaoSegura.h"
 #include "impressao/Impresso.h"
 #include "ui/DialogoDeArquivo.h"
 #include "ui/DialogoDeProgresso.h"
@@ -108,7 +109,7 @@ void fixarEsperaDoProgresso(std::chrono::milliseconds espera) { g_esperaDoProgre
 
 bool salvarPdf(const QString& caminho, Impresso& impresso, const AntesDaPagina& antes) {
   // Opened first: a folder that cannot be written is told before any page is painted.
-  dados::GravacaoSegura saida(caminho.toStdString());
+  arquivos::GravacaoSegura saida(caminho.toStdString());
   QBuffer bytes;
   bytes.open(QIODevice::WriteOnly);
   {
@@ -158,6 +159,14 @@ QString escolherArquivoParaSalvar(QWidget* janela, const QString& titulo,
   QString caminho = arquivoPeloDialogo(janela, titulo, nomeSugerido, filtro);
   if (caminho.isEmpty()) return {};
   if (QFileInfo(caminho).suffix().isEmpty()) caminho += QLatin1Char('.') + extensao;
+  // Before any question: "Sim" to replacing the data file must not even be offered.
+  const std::string motivo = arquivos::motivoParaNaoGravar(caminho.toStdString());
+  if (!motivo.empty()) {
+    ui::MsgBox(janela,
+               QString::fromStdString(arquivos::recusaDeGravacao(caminho.toStdString(), motivo)),
+               ui::Botoes::OK, ui::Icone::Erro, titulo);
+    return {};
+  }
   const QFileInfo arquivo(caminho);
   if (arquivo.exists() && !arquivo.isDir()) {
     const QString pergunta =

@@ -22,8 +22,9 @@ bool salvarPdf(const QString& caminho, Impresso& impresso, const AntesDaPagina& 
 bool imprimir(QPrinter& impressora, Impresso& impresso, const AntesDaPagina& antes = {});
 
 // The file dialog for saving, then, for a file that exists, the question whether to replace
-// it (through ui::MsgBox). `filtro` like "PDF (*.pdf)"; the extension is added when the name
-// has none. Empty when the user gave up.
+// it (through ui::MsgBox). One of the program's own files (the data file, its journal, the
+// copies kept beside it) is refused before that question, in a message saying why. `filtro` like
+// "PDF (*.pdf)"; the extension is added when the name has none. Empty when the user gave up.
 QString escolherArquivoParaSalvar(QWidget* janela, const QString& titulo,
                                   const QString& nomeSugerido, const QString& filtro,
                                   const QString& extensao);

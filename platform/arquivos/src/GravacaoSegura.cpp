@@ -1,4 +1,4 @@
-#include "dados/GravacaoSegura.h"
+#include "arquivos/GravacaoSegura.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,10 +10,23 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace dados {
+#include "arquivos/ArquivosDoPrograma.h"
+#include "arquivos/Sobras.h"
+
+namespace arquivos {
 namespace {
 constexpr std::size_t kTamanhoDoBuffer = 1 << 16;
+
+// The rename is on disk only once the folder is: without this a crash may bring back the old
+// file, or none. Some file systems cannot sync a folder; the file itself was synced.
+void sincronizarPasta(const std::string& caminho) {
+  std::filesystem::path pasta = std::filesystem::path(caminho).parent_path();
+  const int fd = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
+}  // namespace
 
 std::string mensagemDeFalhaNaGravacao(const std::string& caminho, int erro) {
   const std::string arquivo = "\"" + caminho + "\"";
@@ -37,8 +50,12 @@ GravacaoSegura::GravacaoSegura(std::string caminho) : caminho_(std::move(caminho
   std::error_code erro;
   if (std::filesystem::is_directory(caminho_, erro))
     throw std::runtime_error("\"" + caminho_ + "\" é uma pasta, não um arquivo.");
+  const std::string motivo = motivoParaNaoGravar(caminho_);
+  if (!motivo.empty()) throw std::runtime_error(recusaDeGravacao(caminho_, motivo));
+  const std::filesystem::path pasta = std::filesystem::path(caminho_).parent_path();
+  removerSobras(pasta.empty() ? std::string(".") : pasta.string());
   // In the same folder, so that the rename never crosses file systems.
-  temporario_ = caminho_ + ".XXXXXX";
+  temporario_ = caminho_ + ".parcial-XXXXXX";
   fd_ = ::mkostemp(temporario_.data(), O_CLOEXEC);
   if (fd_ < 0) {
     const int e = errno;
@@ -84,6 +101,7 @@ void GravacaoSegura::confirmar() {
   fd_ = -1;
   if (::rename(temporario_.c_str(), caminho_.c_str()) != 0) falhar(errno);
   temporario_.clear();
+  sincronizarPasta(caminho_);
 }
 
 void GravacaoSegura::falhar(int erro) {
@@ -94,4 +112,4 @@ void GravacaoSegura::falhar(int erro) {
   throw std::runtime_error(mensagemDeFalhaNaGravacao(caminho_, erro));
 }
 
-}  // namespace dados
+}  // namespace arquivos
