@@ -4,9 +4,11 @@
 #include <QFileInfo>
 #include <exception>
 #include <filesystem>
+#include <memory>
 
 #include "ProgressoNaTela.h"
 #include "VerificacaoDoBanco.h"
+#include "arquivos/CopiaPrivada.h"
 #include "dados/Copias.h"
 #include "dados/Esquema.h"
 #include "dados/VersaoDoArquivo.h"
@@ -28,6 +30,12 @@ QString dataDaCopia(const QString& copia) {
       .toString(QFileInfo(copia).lastModified(), QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
+std::string trocado(std::string texto, const std::string& de, const std::string& para) {
+  for (auto i = texto.find(de); i != std::string::npos; i = texto.find(de, i + para.size()))
+    texto.replace(i, de.size(), para);
+  return texto;
+}
+
 QString pastaSugerida(const std::string& banco) {
   const std::string copias = dados::pastaDasCopias(banco);
   std::error_code ec;
@@ -36,23 +44,29 @@ QString pastaSugerida(const std::string& banco) {
 
 }  // namespace
 
-std::string motivoParaRecusarACopia(const std::string& copia, const std::string& banco,
-                                    const engine::Andamento& andamento) {
+Recusa motivoParaRecusarACopia(const std::string& copia, const std::string& banco,
+                               const engine::Andamento& andamento) {
   std::error_code ec;
-  if (fs::equivalent(copia, banco, ec)) return "Ela é o próprio arquivo de dados em uso";
+  if (fs::equivalent(copia, banco, ec)) return {"Ela é o próprio arquivo de dados em uso", {}};
   try {
     const auto db = engine::OpenDatabase(copia);
     const int versao = dados::versaoDoArquivo(copia);
     if (versao > dados::kVersaoDoEsquema) {
-      return "Ela é da versão " + std::to_string(versao) +
-             " do arquivo de dados, mais nova que a " + std::to_string(dados::kVersaoDoEsquema) +
-             ", a última que este programa conhece";
+      return {"Ela é da versão " + std::to_string(versao) +
+                  " do arquivo de dados, mais nova que a " +
+                  std::to_string(dados::kVersaoDoEsquema) + ", a última que este programa conhece",
+              {}};
     }
     verificarTabelas(*db);
     const std::string problemas = db->checkIntegrity(andamento);
-    if (!problemas.empty()) return "Ela está danificada (" + problemas + ")";
+    if (!problemas.empty()) {
+      return {
+          "Ela está danificada: a verificação do arquivo encontrou partes que não podem ser "
+          "lidas",
+          problemas};
+    }
   } catch (const std::exception& erro) {
-    return erro.what();
+    return {erro.what(), {}};
   }
   return {};
 }
@@ -64,22 +78,42 @@ Restauracao restaurarCopia(QWidget* pai, engine::Database& db,
       pai, {ui::Escolha::Arquivo, QStringLiteral("Restaurar Cópia"), pastaSugerida(banco),
             QStringLiteral("Arquivos de dados (*.mdb);;Todos os arquivos (*)")});
   if (copia.isEmpty()) return Restauracao::Nenhuma;
+  const std::string escolhida = copia.toStdString();
+  const QString data = dataDaCopia(copia);
 
-  std::string motivo;
-  {
-    ProgressoNaTela progresso(pai, QStringLiteral("Verificando a cópia escolhida..."));
-    motivo = motivoParaRecusarACopia(copia.toStdString(), banco, progresso.andamento());
+  // What is checked is what is restored: the file as it is now, in a place of the program's own.
+  std::unique_ptr<arquivos::CopiaPrivada> privada;
+  Recusa recusa;
+  std::error_code ec;
+  if (fs::equivalent(escolhida, banco, ec) || !fs::is_regular_file(escolhida, ec)) {
+    recusa = motivoParaRecusarACopia(escolhida, banco);
+    if (recusa.motivo.empty()) recusa.motivo = "Ela não é um arquivo comum";
+  } else {
+    try {
+      ProgressoNaTela progresso(pai, QStringLiteral("Lendo a cópia escolhida..."));
+      privada = std::make_unique<arquivos::CopiaPrivada>(
+          escolhida, fs::path(banco).parent_path().string(),
+          fs::path(banco).filename().string() + ".a-restaurar", progresso.andamento());
+    } catch (const std::exception& erro) {
+      recusa.motivo = erro.what();
+    }
+    if (privada) {
+      ProgressoNaTela progresso(pai, QStringLiteral("Verificando a cópia escolhida..."));
+      recusa = motivoParaRecusarACopia(privada->caminho(), banco, progresso.andamento());
+      // Told about the file the user chose, not about the program's temporary.
+      recusa.motivo = trocado(recusa.motivo, privada->caminho(), escolhida);
+      recusa.detalhes = trocado(recusa.detalhes, privada->caminho(), escolhida);
+    }
   }
-  if (!motivo.empty()) {
+  if (!recusa.motivo.empty()) {
     ui::MsgBox(pai,
                QStringLiteral("A cópia \"%1\" não pode ser restaurada:\n%2\n\n"
                               "O arquivo de dados não foi alterado.")
-                   .arg(copia, texto(motivo)),
-               ui::Botoes::OK, ui::Icone::Erro);
+                   .arg(copia, texto(recusa.motivo)),
+               ui::Botoes::OK, ui::Icone::Erro, {}, texto(recusa.detalhes));
     return Restauracao::Nenhuma;
   }
 
-  const QString data = dataDaCopia(copia);
   const QString antes = texto(dados::caminhoAntesDaRestauracao(banco));
   const auto resposta = ui::MsgBox(
       pai,
@@ -104,12 +138,12 @@ Restauracao restaurarCopia(QWidget* pai, engine::Database& db,
   }
   try {
     ProgressoNaTela progresso(pai, QStringLiteral("Restaurando a cópia..."));
-    db.restoreFrom(copia.toStdString(), progresso.andamento());
+    db.restoreFrom(privada->caminho(), progresso.andamento());
   } catch (const std::exception& erro) {
     ui::MsgBox(pai,
                QStringLiteral("A cópia não foi restaurada:\n%1\n\nO arquivo de dados não foi "
                               "alterado.")
-                   .arg(texto(erro.what())),
+                   .arg(texto(trocado(erro.what(), privada->caminho(), escolhida))),
                ui::Botoes::OK, ui::Icone::Erro);
     return Restauracao::Nenhuma;
   }

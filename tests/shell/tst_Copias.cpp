@@ -44,6 +44,18 @@ std::int64_t clientes(const std::string& banco) {
   return apoio::contarLinhas(banco, "SELECT count(*) FROM tblClientes");
 }
 
+// Pages of a table overwritten in the middle of the file: SQLite finds them with integrity_check.
+void danificar(const std::string& c) {
+  ferramentas::criarBanco(c);
+  apoio::executarSql(c,
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                     "WHERE i < 3000) INSERT INTO tblClientes (Nome) "
+                     "SELECT hex(randomblob(300)) FROM n; PRAGMA wal_checkpoint(TRUNCATE);");
+  std::fstream f(c, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(4096 * 30 + 64);
+  f << std::string(2000, '\x55');
+}
+
 int modo(const std::string& arquivo) {
   struct stat s {};
   ::stat(arquivo.c_str(), &s);
@@ -200,16 +212,8 @@ class tst_Copias : public QObject {
         << QString("é da versão %1 do arquivo de dados, mais nova que a %2")
                .arg(dados::kVersaoDoEsquema + 1)
                .arg(dados::kVersaoDoEsquema);
-    QTest::newRow("danificada") << Preparo([](const std::string& c) {
-      ferramentas::criarBanco(c);
-      apoio::executarSql(c,
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                         "WHERE i < 3000) INSERT INTO tblClientes (Nome) "
-                         "SELECT hex(randomblob(300)) FROM n; PRAGMA wal_checkpoint(TRUNCATE);");
-      std::fstream f(c, std::ios::in | std::ios::out | std::ios::binary);
-      f.seekp(4096 * 30 + 64);
-      f << std::string(2000, '\x55');
-    }) << "danificad";
+    QTest::newRow("danificada") << Preparo([](const std::string& c) { danificar(c); })
+                                << "danificad";
     QTest::newRow("ausente") << Preparo([](const std::string&) {}) << "não foi encontrado";
   }
 
@@ -230,6 +234,114 @@ class tst_Copias : public QObject {
     QVERIFY2(perguntas[0].texto.contains(motivo), qPrintable(perguntas[0].texto));
     QVERIFY(bytesDe(banco_) == antes);
     QVERIFY(!fs::exists(dados::caminhoAntesDaRestauracao(banco_)));
+  }
+
+  // The program's own message points to the kept file: restoring it undoes the restore.
+  void restaurarOArquivoGuardadoDesfazARestauracao() {
+    const auto todos = clientes(banco_);
+    const std::string copia = pasta_->arquivo("tres clientes.mdb");
+    fs::copy_file(banco_, copia);
+    apoio::executarSql(copia, "DELETE FROM tblClientes WHERE \"Código\" > 3");
+    escolha_ = QString::fromStdString(copia);
+    respondedor_->responder(ui::Resposta::Yes);
+    janela_->mnuRestaurarCopia->trigger();
+    QCOMPARE(clientes(banco_), 3);
+
+    const std::string guardado = dados::caminhoAntesDaRestauracao(banco_);
+    escolha_ = QString::fromStdString(guardado);
+    respondedor_->limpar();
+    respondedor_->responder(ui::Resposta::Yes);
+    janela_->mnuRestaurarCopia->trigger();
+    QVERIFY2(respondedor_->perguntas().last().texto.contains("foi restaurada"),
+             qPrintable(respondedor_->perguntas().last().texto));
+    QCOMPARE(clientes(banco_), todos);
+    QCOMPARE(clientes(guardado), 3);
+    QCOMPARE(Module1::rsClientes->RecordCount(), long(todos));
+  }
+
+  // What was checked is what is restored: the chosen file swapped for another program's
+  // database while the question is up changes nothing of what goes in. The copy checked lies
+  // beside the data file, private, and goes when the restore is done.
+  void restaurarUsaACopiaVerificadaMesmoSeOArquivoForTrocado() {
+    const std::string copia = pasta_->arquivo("copia.mdb");
+    fs::copy_file(banco_, copia);
+    apoio::executarSql(copia, "DELETE FROM tblClientes WHERE \"Código\" > 5");
+    const auto naCopia = clientes(copia);
+    escolha_ = QString::fromStdString(copia);
+    int modoDaPrivada = -1;
+    respondedor_->aoPerguntar([&](const ui::Pergunta& p) {
+      if (!p.texto.startsWith("Restaurar a cópia")) return;
+      for (const auto& e : fs::directory_iterator(pasta_->caminho()))
+        if (e.path().filename().string().find(".parcial-") != std::string::npos)
+          modoDaPrivada = modo(e.path().string());
+      fs::remove(copia);
+      SQLite::Database(copia, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+          .exec("CREATE TABLE contas (nome TEXT); INSERT INTO contas VALUES ('x');");
+    });
+    respondedor_->responder(ui::Resposta::Yes);
+    janela_->mnuRestaurarCopia->trigger();
+
+    QVERIFY2(respondedor_->perguntas().last().texto.contains("foi restaurada"),
+             qPrintable(respondedor_->perguntas().last().texto));
+    QCOMPARE(modoDaPrivada, 0600);
+    QCOMPARE(clientes(banco_), naCopia);
+    QCOMPARE(Module1::rsClientes->RecordCount(), long(naCopia));
+    for (const auto& e : fs::directory_iterator(pasta_->caminho()))
+      QVERIFY2(e.path().filename().string().find(".parcial-") == std::string::npos,
+               e.path().c_str());
+  }
+
+  // A damaged copy is told in Portuguese; SQLite's findings only behind "Mostrar detalhes...".
+  void restaurarCopiaDanificadaDizEmPortuguesComOsAchadosNosDetalhes() {
+    const std::string copia = pasta_->arquivo("danificada.mdb");
+    danificar(copia);
+    escolha_ = QString::fromStdString(copia);
+    janela_->mnuRestaurarCopia->trigger();
+    const auto& perguntas = respondedor_->perguntas();
+    QCOMPARE(perguntas.size(), 1);
+    QVERIFY2(perguntas[0].texto.contains("está danificada"), qPrintable(perguntas[0].texto));
+    QVERIFY2(!perguntas[0].detalhes.isEmpty(), qPrintable(perguntas[0].texto));
+    QVERIFY2(!perguntas[0].texto.contains(perguntas[0].detalhes.left(20)),
+             qPrintable(perguntas[0].texto));
+    QVERIFY(!perguntas[0].detalhes.contains(".parcial-"));
+  }
+
+  // The file changes under every window: with another one open, nothing is even asked.
+  void restaurarComOutraJanelaAbertaRecusaSemPerguntar() {
+    const std::string antes = bytesDe(banco_);
+    QWidget outra;
+    outra.show();
+    escolha_ = QString::fromStdString(banco_);
+    janela_->mnuRestaurarCopia->trigger();
+    QVERIFY(pedidos_.isEmpty());
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QVERIFY2(respondedor_->perguntas()[0].texto.contains("Feche as outras janelas"),
+             qPrintable(respondedor_->perguntas()[0].texto));
+    QVERIFY(bytesDe(banco_) == antes);
+  }
+
+  // Restored but not reopened (the program's folder lost meanwhile): the user is asked to
+  // start again, and only "Sair" is left.
+  void restauradaSemReabrirSoDeixaSair() {
+    const std::string copia = pasta_->arquivo("copia.mdb");
+    fs::copy_file(banco_, copia);
+    escolha_ = QString::fromStdString(copia);
+    apoio::PastaTemporaria vazia;
+    respondedor_->aoPerguntar([&](const ui::Pergunta& p) {
+      if (p.texto.startsWith("Restaurar a cópia"))
+        dados::fixarPastaDoPrograma(vazia.caminho().string());
+    });
+    respondedor_->responder(ui::Resposta::Yes);
+    janela_->mnuRestaurarCopia->trigger();
+    QVERIFY2(respondedor_->perguntas().last().texto.contains("Feche o Zelmora Financeiro"),
+             qPrintable(respondedor_->perguntas().last().texto));
+    QVERIFY(!Module1::dbPrincipal);
+    QVERIFY(janela_->mnuSair->isEnabled());
+    for (QAction* acao :
+         {janela_->mnuClientes, janela_->mnuPagamentos, janela_->mnuParcelas, janela_->mnuDevedores,
+          janela_->mnuCarne, janela_->mnuEstornarPagamento, janela_->mnuRecebimentos,
+          janela_->mnuCopiaDeSeguranca, janela_->mnuRestaurarCopia, janela_->mnuExportarDados})
+      QVERIFY2(!acao->isEnabled(), qPrintable(acao->objectName()));
   }
 
   void restaurarOProprioArquivoOuRespondendoNaoNadaMuda() {
