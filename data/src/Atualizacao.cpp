@@ -65,7 +65,8 @@ int conferirVersaoGuardada(const engine::Database& banco, int versao) {
   }
   throw FalhaNaAtualizacao(oBanco + ", e esta versão do Zelmora Financeiro trabalha na versão " +
                            std::to_string(kVersaoDoEsquema) +
-                           ". Nada foi alterado; o administrador do servidor deve atualizá-lo.");
+                           ". Nada foi alterado; o administrador do servidor deve atualizá-lo "
+                           "(zelmora-criar --atualizar-servidor).");
 }
 
 int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento) {

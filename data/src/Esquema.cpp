@@ -57,7 +57,21 @@ CREATE INDEX IF NOT EXISTS ixVencimentosEmAbertoPorCliente
   WHERE Pagou = 0;
 )sql";
 
-constexpr std::array<PassoDeAtualizacao, 1> kPassos{{{1, kVersaoUm}}};
+// The charges and the form of each payment. Payments recorded before, and those of the
+// payment window, which takes neither, have 0 charges and an empty form.
+constexpr const char* kVersaoDois = R"sql(
+ALTER TABLE tblPagamentos ADD COLUMN Multa CURRENCY REAL NOT NULL DEFAULT 0;
+ALTER TABLE tblPagamentos ADD COLUMN Juros CURRENCY REAL NOT NULL DEFAULT 0;
+ALTER TABLE tblPagamentos ADD COLUMN Forma TEXT NOT NULL DEFAULT '';
+)sql";
+constexpr const char* kVersaoDoisServidor = R"sql(
+ALTER TABLE "tblPagamentos" ADD COLUMN "Multa" numeric(19,4) NOT NULL DEFAULT 0;
+ALTER TABLE "tblPagamentos" ADD COLUMN "Juros" numeric(19,4) NOT NULL DEFAULT 0;
+ALTER TABLE "tblPagamentos" ADD COLUMN "Forma" text NOT NULL DEFAULT '';
+)sql";
+
+constexpr std::array<PassoDeAtualizacao, 2> kPassos{
+    {{1, kVersaoUm, nullptr}, {2, kVersaoDois, kVersaoDoisServidor}}};
 static_assert(kPassos.back().paraVersao == kVersaoDoEsquema);
 
 }  // namespace

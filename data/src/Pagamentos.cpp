@@ -57,6 +57,9 @@ Pagamento lerPagamento(const engine::Recordset& rs) {
   p.pagoEm = rs.Field(pag::PagoEm).toText();
   p.estornadoEm = rs.Field(pag::EstornadoEm).toText();
   p.motivoDoEstorno = rs.Field(pag::MotivoDoEstorno).toText();
+  p.multa = rs.Field(pag::Multa).toMoeda().value_or(engine::Moeda{});
+  p.juros = rs.Field(pag::Juros).toMoeda().value_or(engine::Moeda{});
+  p.forma = rs.Field(pag::Forma).toText();
   return p;
 }
 
@@ -100,9 +103,15 @@ std::optional<relogio::Instante> instanteDoTexto(std::string_view texto) {
   return local_days{dia} + hours{h} + minutes{min} + seconds{seg};
 }
 
-void registrarPagamento(engine::Database& banco, const engine::Value& codCliente,
-                        const engine::Value& dtVencimento, const engine::Value& valor,
-                        relogio::Instante quando) {
+namespace {
+
+// The fields every payment has; the charges and the form are left to the caller (their
+// defaults, 0 and "", when it sets none).
+std::unique_ptr<engine::Recordset> novoPagamento(engine::Database& banco,
+                                                 const engine::Value& codCliente,
+                                                 const engine::Value& dtVencimento,
+                                                 const engine::Value& valor,
+                                                 relogio::Instante quando) {
   // An empty query to add to: opening the whole table would read every payment's key.
   auto rs = banco.OpenRecordset("SELECT * FROM " + s(pag::tabela) + " WHERE 0=1");
   rs->AddNew();
@@ -111,6 +120,25 @@ void registrarPagamento(engine::Database& banco, const engine::Value& codCliente
   rs->SetField(pag::dtVencimento, dtVencimento.toDate() ? dtVencimento : engine::Value());
   rs->SetField(pag::Valor, valor);
   rs->SetField(pag::PagoEm, engine::Value(textoDoInstante(quando)));
+  return rs;
+}
+
+}  // namespace
+
+void registrarPagamento(engine::Database& banco, const engine::Value& codCliente,
+                        const engine::Value& dtVencimento, const engine::Value& valor,
+                        relogio::Instante quando) {
+  novoPagamento(banco, codCliente, dtVencimento, valor, quando)->Update();
+}
+
+void registrarPagamento(engine::Database& banco, const engine::Value& codCliente,
+                        const engine::Value& dtVencimento, const engine::Value& valor,
+                        relogio::Instante quando, engine::Moeda multa, engine::Moeda juros,
+                        const std::string& forma) {
+  auto rs = novoPagamento(banco, codCliente, dtVencimento, valor, quando);
+  rs->SetField(pag::Multa, engine::Value(multa));
+  rs->SetField(pag::Juros, engine::Value(juros));
+  rs->SetField(pag::Forma, engine::Value(forma));
   rs->Update();
 }
 

@@ -44,6 +44,18 @@ std::string linhasDosRegistros(const std::string& banco) {
                         "SELECT name, type FROM pragma_table_info('tblVencimentos'))");
 }
 
+// Every payment with its fields, in key order ("" without the table): what an upgrade keeps.
+std::string pagamentosDe(const std::string& banco) {
+  if (apoio::contarLinhas(banco, "SELECT count(*) FROM sqlite_master WHERE name='tblPagamentos'") ==
+      0)
+    return "";
+  return apoio::textoDe(banco,
+                        "SELECT group_concat(l, '|') FROM (SELECT quote(\"Código\") || ',' || "
+                        "quote(CodCliente) || ',' || quote(dtVencimento) || ',' || quote(Valor) "
+                        "|| ',' || quote(PagoEm) || ',' || quote(EstornadoEm) || ',' || "
+                        "quote(MotivoDoEstorno) AS l FROM tblPagamentos ORDER BY \"Código\")");
+}
+
 // What the upgrade adds, as the schema spells it: the same on an upgraded file as on a new one.
 std::string objetosNovos(const std::string& banco) {
   return apoio::textoDe(banco,
@@ -64,6 +76,23 @@ void comoAFerramentaFaziaAntes(const std::string& banco) {
                      "PRAGMA user_version = 0;");
 }
 
+// A file of version 1, as the creation tool made it before payments kept their charges and
+// form, with payments recorded and one undone.
+void daVersaoUm(const std::string& banco) {
+  ferramentas::criarBanco(banco);
+  ferramentas::preencherDemo(banco, std::chrono::year{2025} / 3 / 10);
+  apoio::executarSql(banco,
+                     "ALTER TABLE tblPagamentos DROP COLUMN Multa;"
+                     "ALTER TABLE tblPagamentos DROP COLUMN Juros;"
+                     "ALTER TABLE tblPagamentos DROP COLUMN Forma;"
+                     "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) VALUES "
+                     "(1, '2025-02-10', 120.5, '2025-02-11 10:00:00'), "
+                     "(2, NULL, 33.3333, '2025-02-12 11:00:00');"
+                     "UPDATE tblPagamentos SET EstornadoEm = '2025-02-13 09:00:00', "
+                     "MotivoDoEstorno = 'engano' WHERE CodCliente = 2;"
+                     "PRAGMA user_version = 1;");
+}
+
 // As someone would make it with the sqlite3 shell: plain types, rollback journal, odd values.
 void feitoAMaoNoSqlite3(const std::string& banco) {
   std::ofstream(banco).close();
@@ -82,6 +111,7 @@ void feitoAMaoNoSqlite3(const std::string& banco) {
 struct Origem {
   const char* nome;
   void (*preparar)(const std::string& banco);
+  int versao;
 };
 
 class AtualizacaoDeArquivoAntigo : public ::testing::TestWithParam<Origem> {};
@@ -93,34 +123,44 @@ TEST_P(AtualizacaoDeArquivoAntigo, ChegaAVersaoNovaGuardandoLinhaPorLinha) {
   const std::string banco = pasta.arquivo("zelmora.mdb");
   GetParam().preparar(banco);
   const std::string antes = linhasDosRegistros(banco);
-  ASSERT_EQ(dados::versaoDoArquivo(banco), 0);
+  const std::string pagamentos = pagamentosDe(banco);
+  const int versao = GetParam().versao;
+  ASSERT_EQ(dados::versaoDoArquivo(banco), versao);
 
-  EXPECT_EQ(dados::atualizarArquivo(*engine::OpenDatabase(banco)), 0);
+  EXPECT_EQ(dados::atualizarArquivo(*engine::OpenDatabase(banco)), versao);
 
   EXPECT_EQ(dados::versaoDoArquivo(banco), dados::kVersaoDoEsquema);
   EXPECT_EQ(linhasDosRegistros(banco), antes);
+  EXPECT_EQ(pagamentosDe(banco), pagamentos);
+  // Payments made before charges and forms were kept have none.
+  EXPECT_EQ(apoio::contarLinhas(banco,
+                                "SELECT count(*) FROM tblPagamentos WHERE Multa = 0 AND "
+                                "Juros = 0 AND Forma = ''"),
+            apoio::contarLinhas(banco, "SELECT count(*) FROM tblPagamentos"));
   const std::string novo = pasta.arquivo("novo.mdb");
   ferramentas::criarBanco(novo);
   EXPECT_EQ(objetosNovos(banco), objetosNovos(novo));
   EXPECT_EQ(apoio::textoDe(banco, "PRAGMA integrity_check"), "ok");
 
-  const std::string copia = pasta.arquivo("zelmora.mdb.antes-da-versao-1");
-  EXPECT_EQ(dados::caminhoDaCopiaAntesDaVersao(banco, 1), copia);
+  const std::string nomeDaCopia =
+      "zelmora.mdb.antes-da-versao-" + std::to_string(dados::kVersaoDoEsquema);
+  const std::string copia = pasta.arquivo(nomeDaCopia);
+  EXPECT_EQ(dados::caminhoDaCopiaAntesDaVersao(banco, dados::kVersaoDoEsquema), copia);
   ASSERT_TRUE(fs::is_regular_file(copia));
   EXPECT_EQ(permissoes(copia), 0600u);
-  EXPECT_EQ(dados::versaoDoArquivo(copia), 0);
+  EXPECT_EQ(dados::versaoDoArquivo(copia), versao);
   EXPECT_EQ(linhasDosRegistros(copia), antes);
+  EXPECT_EQ(pagamentosDe(copia), pagamentos);
   EXPECT_EQ(apoio::contarLinhas(copia,
-                                "SELECT count(*) FROM sqlite_master WHERE name = "
-                                "'tblPagamentos'"),
+                                "SELECT count(*) FROM pragma_table_info('tblPagamentos') WHERE "
+                                "name IN ('Multa', 'Juros', 'Forma')"),
             0);
   std::set<std::string> nomes;
   for (const auto& e : fs::directory_iterator(pasta.caminho())) {
     const std::string nome = e.path().filename();
     if (!nome.ends_with("-wal") && !nome.ends_with("-shm")) nomes.insert(nome);  // WAL's own
   }
-  EXPECT_EQ(nomes,
-            (std::set<std::string>{"zelmora.mdb", "zelmora.mdb.antes-da-versao-1", "novo.mdb"}));
+  EXPECT_EQ(nomes, (std::set<std::string>{"zelmora.mdb", nomeDaCopia, "novo.mdb"}));
 
   // A second start finds nothing to do.
   const std::string depois = bytesDe(banco);
@@ -129,8 +169,9 @@ TEST_P(AtualizacaoDeArquivoAntigo, ChegaAVersaoNovaGuardandoLinhaPorLinha) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Origens, AtualizacaoDeArquivoAntigo,
-                         ::testing::Values(Origem{"ferramenta", comoAFerramentaFaziaAntes},
-                                           Origem{"sqlite3", feitoAMaoNoSqlite3}),
+                         ::testing::Values(Origem{"ferramenta", comoAFerramentaFaziaAntes, 0},
+                                           Origem{"sqlite3", feitoAMaoNoSqlite3, 0},
+                                           Origem{"versao1", daVersaoUm, 1}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Atualizacao, ArquivoNovoJaEstaNaVersaoMaisNovaENadaEGravado) {
@@ -173,17 +214,31 @@ TEST(Atualizacao, FalhaNaCopiaOuNoPassoDeixaOArquivoComoEstava) {
   const Caso casos[] = {
       // Nothing can be renamed onto a folder, not even by root.
       {"cópia impossível",
-       [](const std::string& b) { fs::create_directory(b + ".antes-da-versao-1"); }, "cópia"},
+       [](const std::string& b) {
+         feitoAMaoNoSqlite3(b);
+         fs::create_directory(dados::caminhoDaCopiaAntesDaVersao(b, dados::kVersaoDoEsquema));
+       },
+       "cópia"},
       {"tabela de mesmo nome já existe",
-       [](const std::string& b) { apoio::executarSql(b, "CREATE TABLE tblPagamentos (x);"); },
+       [](const std::string& b) {
+         feitoAMaoNoSqlite3(b);
+         apoio::executarSql(b, "CREATE TABLE tblPagamentos (x);");
+       },
        "tblPagamentos"},
+      // The last field of the step cannot be added: the two before it go too.
+      {"campo de mesmo nome já existe",
+       [](const std::string& b) {
+         daVersaoUm(b);
+         apoio::executarSql(b, "ALTER TABLE tblPagamentos ADD COLUMN Forma TEXT;");
+       },
+       "Forma"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
     apoio::PastaTemporaria pasta;
     const std::string banco = pasta.arquivo("zelmora.mdb");
-    feitoAMaoNoSqlite3(banco);
     caso.estragar(banco);
+    const int versao = dados::versaoDoArquivo(banco);
     const std::string antes = bytesDe(banco);
     try {
       dados::atualizarArquivo(*engine::OpenDatabase(banco));
@@ -195,7 +250,7 @@ TEST(Atualizacao, FalhaNaCopiaOuNoPassoDeixaOArquivoComoEstava) {
       EXPECT_NE(texto.find("não foi alterado"), std::string::npos) << texto;
     }
     EXPECT_EQ(bytesDe(banco), antes);
-    EXPECT_EQ(dados::versaoDoArquivo(banco), 0);
+    EXPECT_EQ(dados::versaoDoArquivo(banco), versao);
   }
 }
 

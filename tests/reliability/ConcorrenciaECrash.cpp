@@ -13,6 +13,8 @@
 #include "Fixture.h"
 #include "Processo.h"
 #include "ServidorDeTeste.h"
+#include "dados/Atualizacao.h"
+#include "dados/Esquema.h"
 #include "engine/Database.h"
 #include "ferramentas/CriarBanco.h"
 
@@ -200,82 +202,113 @@ TEST(Crash, MortoAQualquerMomentoNaoDeixaPlanoNemPagamentoNemEstornoPelaMetade) 
       acumulado.estornos.size(), digitadas);
 }
 
-// An old file (version 0) brought up to date by a copy of the program killed at any moment:
-// the file is sound and either all old or all new, with the same rows; a copy beside it, if
-// there is one under its final name, is complete and of the old version.
+// An old file (version 0, or version 1 with payments) brought up to date by a copy of the
+// program killed at any moment: the file is sound and either all old or all new, with the same
+// rows; a copy beside it, if there is one under its final name, is complete and of the old
+// version.
 TEST(Crash, AtualizacaoMortaAQualquerMomentoDeixaArquivoVelhoOuNovo) {
   if (apoio::noServidor()) GTEST_SKIP() << apoio::kSoDoOutroArmazem << "atualiza um arquivo";
-  apoio::PastaTemporaria pasta;
-  const std::string modelo = pasta.arquivo("modelo.mdb");
-  ferramentas::criarBanco(modelo);
-  apoio::executarSql(
-      modelo,
+  const std::string kClientesEParcelas =
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
       "INSERT INTO tblClientes (Nome, Cidade) SELECT 'Cliente ' || i, 'Cidade' FROM n;"
       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
       "INSERT INTO tblVencimentos SELECT i / 10 + 1, date('2025-01-10', '+' || (i % 10) || "
-      "' months'), 10 + i % 7, i % 3 = 0 FROM n;"
-      "DROP TABLE tblPagamentos; DROP INDEX ixVencimentosPagouVencimento;"
-      "DROP INDEX ixVencimentosEmAbertoPorCliente;"
-      "DELETE FROM sqlite_sequence WHERE name = 'tblPagamentos'; PRAGMA user_version = 0;");
+      "' months'), 10 + i % 7, i % 3 = 0 FROM n;";
+  const struct {
+    const char* nome;
+    std::string sql;  // after the creation tool's newest schema and the rows above
+    const char* versao;
+  } origens[] = {
+      {"versão 0",
+       "DROP TABLE tblPagamentos; DROP INDEX ixVencimentosPagouVencimento;"
+       "DROP INDEX ixVencimentosEmAbertoPorCliente;"
+       "DELETE FROM sqlite_sequence WHERE name = 'tblPagamentos'; PRAGMA user_version = 0;",
+       "0"},
+      {"versão 1",
+       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 29999) "
+       "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) SELECT i / 3 + 1, "
+       "'2025-01-10', 10 + i % 7, '2025-01-11 10:00:00' FROM n;"
+       "ALTER TABLE tblPagamentos DROP COLUMN Multa; ALTER TABLE tblPagamentos DROP COLUMN Juros;"
+       "ALTER TABLE tblPagamentos DROP COLUMN Forma; PRAGMA user_version = 1;",
+       "1"},
+  };
   const std::string kSoma =
       "SELECT (SELECT count(*) || ':' || total(rowid * Valor) || ':' || total(Pagou) FROM "
       "tblVencimentos) || ':' || (SELECT count(*) || ':' || total(length(Nome)) FROM tblClientes)";
-  const std::string soma = textoDe(modelo, kSoma);
-  const std::string banco = pasta.arquivo("zelmora.mdb");
-  const std::string copia = banco + ".antes-da-versao-1";
-  const auto recomecar = [&] {
-    for (const auto& e : std::filesystem::directory_iterator(pasta.caminho()))
-      if (e.path().filename() != "modelo.mdb") std::filesystem::remove_all(e.path());
-    std::filesystem::copy_file(modelo, banco);
-  };
+  const std::string kPagamentos =
+      "SELECT count(*) || ':' || total(\"Código\" * Valor) FROM tblPagamentos";
+  // What each version adds: version 1 its table and indexes, version 2 the payment's fields.
+  const std::string kObjetosNovos =
+      "SELECT (SELECT count(*) FROM sqlite_master WHERE name IN ('tblPagamentos', "
+      "'ixPagamentosCliente', 'ixPagamentosPagoEm', 'ixVencimentosPagouVencimento', "
+      "'ixVencimentosEmAbertoPorCliente')) || ':' || (SELECT count(*) FROM "
+      "pragma_table_info('tblPagamentos') WHERE name IN ('Multa', 'Juros', 'Forma'))";
+  const std::string kVersaoNova = std::to_string(dados::kVersaoDoEsquema);
+  for (const auto& origem : origens) {
+    SCOPED_TRACE(origem.nome);
+    apoio::PastaTemporaria pasta;
+    const std::string modelo = pasta.arquivo("modelo.mdb");
+    ferramentas::criarBanco(modelo);
+    apoio::executarSql(modelo, kClientesEParcelas + origem.sql);
+    const std::string soma = textoDe(modelo, kSoma);
+    const bool comPagamentos = std::string(origem.versao) != "0";
+    const std::string pagamentos = comPagamentos ? textoDe(modelo, kPagamentos) : "";
+    const std::string objetosAntigos = textoDe(modelo, kObjetosNovos);
+    const std::string banco = pasta.arquivo("zelmora.mdb");
+    const std::string copia = dados::caminhoDaCopiaAntesDaVersao(banco, dados::kVersaoDoEsquema);
+    const auto recomecar = [&] {
+      for (const auto& e : std::filesystem::directory_iterator(pasta.caminho()))
+        if (e.path().filename() != "modelo.mdb") std::filesystem::remove_all(e.path());
+      std::filesystem::copy_file(modelo, banco);
+    };
 
-  // How long a whole upgrade takes here, so the kills fall all over it.
-  recomecar();
-  const auto inicio = std::chrono::steady_clock::now();
-  {
-    apoio::Processo inteiro({TRABALHADOR, banco, "atualizar", "1"});
-    ASSERT_EQ(inteiro.esperar(), 0);
-  }
-  const auto duracao = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - inicio);
-  ASSERT_EQ(textoDe(banco, "PRAGMA user_version"), "1");
-
-  std::mt19937 sorteio(20261223);
-  std::uniform_int_distribution<long> espera(0, duracao.count());
-  constexpr int kMortes = 30;
-  int novos = 0;
-  for (int morte = 0; morte < kMortes && !HasFailure(); ++morte) {
+    // How long a whole upgrade takes here, so the kills fall all over it.
     recomecar();
-    apoio::Processo trabalhador({TRABALHADOR, banco, "atualizar", "1"});
-    std::this_thread::sleep_for(std::chrono::microseconds(espera(sorteio)));
-    trabalhador.matar();
-    trabalhador.esperar();
+    const auto inicio = std::chrono::steady_clock::now();
+    {
+      apoio::Processo inteiro({TRABALHADOR, banco, "atualizar", "1"});
+      ASSERT_EQ(inteiro.esperar(), 0);
+    }
+    const auto duracao = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - inicio);
+    ASSERT_EQ(textoDe(banco, "PRAGMA user_version"), kVersaoNova);
+    const std::string objetosDaVersaoNova = textoDe(banco, kObjetosNovos);
+    ASSERT_EQ(objetosDaVersaoNova, "5:3");
 
-    EXPECT_EQ(textoDe(banco, "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(textoDe(banco, kSoma), soma);
-    const std::string versao = textoDe(banco, "PRAGMA user_version");
-    const auto objetosNovos =
-        contarLinhas(banco,
-                     "SELECT count(*) FROM sqlite_master WHERE name IN ('tblPagamentos', "
-                     "'ixPagamentosCliente', 'ixPagamentosPagoEm', 'ixVencimentosPagouVencimento', "
-                     "'ixVencimentosEmAbertoPorCliente')");
-    if (versao == "1") {
-      ++novos;
-      EXPECT_EQ(objetosNovos, 5);
-    } else {
-      EXPECT_EQ(versao, "0");
-      EXPECT_EQ(objetosNovos, 0);
+    std::mt19937 sorteio(20261223);
+    std::uniform_int_distribution<long> espera(0, duracao.count());
+    constexpr int kMortes = 30;
+    int novos = 0;
+    for (int morte = 0; morte < kMortes && !HasFailure(); ++morte) {
+      recomecar();
+      apoio::Processo trabalhador({TRABALHADOR, banco, "atualizar", "1"});
+      std::this_thread::sleep_for(std::chrono::microseconds(espera(sorteio)));
+      trabalhador.matar();
+      trabalhador.esperar();
+
+      EXPECT_EQ(textoDe(banco, "PRAGMA integrity_check"), "ok");
+      EXPECT_EQ(textoDe(banco, kSoma), soma);
+      const std::string versao = textoDe(banco, "PRAGMA user_version");
+      if (versao == kVersaoNova) {
+        ++novos;
+        EXPECT_EQ(textoDe(banco, kObjetosNovos), objetosDaVersaoNova);
+      } else {
+        EXPECT_EQ(versao, origem.versao);
+        EXPECT_EQ(textoDe(banco, kObjetosNovos), objetosAntigos);
+      }
+      if (comPagamentos) {
+        EXPECT_EQ(textoDe(banco, kPagamentos), pagamentos);
+      }
+      if (std::filesystem::exists(copia)) {
+        EXPECT_EQ(textoDe(copia, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(textoDe(copia, "PRAGMA user_version"), origem.versao);
+        EXPECT_EQ(textoDe(copia, kSoma), soma);
+      }
     }
-    if (std::filesystem::exists(copia)) {
-      EXPECT_EQ(textoDe(copia, "PRAGMA integrity_check"), "ok");
-      EXPECT_EQ(textoDe(copia, "PRAGMA user_version"), "0");
-      EXPECT_EQ(textoDe(copia, kSoma), soma);
-    }
+    RecordProperty(std::string("mortes_na_atualizacao_") + origem.versao, kMortes);
+    std::printf("atualização da %s: %lld us inteira, %d mortes, %d já na versão nova\n",
+                origem.nome, static_cast<long long>(duracao.count()), kMortes, novos);
   }
-  RecordProperty("mortes_na_atualizacao", kMortes);
-  std::printf("atualização: %lld us inteira, %d mortes, %d já na versão nova\n",
-              static_cast<long long>(duracao.count()), kMortes, novos);
 }
 
 }  // namespace

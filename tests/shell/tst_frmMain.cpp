@@ -18,6 +18,7 @@
 #include "Module1.h"
 #include "QtMain.h"
 #include "Respondedor.h"
+#include "dados/Atualizacao.h"
 #include "dados/Caminho.h"
 #include "dados/Esquema.h"
 #include "ferramentas/CriarBanco.h"
@@ -172,7 +173,8 @@ class tst_frmMain : public QObject {
     QVERIFY(respondedor_->perguntas().isEmpty());
     QCOMPARE(apoio::textoDe(banco_, "PRAGMA user_version"),
              std::to_string(dados::kVersaoDoEsquema));
-    QVERIFY(fs::is_regular_file(banco_ + ".antes-da-versao-1"));
+    QVERIFY(
+        fs::is_regular_file(dados::caminhoDaCopiaAntesDaVersao(banco_, dados::kVersaoDoEsquema)));
     QCOMPARE(Module1::rsClientes->RecordCount(), 1L);
     QVERIFY(Module1::dbPrincipal->hasTable("tblPagamentos"));
   }
@@ -284,7 +286,7 @@ class tst_frmMain : public QObject {
     // The copy before the upgrade cannot be written: the upgrade does not begin.
     QTest::newRow("cópia antes da atualização impossível") << Preparo([](const std::string& b) {
       bancoFeitoAMao(b, kClientesAMao, kVencimentosAMao);
-      fs::create_directory(b + ".antes-da-versao-1");
+      fs::create_directory(dados::caminhoDaCopiaAntesDaVersao(b, dados::kVersaoDoEsquema));
     }) << QStringList{"cópia", "não foi alterado"};
   }
 

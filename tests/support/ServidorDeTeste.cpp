@@ -54,11 +54,11 @@ bool letraDeNome(char c) {
 // The fixtures' names as the file spells them: quoted outside literals, so the server keeps
 // their case.
 std::string comNomesCitados(const std::string& sql) {
-  static const char* kNomes[] = {"tblClientes",    "tblVencimentos", "Código",       "Nome",
-                                 "Endereço",       "Cidade",         "Estado",       "CEP",
-                                 "Telefone",       "CodCliente",     "dtVencimento", "Valor",
-                                 "Pagou",          "tblPagamentos",  "PagoEm",       "EstornadoEm",
-                                 "MotivoDoEstorno"};
+  static const char* kNomes[] = {"tblClientes",     "tblVencimentos", "Código",       "Nome",
+                                 "Endereço",        "Cidade",         "Estado",       "CEP",
+                                 "Telefone",        "CodCliente",     "dtVencimento", "Valor",
+                                 "Pagou",           "tblPagamentos",  "PagoEm",       "EstornadoEm",
+                                 "MotivoDoEstorno", "Multa",          "Juros",        "Forma"};
   std::string saida;
   char aspa = 0;
   for (std::size_t i = 0; i < sql.size();) {

@@ -6,10 +6,12 @@
 
 #include "Fixture.h"
 #include "ServidorDeTeste.h"
+#include "dados/Esquema.h"
 #include "engine/Condition.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
 #include "ferramentas/CriarBanco.h"
+#include "ferramentas/EsquemaServidor.h"
 #include "ferramentas/Servidor.h"
 
 namespace apoio {
@@ -33,7 +35,7 @@ TEST_F(BancoVazioNoServidor, criarFazOEsquemaUmaVezSo) {
   ferramentas::criarBancoNoServidor(conexao);
   EXPECT_EQ(tabelas(), "4");
   auto db = engine::OpenDatabase(engine::nomeDoServidor(conexao));
-  EXPECT_EQ(db->schemaVersion(), 1);
+  EXPECT_EQ(db->schemaVersion(), dados::kVersaoDoEsquema);
   EXPECT_THROW(ferramentas::criarBancoNoServidor(conexao), std::runtime_error);
   EXPECT_EQ(tabelas(), "4");
 }
@@ -89,6 +91,59 @@ TEST_F(BancoVazioNoServidor, migrarRecusaBancoComTabelasEFalhaSemDeixarNada) {
   ferramentas::criarBancoNoServidor(conexao);
   EXPECT_THROW(ferramentas::migrarParaServidor(arquivo, conexao), std::runtime_error);
   EXPECT_EQ(valorNoServidor(conexao, "SELECT count(*) FROM tblClientes"), "0");
+}
+
+// A server of version 1 (made before payments kept their charges and form) brought up to the
+// newest version, its payments kept; a second run finds nothing to do; a step that fails
+// leaves every step undone.
+TEST_F(BancoVazioNoServidor, atualizarLevaAVersaoNovaTudoOuNada) {
+  const std::string kPagamento =
+      "INSERT INTO \"tblPagamentos\" (\"CodCliente\", \"dtVencimento\", \"Valor\", "
+      "\"PagoEm\") VALUES (1, '2025-02-10', 120.5, '2025-02-11 10:00:00')";
+  const std::string kCampos =
+      "SELECT count(*) FROM information_schema.columns WHERE table_name = 'tblPagamentos' AND "
+      "column_name IN ('Multa', 'Juros', 'Forma')";
+  for (const bool falha : {true, false}) {
+    SCOPED_TRACE(falha ? "um passo falha" : "atualiza");
+    executarNoServidor(conexao,
+                       "DROP TABLE IF EXISTS \"tblClientes\", \"tblVencimentos\", "
+                       "\"tblPagamentos\", zelmora_versao");
+    executarNoServidor(conexao, ferramentas::kEsquemaServidorSql);
+    executarNoServidor(conexao, kPagamento);
+    if (falha) executarNoServidor(conexao, "ALTER TABLE \"tblPagamentos\" ADD \"Forma\" int");
+    if (falha) {
+      EXPECT_THROW(ferramentas::atualizarServidor(conexao), std::runtime_error);
+      EXPECT_EQ(valorNoServidor(conexao, "SELECT versao FROM zelmora_versao"), "1");
+      EXPECT_EQ(valorNoServidor(conexao, kCampos), "1");
+      continue;
+    }
+    EXPECT_EQ(ferramentas::atualizarServidor(conexao), 1);
+    EXPECT_EQ(engine::OpenDatabase(engine::nomeDoServidor(conexao))->schemaVersion(),
+              dados::kVersaoDoEsquema);
+    EXPECT_EQ(valorNoServidor(conexao, kCampos), "3");
+    EXPECT_EQ(valorNoServidor(conexao,
+                              "SELECT \"Valor\" || ';' || \"Multa\" || ';' || "
+                              "\"Juros\" || ';' || \"Forma\" FROM \"tblPagamentos\""),
+              "120.5000;0.0000;0.0000;");
+    EXPECT_EQ(ferramentas::atualizarServidor(conexao), dados::kVersaoDoEsquema);
+  }
+}
+
+// The charges and the form a file's payments keep reach the server as they are.
+TEST_F(BancoVazioNoServidor, migrarLevaEncargosEFormaDosPagamentos) {
+  PastaTemporaria pasta;
+  const std::string arquivo = criarBancoVazio(pasta);
+  executarSql(arquivo,
+              "INSERT INTO tblClientes (Nome) VALUES ('Ana');"
+              "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm, Multa, Juros, "
+              "Forma) VALUES (1, '2025-02-10', 47.67, '2025-02-20 10:00:00', 2, 0.33, 'PIX'), "
+              "(1, '2025-03-10', 100, '2025-03-10 10:00:00', 0, 0, '')");
+  ferramentas::migrarParaServidor(arquivo, conexao);
+  EXPECT_EQ(valorNoServidor(conexao,
+                            "SELECT string_agg(\"Valor\" || ';' || \"Multa\" || ';' || "
+                            "\"Juros\" || ';' || \"Forma\", '|' ORDER BY \"Código\") "
+                            "FROM \"tblPagamentos\""),
+            "47.6700;2.0000;0.3300;PIX|100.0000;0.0000;0.0000;");
 }
 
 TEST(ConexaoDoServidor, senhaNaConexaoOuServidorForaDoArEhRecusado) {

@@ -1,6 +1,7 @@
 // zelmora-criar [--demo] [CAMINHO]: creates a new data file for Zelmora Financeiro (by default
 // the program's own, where the program looks for it).
 // zelmora-criar --servidor "CONEXAO": creates the tables in an empty database on a server.
+// zelmora-criar --atualizar-servidor "CONEXAO": brings a server's tables to the newest version.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
+#include "dados/Esquema.h"
 #include "ferramentas/CriarBanco.h"
 #include "ferramentas/Servidor.h"
 
@@ -22,6 +24,7 @@ void mostrarUso(std::FILE* saida) {
   std::fputs(
       "Uso: zelmora-criar [--demo] [CAMINHO]\n"
       "     zelmora-criar --servidor \"CONEXAO\"\n"
+      "     zelmora-criar --atualizar-servidor \"CONEXAO\"\n"
       "\n"
       "Cria um novo arquivo de dados do Zelmora Financeiro na versão mais nova, com as\n"
       "tabelas tblClientes, tblVencimentos e tblPagamentos. Sem CAMINHO, cria o arquivo\n"
@@ -37,6 +40,9 @@ void mostrarUso(std::FILE* saida) {
       "           descrição de conexão da libpq (\"host=loja dbname=zelmora user=zelmora\"),\n"
       "           sem senha (a senha fica no arquivo ~/.pgpass). Um banco que já tem as\n"
       "           tabelas do programa é recusado\n"
+      "  --atualizar-servidor \"CONEXAO\"\n"
+      "           leva as tabelas do programa no servidor à versão mais nova, numa só\n"
+      "           transação (tudo ou nada); faça antes uma cópia com pg_dump\n"
       "  --ajuda  mostra este texto\n"
       "\n"
       "Saída: 0 arquivo criado; 1 erro (nenhum arquivo incompleto fica para trás);\n"
@@ -57,13 +63,15 @@ int main(int argc, char** argv) {
   bool demo = false;
   std::string caminho;
   std::optional<std::string> servidor;
+  bool atualizar = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argumento = argv[i];
     if (argumento == "--demo") {
       demo = true;
-    } else if (argumento == "--servidor") {
+    } else if (argumento == "--servidor" || argumento == "--atualizar-servidor") {
+      atualizar = argumento == "--atualizar-servidor";
       if (i + 1 >= argc || servidor) {
-        std::fputs("zelmora-criar: --servidor pede uma única CONEXAO.\n\n", stderr);
+        std::fprintf(stderr, "zelmora-criar: %s pede uma única CONEXAO.\n\n", argv[i]);
         mostrarUso(stderr);
         return kSaidaUso;
       }
@@ -85,19 +93,30 @@ int main(int argc, char** argv) {
   }
   if (servidor) {
     if (!caminho.empty() || demo) {
-      std::fputs("zelmora-criar: --servidor não se combina com CAMINHO nem com --demo.\n\n",
-                 stderr);
+      std::fputs(
+          "zelmora-criar: --servidor e --atualizar-servidor não se combinam com CAMINHO nem com "
+          "--demo.\n\n",
+          stderr);
       mostrarUso(stderr);
       return kSaidaUso;
     }
     try {
-      ferramentas::criarBancoNoServidor(*servidor);
+      if (!atualizar) {
+        ferramentas::criarBancoNoServidor(*servidor);
+        std::puts("Tabelas criadas no servidor.");
+        return 0;
+      }
+      const int antes = ferramentas::atualizarServidor(*servidor);
+      if (antes == dados::kVersaoDoEsquema)
+        std::printf("O servidor já está na versão %d; nada foi alterado.\n", antes);
+      else
+        std::printf("Servidor atualizado da versão %d para a versão %d.\n", antes,
+                    dados::kVersaoDoEsquema);
+      return 0;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "zelmora-criar: %s\n", e.what());
       return kSaidaErro;
     }
-    std::puts("Tabelas criadas no servidor.");
-    return 0;
   }
   if (caminho.empty()) {
     try {

@@ -137,7 +137,7 @@ ResumoDaMigracao migrarParaServidor(const std::string& arquivoDeDados, const std
       throw std::runtime_error("o " + detalhe::descrever(c) +
                                " já tem as tabelas do programa; só um banco vazio recebe os dados");
     }
-    executar(c, kEsquemaServidorSql);
+    executar(c, esquemaServidorCompletoSql());
     ResumoDaMigracao resumo;
     const auto comoTexto = [](int, const SQLite::Column& col) { return campoCopy(col); };
     resumo.clientes = copiar(c, arquivo,
@@ -154,15 +154,22 @@ ResumoDaMigracao migrarParaServidor(const std::string& arquivoDeDados, const std
                  return i == 2 ? valorCopy(col) : i == 3 ? simNaoCopy(col) : campoCopy(col);
                });
     if (comPagamentos) {
-      resumo.pagamentos =
-          copiar(c, arquivo,
-                 "SELECT \"Código\", CodCliente, dtVencimento, Valor, PagoEm, EstornadoEm, "
-                 "MotivoDoEstorno FROM tblPagamentos ORDER BY \"Código\"",
-                 "\"tblPagamentos\" (\"Código\", \"CodCliente\", \"dtVencimento\", \"Valor\", "
-                 "\"PagoEm\", \"EstornadoEm\", \"MotivoDoEstorno\")",
-                 [](int i, const SQLite::Column& col) {
-                   return i == 3 ? valorCopy(col) : campoCopy(col);
-                 });
+      // A file of version 1 has no charges nor form: the server's defaults (0, '') stand.
+      const bool comEncargos = umValor(arquivo,
+                                       "SELECT count(*) FROM pragma_table_info('tblPagamentos') "
+                                       "WHERE name IN ('Multa', 'Juros', 'Forma')") == "3";
+      resumo.pagamentos = copiar(
+          c, arquivo,
+          std::string("SELECT \"Código\", CodCliente, dtVencimento, Valor, PagoEm, EstornadoEm, "
+                      "MotivoDoEstorno") +
+              (comEncargos ? ", Multa, Juros, Forma" : "") +
+              " FROM tblPagamentos ORDER BY \"Código\"",
+          std::string("\"tblPagamentos\" (\"Código\", \"CodCliente\", \"dtVencimento\", "
+                      "\"Valor\", \"PagoEm\", \"EstornadoEm\", \"MotivoDoEstorno\"") +
+              (comEncargos ? ", \"Multa\", \"Juros\", \"Forma\"" : "") + ")",
+          [](int i, const SQLite::Column& col) {
+            return i == 3 || i == 7 || i == 8 ? valorCopy(col) : campoCopy(col);
+          });
     }
     // The file's codes were kept; new ones start past the highest ever given there (a
     // deleted client's code is never given again) and past every code the instalments and

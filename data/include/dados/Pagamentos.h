@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clock/Relogio.h"
+#include "engine/Moeda.h"
 #include "engine/Value.h"
 
 namespace engine {
@@ -27,6 +28,16 @@ void registrarPagamento(engine::Database& banco, const engine::Value& codCliente
                         const engine::Value& dtVencimento, const engine::Value& valor,
                         relogio::Instante quando);
 
+// The forms of payment a receipt at the counter records, as "Forma" keeps them.
+inline constexpr const char* kFormasDePagamento[] = {"Dinheiro", "PIX", "Cartão de débito",
+                                                     "Cartão de crédito"};
+
+// The same, with the late charges paid with it and its form (one of kFormasDePagamento).
+void registrarPagamento(engine::Database& banco, const engine::Value& codCliente,
+                        const engine::Value& dtVencimento, const engine::Value& valor,
+                        relogio::Instante quando, engine::Moeda multa, engine::Moeda juros,
+                        const std::string& forma);
+
 struct Pagamento {
   std::int64_t codigo = 0;
   std::int64_t codCliente = 0;
@@ -35,6 +46,9 @@ struct Pagamento {
   std::string pagoEm;
   std::string estornadoEm;  // empty while the payment stands
   std::string motivoDoEstorno;
+  engine::Moeda multa;  // late charges paid with it
+  engine::Moeda juros;
+  std::string forma;  // "" when made in the payment window, or before forms were kept
 
   bool estornado() const { return !estornadoEm.empty(); }
   friend bool operator==(const Pagamento&, const Pagamento&) = default;

@@ -35,6 +35,9 @@ inline constexpr std::string_view Valor = "Valor";                // as it was w
 inline constexpr std::string_view PagoEm = "PagoEm";              // "yyyy-mm-dd hh:mm:ss"
 inline constexpr std::string_view EstornadoEm = "EstornadoEm";    // null while it stands
 inline constexpr std::string_view MotivoDoEstorno = "MotivoDoEstorno";
+inline constexpr std::string_view Multa = "Multa";  // charges paid with it; 0 when none
+inline constexpr std::string_view Juros = "Juros";
+inline constexpr std::string_view Forma = "Forma";  // one of kFormasDePagamento, or ""
 }  // namespace tblPagamentos
 
 }  // namespace dados

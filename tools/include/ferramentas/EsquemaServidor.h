@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "dados/Esquema.h"
 
 // The tables on a PostgreSQL server, with the same names as in the data file (quoted, so the
@@ -9,9 +11,9 @@
 // The schema version, the file's PRAGMA user_version, is the one row of zelmora_versao.
 namespace ferramentas {
 
+// kEsquemaServidorSql makes version 1; the steps of data/ (dados::passosDeAtualizacao, their
+// sqlServidor) bring it to the newest, as they bring a file.
 inline constexpr int kVersaoDoEsquemaServidor = 1;
-static_assert(kVersaoDoEsquemaServidor == dados::kVersaoDoEsquema,
-              "the server's schema must follow every new version of the file's");
 
 inline constexpr const char* kEsquemaServidorSql = R"sql(
 CREATE TABLE "tblClientes" (
@@ -49,6 +51,11 @@ CREATE INDEX "ixVencimentosEmAbertoPorCliente"
 CREATE TABLE zelmora_versao (versao integer NOT NULL);
 INSERT INTO zelmora_versao VALUES (1);
 )sql";
+
+// The whole schema of the newest version: version 1, every later step, the version recorded.
+std::string esquemaServidorCompletoSql();
+// The steps from version `versao` (exclusive) to the newest, and the version recorded.
+std::string passosDoServidorSql(int versao);
 
 // The tables the program's tools create; a database holding any of them is not empty.
 inline constexpr const char* kTabelasDoPrograma[] = {"tblClientes", "tblVencimentos",

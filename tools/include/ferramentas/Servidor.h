@@ -12,6 +12,13 @@ namespace ferramentas {
 // be reached or refuses, or when the database already has one of the program's tables.
 void criarBancoNoServidor(const std::string& conexao);
 
+// Brings the program's tables on the server up to the newest version, every step in one
+// transaction (a failure or a lost connection leaves them as they were); nothing is written
+// to a database already up to date. Returns the version it had. std::runtime_error, nothing
+// changed, for a database without the program's tables or of a newer version. The server's
+// copy before it is its administrator's (pg_dump), as every other copy of a server.
+int atualizarServidor(const std::string& conexao);
+
 struct ResumoDaMigracao {
   std::int64_t clientes = 0, parcelas = 0, pagamentos = 0;
   std::vector<std::string> conferencias;  // "clientes: 12", the same on both sides

@@ -1,0 +1,177 @@
+#include "dados/Recebimento.h"
+
+#include <algorithm>
+
+#include "dados/Pagamentos.h"
+#include "dados/Parcelas.h"
+#include "dados/Tabelas.h"
+#include "engine/Database.h"
+#include "engine/EngineError.h"
+
+namespace dados {
+namespace {
+
+namespace venc = tblVencimentos;
+using engine::Moeda;
+
+// Rolls back unless confirmed, so that a failure anywhere leaves the store as it was.
+class Transacao {
+ public:
+  explicit Transacao(engine::Database& banco) : banco_(banco) { banco_.BeginTrans(); }
+  ~Transacao() {
+    if (!confirmada_ && banco_.inTransaction()) {
+      try {
+        banco_.Rollback();
+      } catch (...) {  // a destructor never throws; the engine drops the transaction anyway
+      }
+    }
+  }
+  Transacao(const Transacao&) = delete;
+  Transacao& operator=(const Transacao&) = delete;
+  void confirmar() {
+    banco_.CommitTrans();
+    confirmada_ = true;
+  }
+
+ private:
+  engine::Database& banco_;
+  bool confirmada_ = false;
+};
+
+// The pending row is dropped however the receipt ends.
+class Edicao {
+ public:
+  explicit Edicao(engine::Recordset& rs) : rs_(rs) {}
+  ~Edicao() {
+    if (rs_.editMode() != engine::Recordset::EditMode::None) rs_.CancelUpdate();
+  }
+  Edicao(const Edicao&) = delete;
+  Edicao& operator=(const Edicao&) = delete;
+
+ private:
+  engine::Recordset& rs_;
+};
+
+bool mesmaLinha(const engine::Recordset& rs, const ParcelaAReceber& p) {
+  return rs.Field(venc::CodCliente) == p.codCliente &&
+         rs.Field(venc::dtVencimento) == p.dtVencimento && rs.Field(venc::Valor) == p.valor;
+}
+
+SituacaoDoRecebimento recusaDoValor(const std::vector<ParcelaAReceber>& escolhidas, Moeda recebido,
+                                    std::size_t& qual) {
+  if (escolhidas.empty()) return SituacaoDoRecebimento::NenhumaParcela;
+  for (qual = 0; qual < escolhidas.size(); ++qual)
+    if (!escolhidas[qual].valorValido) return SituacaoDoRecebimento::SemValorValido;
+  qual = 0;
+  const Moeda total = totalDevido(escolhidas);
+  if (recebido <= Moeda{}) return SituacaoDoRecebimento::ValorZero;
+  if (recebido > total) return SituacaoDoRecebimento::MaiorQueOTotal;
+  if (recebido < total && escolhidas.size() > 1) return SituacaoDoRecebimento::ParcialEmVarias;
+  if (recebido < total && recebido <= escolhidas.front().devido.encargos())
+    return SituacaoDoRecebimento::ParcialSemValor;
+  return SituacaoDoRecebimento::Recebido;
+}
+
+}  // namespace
+
+Moeda totalDevido(const std::vector<ParcelaAReceber>& escolhidas) {
+  std::int64_t soma = 0;
+  for (const ParcelaAReceber& p : escolhidas) soma += p.devido.total().dezMilesimos();
+  return Moeda::deDezMilesimos(soma);
+}
+
+std::vector<ParcelaAReceber> parcelasAReceber(engine::Database& banco, std::int64_t codCliente,
+                                              std::chrono::year_month_day dia,
+                                              const RegraDeEncargos& regra) {
+  std::vector<ParcelaAReceber> lista;
+  auto rs = banco.OpenRecordset(consultaParcelasEmAberto(codCliente));
+  for (; !rs->isEOF(); rs->MoveNext()) {
+    ParcelaAReceber p;
+    p.chave = rs->bookmark().value_or(0);
+    p.codCliente = rs->Field(venc::CodCliente);
+    p.dtVencimento = rs->Field(venc::dtVencimento);
+    p.valor = rs->Field(venc::Valor);
+    const std::optional<Moeda> valor = p.valor.toMoeda();
+    p.valorValido = valor.has_value();
+    auto vencimento = p.dtVencimento.toDate();
+    if (vencimento && !vencimento->ok()) vencimento.reset();
+    p.devido = encargosDoAtraso(valor.value_or(Moeda{}), vencimento, dia, regra);
+    lista.push_back(std::move(p));
+  }
+  // Keys break ties, so two rows of one day keep the order they were made in.
+  std::stable_sort(lista.begin(), lista.end(),
+                   [](const ParcelaAReceber& a, const ParcelaAReceber& b) {
+                     auto da = a.dtVencimento.toDate(), db = b.dtVencimento.toDate();
+                     if (da && !da->ok()) da.reset();
+                     if (db && !db->ok()) db.reset();
+                     return da != db && (!da || (db && *da < *db));
+                   });
+  return lista;
+}
+
+ResultadoDoRecebimento receber(engine::Database& banco,
+                               const std::vector<ParcelaAReceber>& escolhidas, Moeda recebido,
+                               const std::string& forma, relogio::Instante quando) {
+  ResultadoDoRecebimento r;
+  r.situacao = recusaDoValor(escolhidas, recebido, r.parcela);
+  if (r.situacao != SituacaoDoRecebimento::Recebido) return r;
+  const bool parcial = recebido < totalDevido(escolhidas);
+
+  Transacao transacao(banco);
+  // Read again under the write lock: a row another copy paid is no longer among the open ones.
+  auto rs = banco.OpenRecordset(
+      consultaParcelasEmAberto(escolhidas.front().codCliente.toInt().value_or(0)));
+  Edicao edicao(*rs);
+  const auto recusar = [&](SituacaoDoRecebimento s, std::size_t i) {
+    ResultadoDoRecebimento recusa;
+    recusa.situacao = s;
+    recusa.parcela = i;
+    return recusa;
+  };
+  for (std::size_t i = 0; i < escolhidas.size(); ++i) {
+    const ParcelaAReceber& p = escolhidas[i];
+    const Reparticao parte =
+        parcial ? repartir(p.devido, recebido)
+                : Reparticao{p.devido.multa, p.devido.juros, p.devido.valor, Moeda{}};
+    try {
+      rs->setBookmark(p.chave);
+      rs->Edit();
+    } catch (const engine::EngineError& erro) {
+      if (erro.code() == engine::EngineError::kRowDeleted)
+        return recusar(SituacaoDoRecebimento::JaPagaOuExcluida, i);
+      throw;
+    }
+    if (rs->Field(venc::Pagou).toBool().value_or(false))
+      return recusar(SituacaoDoRecebimento::JaPagaOuExcluida, i);
+    if (!mesmaLinha(*rs, p)) return recusar(SituacaoDoRecebimento::AlteradaPorOutroUsuario, i);
+    rs->SetField(venc::Pagou, engine::Value(true));
+    if (parcial) rs->SetField(venc::Valor, engine::Value(parte.doValor));
+    try {
+      rs->Update();  // checks the row again, under the same lock
+    } catch (const engine::EngineError& erro) {
+      if (erro.code() == engine::EngineError::kRowChanged)
+        return recusar(SituacaoDoRecebimento::AlteradaPorOutroUsuario, i);
+      if (erro.code() == engine::EngineError::kRowDeleted)
+        return recusar(SituacaoDoRecebimento::JaPagaOuExcluida, i);
+      throw;
+    }
+    if (parcial) {
+      // The rest stays open as a row of its own, so that every reading of the file, the
+      // register's status included, sees one open instalment of that day.
+      rs->AddNew();
+      rs->SetField(venc::CodCliente, p.codCliente);
+      rs->SetField(venc::dtVencimento, p.dtVencimento);
+      rs->SetField(venc::Valor, engine::Value(parte.resta));
+      rs->SetField(venc::Pagou, engine::Value(false));
+      rs->Update();
+    }
+    const engine::Value valorPago = parcial ? engine::Value(parte.doValor) : p.valor;
+    registrarPagamento(banco, p.codCliente, p.dtVencimento, valorPago, quando, parte.multa,
+                       parte.juros, forma);
+    r.recebidas.push_back({p.dtVencimento, parte.doValor, parte.multa, parte.juros, parte.resta});
+  }
+  transacao.confirmar();
+  return r;
+}
+
+}  // namespace dados

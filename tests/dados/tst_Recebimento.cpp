@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+#include "dados/Pagamentos.h"
+#include "dados/Recebimento.h"
+#include "engine/Database.h"
+
+namespace {
+
+using namespace std::chrono;
+using dados::SituacaoDoRecebimento;
+using engine::Moeda;
+
+constexpr year_month_day kHoje{2026y, March, 20d};
+constexpr dados::RegraDeEncargos kRegra{200, 100, 0};  // 2%, 1% a month, no grace
+
+Moeda reais(std::int64_t dezMilesimos) { return Moeda::deDezMilesimos(dezMilesimos); }
+
+relogio::Instante as(int hora) { return local_days{kHoje} + hours{hora}; }
+
+// Ana: open instalments of 10/02 (R$ 33,3333), 10/03 and 10/04 (R$ 100,00), one of 10/03 paid;
+// Bia: one open of 10/03. On 20/03: 38 and 10 days late, and one not yet due.
+class Recebimento : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.reset();
+    pasta = std::make_unique<apoio::PastaTemporaria>();
+    banco = apoio::criarBancoVazio(*pasta);
+    apoio::executarSql(banco,
+                       "INSERT INTO tblClientes (Nome) VALUES ('Ana'), ('Bia');"
+                       "INSERT INTO tblVencimentos VALUES (1, '2026-03-10', 100, 0),"
+                       " (1, '2026-04-10', 100, 0), (1, '2026-02-10', 33.3333, 0),"
+                       " (1, '2026-03-10', 50, 1), (2, '2026-03-10', 10, 0);");
+    db = engine::OpenDatabase(banco);
+  }
+
+  std::vector<dados::ParcelaAReceber> daAna() {
+    return dados::parcelasAReceber(*db, 1, kHoje, kRegra);
+  }
+
+  // Every instalment "client|due|amount|paid" in key order, then every payment.
+  std::string estado() const {
+    return apoio::textoDe(banco,
+                          "SELECT group_concat(l, ';') FROM (SELECT CodCliente || '|' || "
+                          "dtVencimento || '|' || printf('%.4f', Valor) || '|' || CASE WHEN Pagou THEN 1 ELSE 0 END AS l "
+                          "FROM tblVencimentos ORDER BY rowid) AS t") +
+           "#" + pagamentos();
+  }
+  std::string pagamentos() const {
+    return apoio::textoDe(banco,
+                          "SELECT group_concat(l, ';') FROM (SELECT CodCliente || '|' || "
+                          "dtVencimento || '|' || printf('%.4f', Valor) || '|' || printf('%.4f', "
+                          "Multa) || '|' || printf('%.4f', Juros) || '|' || Forma || '|' || "
+                          "PagoEm AS l FROM tblPagamentos ORDER BY \"Código\") AS t");
+  }
+
+  std::unique_ptr<apoio::PastaTemporaria> pasta;
+  std::string banco;
+  std::unique_ptr<engine::Database> db;
+};
+
+TEST_F(Recebimento, ListaAsEmAbertoPorVencimentoComEncargosDoDia) {
+  const auto lista = daAna();
+  ASSERT_EQ(lista.size(), 3u);
+  struct {
+    year_month_day dia;
+    int dias;
+    std::int64_t valor, multa, juros;
+  } const esperadas[] = {
+      {2026y / February / 10d, 38, 333'333, 6'700, 4'200},  // 33,3333 x 1% / 30 x 38 = 0,4222
+      {2026y / March / 10d, 10, 1'000'000, 20'000, 3'300},
+      {2026y / April / 10d, 0, 1'000'000, 0, 0},
+  };
+  for (std::size_t i = 0; i < lista.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lista[i].dtVencimento.toDate(), esperadas[i].dia);
+    EXPECT_EQ(lista[i].devido.diasDeAtraso, esperadas[i].dias);
+    EXPECT_EQ(lista[i].devido.valor, reais(esperadas[i].valor));
+    EXPECT_EQ(lista[i].devido.multa, reais(esperadas[i].multa));
+    EXPECT_EQ(lista[i].devido.juros, reais(esperadas[i].juros));
+  }
+  EXPECT_EQ(dados::totalDevido(lista), reais(333'333 + 6'700 + 4'200 + 1'023'300 + 1'000'000));
+}
+
+TEST_F(Recebimento, TotalDeVariasMarcaPagasERegistraEncargosEForma) {
+  const auto lista = daAna();
+  const std::vector escolhidas{lista[0], lista[1]};
+  const auto r = dados::receber(*db, escolhidas, dados::totalDevido(escolhidas), "PIX", as(10));
+  ASSERT_EQ(r.situacao, SituacaoDoRecebimento::Recebido);
+  EXPECT_EQ(estado(),
+            "1|2026-03-10|100.0000|1;1|2026-04-10|100.0000|0;1|2026-02-10|33.3333|1;"
+            "1|2026-03-10|50.0000|1;2|2026-03-10|10.0000|0#"
+            "1|2026-02-10|33.3333|0.6700|0.4200|PIX|2026-03-20 10:00:00;"
+            "1|2026-03-10|100.0000|2.0000|0.3300|PIX|2026-03-20 10:00:00");
+  ASSERT_EQ(r.recebidas.size(), 2u);
+  EXPECT_EQ(r.recebidas[1].total(), reais(1'023'300));
+  EXPECT_EQ(r.recebidas[1].resta, Moeda{});
+}
+
+// R$ 50,00 of R$ 102,33: R$ 2,33 of charges and R$ 47,67 of the amount paid, R$ 52,33 open in
+// a row of its own; undoing that payment reopens exactly the part paid.
+TEST_F(Recebimento, ParcialPagaEncargosPrimeiroEDivideAParcela) {
+  const auto r = dados::receber(*db, {daAna()[1]}, reais(500'000), "Dinheiro", as(11));
+  ASSERT_EQ(r.situacao, SituacaoDoRecebimento::Recebido);
+  EXPECT_EQ(estado(),
+            "1|2026-03-10|47.6700|1;1|2026-04-10|100.0000|0;1|2026-02-10|33.3333|0;"
+            "1|2026-03-10|50.0000|1;2|2026-03-10|10.0000|0;1|2026-03-10|52.3300|0#"
+            "1|2026-03-10|47.6700|2.0000|0.3300|Dinheiro|2026-03-20 11:00:00");
+  ASSERT_EQ(r.recebidas.size(), 1u);
+  EXPECT_EQ(r.recebidas[0].valor, reais(476'700));
+  EXPECT_EQ(r.recebidas[0].resta, reais(523'300));
+  EXPECT_EQ(r.recebidas[0].total(), reais(500'000));
+  const auto lista = daAna();
+  ASSERT_EQ(lista.size(), 3u);
+  EXPECT_EQ(lista[1].devido.valor, reais(523'300));
+
+  const dados::Pagamento pago = dados::pagamentosDoCliente(*db, 1).at(0);
+  EXPECT_EQ(pago.multa, reais(20'000));
+  EXPECT_EQ(pago.juros, reais(3'300));
+  EXPECT_EQ(pago.forma, "Dinheiro");
+  EXPECT_EQ(dados::estornarPagamento(*db, pago, "engano", as(12)),
+            dados::ResultadoDoEstorno::Estornado);
+  EXPECT_EQ(apoio::textoDe(banco,
+                           "SELECT printf('%.4f', sum(Valor)) FROM tblVencimentos WHERE "
+                           "CodCliente = 1 AND dtVencimento = '2026-03-10' AND Pagou = 0"),
+            "100.0000");
+}
+
+TEST_F(Recebimento, RecusasDoValorNaoGravamNada) {
+  const auto lista = daAna();
+  struct {
+    const char* nome;
+    std::vector<dados::ParcelaAReceber> escolhidas;
+    std::int64_t recebido;
+    SituacaoDoRecebimento situacao;
+  } const casos[] = {
+      {"mais que o total", {lista[1]}, 1'023'301, SituacaoDoRecebimento::MaiorQueOTotal},
+      {"zero", {lista[1]}, 0, SituacaoDoRecebimento::ValorZero},
+      {"negativo", {lista[1]}, -100, SituacaoDoRecebimento::ValorZero},
+      {"parcial em várias", {lista[0], lista[1]}, 500'000, SituacaoDoRecebimento::ParcialEmVarias},
+      {"só parte dos encargos", {lista[1]}, 23'300, SituacaoDoRecebimento::ParcialSemValor},
+      {"nenhuma", {}, 100, SituacaoDoRecebimento::NenhumaParcela},
+  };
+  const std::string antes = estado();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(dados::receber(*db, c.escolhidas, reais(c.recebido), "PIX", as(10)).situacao,
+              c.situacao);
+    EXPECT_EQ(estado(), antes);
+  }
+}
+
+// Another copy paid, deleted or changed one of the chosen after the list was read: nothing
+// is written, not even for the instalments before it, and the refusal names which one.
+TEST_F(Recebimento, OutraCopiaMudouUmaDelasENadaEGravado) {
+  struct {
+    const char* nome;
+    const char* sql;
+    SituacaoDoRecebimento situacao;
+  } const casos[] = {
+      {"paga", "UPDATE tblVencimentos SET Pagou = 1 WHERE rowid = 2",
+       SituacaoDoRecebimento::JaPagaOuExcluida},
+      {"excluída", "DELETE FROM tblVencimentos WHERE rowid = 2",
+       SituacaoDoRecebimento::JaPagaOuExcluida},
+      {"valor mudado", "UPDATE tblVencimentos SET Valor = 99 WHERE rowid = 2",
+       SituacaoDoRecebimento::AlteradaPorOutroUsuario},
+      {"vencimento mudado", "UPDATE tblVencimentos SET dtVencimento = '2026-04-11' WHERE rowid = 2",
+       SituacaoDoRecebimento::AlteradaPorOutroUsuario},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    const auto lista = daAna();  // 10/02 (rowid 3), 10/03 (1), 10/04 (2)
+    apoio::executarSql(banco, c.sql);
+    const std::string antes = estado();
+    const auto r = dados::receber(*db, lista, dados::totalDevido(lista), "PIX", as(10));
+    EXPECT_EQ(r.situacao, c.situacao);
+    EXPECT_EQ(r.parcela, 2u);
+    EXPECT_EQ(estado(), antes);
+  }
+}
+
+}  // namespace
