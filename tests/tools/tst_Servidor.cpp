@@ -146,6 +146,43 @@ TEST_F(BancoVazioNoServidor, migrarLevaEncargosEFormaDosPagamentos) {
             "47.6700;2.0000;0.3300;PIX|100.0000;0.0000;0.0000;");
 }
 
+// Damage that a table scan never meets (an index that no longer matches its table) still makes
+// the file refused: integrity_check runs before anything is copied.
+TEST_F(BancoVazioNoServidor, migrarRecusaArquivoDanificadoSemTocarNoServidor) {
+  PastaTemporaria pasta;
+  const std::string arquivo = criarBancoVazio(pasta);
+  ferramentas::preencherDemo(arquivo, year{2024} / 12 / 10);
+  executarSql(arquivo,
+              "CREATE INDEX ixNome ON tblClientes (Nome); PRAGMA writable_schema = ON; "
+              "UPDATE sqlite_master SET sql = 'CREATE INDEX ixNome ON tblClientes (Cidade)' "
+              "WHERE name = 'ixNome'");
+  try {
+    ferramentas::migrarParaServidor(arquivo, conexao);
+    ADD_FAILURE() << "migrou um arquivo danificado";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("está danificado"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(tabelas(), "0");
+}
+
+// The highest client deleted and nothing left of them: their code is still never given again.
+TEST_F(BancoVazioNoServidor, migrarNaoDaDeNovoOCodigoDoUltimoClienteExcluido) {
+  PastaTemporaria pasta;
+  const std::string arquivo = criarBancoVazio(pasta);
+  executarSql(arquivo,
+              "INSERT INTO tblClientes (Nome) VALUES ('Ana'), ('Bia'), ('Caio'); "
+              "INSERT INTO tblVencimentos VALUES (1, '2024-12-10', 10, 0); "
+              "DELETE FROM tblClientes WHERE Nome = 'Caio'");
+  ferramentas::migrarParaServidor(arquivo, conexao);
+  auto db = engine::OpenDatabase(engine::nomeDoServidor(conexao));
+  auto clientes = db->OpenRecordset("tblClientes");
+  clientes->AddNew();
+  clientes->SetField("Nome", "Nova");
+  clientes->Update();
+  clientes->setBookmark(*clientes->LastModified());
+  EXPECT_EQ(clientes->Field("Código").toInt(), 4);
+}
+
 TEST(ConexaoDoServidor, senhaNaConexaoOuServidorForaDoArEhRecusado) {
   for (const std::string& conexao :
        {std::string("host=/nao/existe dbname=zelmora"), conexaoDoServidorDeTeste() + " password=x",

@@ -1,5 +1,6 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
@@ -109,6 +110,25 @@ std::string umValor(SQLite::Database& arquivo, const std::string& sql) {
   return q.getColumn(0).getString();
 }
 
+// PRAGMA integrity_check's findings; empty when the file is sound. A page SQLite cannot read
+// at all is a finding too.
+std::string problemasDeIntegridade(SQLite::Database& arquivo) {
+  std::string achados;
+  try {
+    SQLite::Statement q(arquivo, "PRAGMA integrity_check(20)");
+    while (q.executeStep()) {
+      const std::string linha = q.getColumn(0).getString();
+      if (linha == "ok") continue;
+      if (!achados.empty()) achados += "; ";
+      achados += linha;
+    }
+  } catch (const SQLite::Exception& erro) {
+    if (erro.getErrorCode() == SQLITE_NOTADB) throw;
+    achados = erro.what();
+  }
+  return achados;
+}
+
 // The same figure on both sides: counts, and sums of money to the cent's hundredth.
 struct Conferencia {
   const char* oQue;
@@ -122,6 +142,15 @@ ResumoDaMigracao migrarParaServidor(const std::string& arquivoDeDados, const std
   arquivo.setBusyTimeout(5000);
   // One read transaction: the counts compared at the end are of the rows copied.
   arquivo.exec("BEGIN");
+  // A damaged file gives only what can still be read of it, and both sides would then agree on
+  // that: clients gone, their instalments left without them.
+  const std::string achados = problemasDeIntegridade(arquivo);
+  if (!achados.empty()) {
+    throw std::runtime_error("o arquivo \"" + arquivoDeDados +
+                             "\" está danificado e não foi migrado; restaure uma cópia sã dele "
+                             "antes (o SQLite encontrou: " +
+                             achados + ")");
+  }
   for (const char* tabela : {"tblClientes", "tblVencimentos"}) {
     if (!temTabela(arquivo, tabela)) {
       throw std::runtime_error("o arquivo \"" + arquivoDeDados + "\" não tem a tabela " + tabela);
