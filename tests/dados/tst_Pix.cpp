@@ -93,6 +93,8 @@ TEST(Pix, camposPorCaso) {
        "X"},
       {{"a@b.com", " 😀 Zé ", "  ", reais(1), "X"}, "1.00", "Ze", "BRASIL", "X"},
       {{"a@b.com", "", "Rio", reais(1), ""}, "1.00", "LOJA", "Rio", "***"},
+      // The longest key (an e-mail of 77) fills field 26 to its 99 bytes.
+      {{std::string(65, 'a') + "@exemplo.com", "L", "R", reais(1), "X"}, "1.00", "L", "R", "X"},
       // The transaction id keeps letters and digits only, 25 at most.
       {{"a@b.com", "L", "R", reais(1), "C-1/P 2027.01.10"}, "1.00", "L", "R", "C1P20270110"},
       {{"a@b.com", "L", "R", reais(1), std::string(30, '7')},
@@ -111,6 +113,7 @@ TEST(Pix, camposPorCaso) {
     EXPECT_EQ(c.at("60"), caso.cidade);
     EXPECT_EQ(campos(c.at("62")).at("05"), caso.txid);
     EXPECT_EQ(campos(c.at("26")).at("01"), caso.cobranca.chave);
+    EXPECT_EQ(c.at("26").size(), 18 + 4 + caso.cobranca.chave.size());
     // The CRC closes the payload and covers everything before it, "6304" included.
     ASSERT_GE(p.size(), 8u);
     EXPECT_EQ(p.substr(p.size() - 8, 4), "6304");
