@@ -61,6 +61,7 @@ engine::PedidoDeResumo pedidoDeDevedores(Dia ultimoDiaVencido, Dia hoje) {
   p.campoDoGrupo = tblVencimentos::CodCliente;
   p.campoDaData = tblVencimentos::dtVencimento;
   p.campoDoValor = tblVencimentos::Valor;
+  p.somarEmCentavos = true;
   // A due date nobody can read counts as overdue, as in the register.
   p.faixas.push_back({std::nullopt, ultimoDiaVencido, true, true});
   p.faixas.push_back({Dia{sys_days{ultimoDiaVencido} + days{1}}, std::nullopt, false});
@@ -105,6 +106,8 @@ std::optional<RelatorioDeDevedores> calcularDevedores(engine::Database& banco,
         if (vencidas.menorDia)
           d.diasDeAtraso = (sys_days{r.hoje} - sys_days{*vencidas.menorDia}).count();
         d.aVencer = l.faixas[kAVencer].soma;
+        d.parcelasSemValor = vencidas.semValor;
+        r.parcelasSemValor += vencidas.semValor;
         totalVencido += d.valorVencido.dezMilesimos();
         totalAVencer += d.aVencer.dezMilesimos();
         // The days-late ranges hold every overdue instalment that has a date; the rest has none.

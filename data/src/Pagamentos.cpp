@@ -71,11 +71,12 @@ std::vector<Pagamento> lerTodos(engine::Database& banco, const std::string& cond
 }
 
 // Same day and same amount, however each file spells them (a hand-made file may keep text). A
-// payment kept without a day was of an instalment whose due date is no date.
+// payment kept without a day, or without an amount, was of an instalment whose due date is no
+// date, or whose amount is no amount.
 bool mesmaParcela(const engine::Recordset& parcela, const Pagamento& p) {
   const auto dia = parcela.Field(venc::dtVencimento).toDate();
   const auto valor = parcela.Field(venc::Valor).toMoeda();
-  return valor && dia == p.dtVencimento.toDate() && valor == p.valor.toMoeda();
+  return dia == p.dtVencimento.toDate() && valor == p.valor.toMoeda();
 }
 
 }  // namespace
@@ -118,7 +119,8 @@ std::unique_ptr<engine::Recordset> novoPagamento(engine::Database& banco,
   rs->SetField(pag::CodCliente, codCliente);
   // A due date that is no date ("ontem" in a hand-made file) is not one to keep as a day.
   rs->SetField(pag::dtVencimento, dtVencimento.toDate() ? dtVencimento : engine::Value());
-  rs->SetField(pag::Valor, valor);
+  // Nor an amount that is no amount ("abc"): the payment is kept without one.
+  rs->SetField(pag::Valor, valor.toMoeda() ? valor : engine::Value());
   rs->SetField(pag::PagoEm, engine::Value(textoDoInstante(quando)));
   return rs;
 }
@@ -152,16 +154,34 @@ std::vector<Pagamento> pagamentosDoCliente(engine::Database& banco, std::int64_t
   return lidos;
 }
 
-std::vector<Pagamento> pagamentosEntre(engine::Database& banco, year_month_day de,
-                                       year_month_day ate) {
+namespace {
+
+// The records whose time `campo` falls from the start of `de` to the end of `ate`, in that
+// time's order.
+std::vector<Pagamento> registrosEntre(engine::Database& banco, std::string_view campo,
+                                      year_month_day de, year_month_day ate) {
   const std::string depois = textoDoDia(year_month_day{sys_days{ate} + days{1}});
-  std::vector<Pagamento> lidos =
-      lerTodos(banco, s(pag::PagoEm) + " >= '" + textoDoDia(de) + "' AND " + s(pag::PagoEm) +
-                          " < '" + depois + "'");
-  std::sort(lidos.begin(), lidos.end(), [](const Pagamento& a, const Pagamento& b) {
-    return a.pagoEm != b.pagoEm ? a.pagoEm < b.pagoEm : a.codigo < b.codigo;
+  std::vector<Pagamento> lidos = lerTodos(banco, s(campo) + " >= '" + textoDoDia(de) + "' AND " +
+                                                     s(campo) + " < '" + depois + "'");
+  const bool porEstorno = campo == pag::EstornadoEm;
+  std::sort(lidos.begin(), lidos.end(), [porEstorno](const Pagamento& a, const Pagamento& b) {
+    const std::string& ta = porEstorno ? a.estornadoEm : a.pagoEm;
+    const std::string& tb = porEstorno ? b.estornadoEm : b.pagoEm;
+    return ta != tb ? ta < tb : a.codigo < b.codigo;
   });
   return lidos;
+}
+
+}  // namespace
+
+std::vector<Pagamento> pagamentosEntre(engine::Database& banco, year_month_day de,
+                                       year_month_day ate) {
+  return registrosEntre(banco, pag::PagoEm, de, ate);
+}
+
+std::vector<Pagamento> estornosEntre(engine::Database& banco, year_month_day de,
+                                     year_month_day ate) {
+  return registrosEntre(banco, pag::EstornadoEm, de, ate);
 }
 
 ResultadoDoEstorno estornarPagamento(engine::Database& banco, const Pagamento& lido,

@@ -253,7 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeValor{"valor_inteiro", "Valor", Value(7), Value(Moeda::deDezMilesimos(70'000)),
                     "7.0"},
         CasoDeValor{"valor_vazio_e_nulo", "Valor", Value(""), Value(), "NULL"},
-        CasoDeValor{"valor_invalido", "Valor", Value("1.234,56"), std::nullopt, ""},
+        // A text is read as the register shows amounts, "1.234,56"; anything else is refused.
+        CasoDeValor{"valor_brasileiro", "Valor", Value("1.234,56"),
+                    Value(Moeda::deDezMilesimos(12'345'600)), "1234.56"},
+        CasoDeValor{"valor_invalido", "Valor", Value("1.23,456"), std::nullopt, ""},
+        CasoDeValor{"valor_palavra", "Valor", Value("abc"), std::nullopt, ""},
         CasoDeValor{"valor_enorme", "Valor", Value("1e400"), std::nullopt, ""},
         CasoDeValor{"data", "dtVencimento", Value(k10DeDezembro), Value(k10DeDezembro),
                     "'2024-12-10'"},

@@ -20,9 +20,14 @@ using namespace std::chrono;
 
 namespace {
 
+// Too long for its column even in the smallest type a name is printed in.
 const QString kNomeLongo = QStringLiteral(
     "Maria Aparecida dos Santos Albuquerque Figueiredo Vasconcelos de Orleans e "
-    "Bragança Sobrinha Neta FIMDONOME");
+    "Bragança Sobrinha Neta Maria Aparecida dos Santos Albuquerque Figueiredo "
+    "Vasconcelos de Orleans e Bragança Sobrinha Neta FIMDONOME");
+// Too long for its column in the table's type, not in a smaller one: printed whole.
+const QString kNomeComprido = QStringLiteral(
+    "Josefina Aparecida dos Santos Albuquerque Figueiredo Vasconcelos FIMDOCOMPRIDO");
 
 // 150 rows: a plain one, markup, accents and an apostrophe, emoji, a very long name.
 impressao::TabelaImpressa tabelaDeTeste() {
@@ -42,6 +47,8 @@ impressao::TabelaImpressa tabelaDeTeste() {
             return QStringLiteral("João D'Ávila Çião");
           case 2:
             return kNomeLongo;
+          case 3:
+            return kNomeComprido;
           default:
             return QStringLiteral("Cliente %1").arg(linha + 1);
         }
@@ -96,6 +103,7 @@ class TesteImpressao : public QObject {
     // The long name is cut to its column, never run over the amount beside it.
     QVERIFY(texto.contains(QStringLiteral("Maria Aparecida")));
     QVERIFY(!texto.contains(QStringLiteral("FIMDONOME")));
+    QVERIFY(texto.contains(QStringLiteral("FIMDOCOMPRIDO")));
     QVERIFY(texto.contains(QStringLiteral("R$ 3,00")));
     // Every row once, the last rows and the summary at the end.
     for (int linha : {1, 75, 150}) QCOMPARE(texto.count(QStringLiteral("R$ %1,00").arg(linha)), 1);

@@ -190,6 +190,91 @@ INSTANTIATE_TEST_SUITE_P(
                       DataDeFora{"sem_data", "NULL", true, -1}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// An amount stored in another form, in a file made by hand: read as the register reads it,
+// and one that is no amount counted apart, in no sum.
+struct ValorDeFora {
+  const char* nome;
+  const char* guardado;  // SQL literal
+  Moeda vencido;
+  std::int64_t semValor;
+};
+
+void PrintTo(const ValorDeFora& v, std::ostream* os) { *os << v.nome; }
+
+class ValorDeArquivoFeitoAMao : public ::testing::TestWithParam<ValorDeFora> {};
+
+TEST_P(ValorDeArquivoFeitoAMao, lidoComoNoCadastroEOQueNaoEValorApartado) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = pasta.arquivo("zelmora.mdb");
+  sqlite3* novo = nullptr;
+  ASSERT_EQ(sqlite3_open(banco.c_str(), &novo), SQLITE_OK);
+  sqlite3_close(novo);
+  apoio::executarSql(
+      banco, std::string("CREATE TABLE tblClientes (\"Código\" INTEGER PRIMARY KEY, Nome TEXT, "
+                         "Cidade TEXT, Telefone TEXT);"
+                         "CREATE TABLE tblVencimentos (CodCliente INTEGER, "
+                         "dtVencimento TEXT, Valor REAL, Pagou INTEGER);"
+                         "INSERT INTO tblClientes (Nome) VALUES ('Ana');"
+                         "INSERT INTO tblVencimentos VALUES (1, '2026-12-01', 5, 0);"
+                         "INSERT INTO tblVencimentos VALUES (1, '2026-12-02', ") +
+                 GetParam().guardado + ", 0);");
+  const auto db = engine::OpenDatabase(banco, dados::definicoesDasTabelas());
+  const auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(1));
+  parcelas->MoveLast();
+  EXPECT_EQ(parcelas->Field("Valor").toMoeda().value_or(Moeda{}), GetParam().vencido);
+  const auto r = dados::calcularDevedores(*db, kAgora);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->devedores.size(), 1u);
+  const dados::Devedor& d = r->devedores[0];
+  EXPECT_EQ(d.parcelasVencidas, 2);
+  EXPECT_EQ(Moeda::deDezMilesimos(d.valorVencido.dezMilesimos() - reais(5).dezMilesimos()),
+            GetParam().vencido);
+  EXPECT_EQ(d.parcelasSemValor, GetParam().semValor);
+  EXPECT_EQ(r->parcelasSemValor, GetParam().semValor);
+  EXPECT_EQ(r->totalVencido, d.valorVencido);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ValorDeArquivoFeitoAMao,
+    ::testing::Values(ValorDeFora{"brasileiro", "'1.234,56'", Moeda::deDezMilesimos(12'345'600), 0},
+                      ValorDeFora{"brasileiro_sem_milhar", "'1234,5'",
+                                  Moeda::deDezMilesimos(12'345'000), 0},
+                      ValorDeFora{"com_cifrao", "'R$ 10,00'", reais(10), 0},
+                      ValorDeFora{"com_ponto", "'12.5'", Moeda::deDezMilesimos(125'000), 0},
+                      ValorDeFora{"milhar_errado", "'1.23,4'", {}, 1},
+                      ValorDeFora{"palavra", "'abc'", {}, 1}, ValorDeFora{"nulo", "NULL", {}, 1}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// Each amount counts in centavos, as shown: a printout or a CSV of the rows adds up to the
+// totals and to the days-late ranges it shows.
+TEST(Devedores, LinhasEmCentavosSomamOsTotais) {
+  apoio::PastaTemporaria pasta;
+  const std::string banco = apoio::criarBancoVazio(pasta);
+  apoio::executarSql(banco,
+                     "INSERT INTO tblClientes (Nome) VALUES ('Terços'), ('Meio'), ('Quase');"
+                     "INSERT INTO tblVencimentos VALUES (1, '" +
+                         isoHaDias(1) + "', 33.3333, 0), (1, '" + isoHaDias(40) +
+                         "', 33.3333, 0), (1, '" + isoHaDias(100) + "', 33.3333, 0), (2, '" +
+                         isoHaDias(2) + "', 0.125, 0), (3, '" + isoHaDias(3) +
+                         "', 10.0049, 0), (3, '" + isoHaDias(-3) + "', 0.0051, 0), (3, '" +
+                         isoHaDias(4) + "', NULL, 0);");
+  const auto r = dados::calcularDevedores(*engine::OpenDatabase(banco), kAgora);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->devedores.size(), 3u);
+  const auto centavos = [](std::int64_t c) { return Moeda::deDezMilesimos(c * 100); };
+  EXPECT_EQ(r->devedores[0].valorVencido, centavos(9999));
+  EXPECT_EQ(r->devedores[1].valorVencido, centavos(1000));
+  EXPECT_EQ(r->devedores[1].aVencer, centavos(1));
+  EXPECT_EQ(r->devedores[1].parcelasSemValor, 1);
+  EXPECT_EQ(r->devedores[2].valorVencido, centavos(13));
+  EXPECT_EQ(r->totalVencido, centavos(9999 + 1000 + 13));
+  EXPECT_EQ(r->totalAVencer, centavos(1));
+  EXPECT_EQ(r->parcelasSemValor, 1);
+  std::int64_t faixas = 0;
+  for (const Moeda m : r->vencidoPorAtraso) faixas += m.dezMilesimos();
+  EXPECT_EQ(faixas, r->totalVencido.dezMilesimos());
+}
+
 // The report and the register's rule agree on every instalment, at the first second of the
 // day too (when nothing due that day has begun to be late yet).
 TEST(Devedores, VencidaPelaMesmaRegraDoCadastro) {

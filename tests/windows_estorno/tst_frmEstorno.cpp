@@ -243,8 +243,54 @@ class tst_frmEstorno : public QObject {
           QStringLiteral("referente à parcela com vencimento em 10/01/2025"),
           QStringLiteral("09/01/2025 09:05"), QStringLiteral("Recife, 09/01/2025")})
       QVERIFY2(texto.contains(parte), qPrintable(parte + QStringLiteral(" em: ") + texto));
+    // The shop heads the body only; nothing is printed on the half that is cut away.
+    QCOMPARE(texto.count(QStringLiteral("Loja Zelmora")), 1);
+    QVERIFY2(!texto.contains(QStringLiteral("Página")), qPrintable(texto));
     QDir().mkpath(QStringLiteral(ZELMORA_SAIDA_DE_TESTES));
     apoio::primeiraPaginaEmPng(pdf, QStringLiteral(ZELMORA_SAIDA_DE_TESTES "/recibo"), 80);
+  }
+
+  // A payment kept without a due date or without an amount (its instalment had none that
+  // could be read) says so on the receipt, rather than leave a gap or claim zero.
+  void reciboSemDataOuSemValor_data() {
+    QTest::addColumn<QString>("vencimento");  // SQL
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("sem data") << "NULL"
+                              << "50"
+                              << "Recebemos de Caio (código 3) a quantia de R$ 50,00 (cinquenta "
+                                 "reais), referente à parcela sem data de vencimento válida.";
+    QTest::newRow("sem valor") << "'2025-01-10'"
+                               << "NULL"
+                               << "Recebemos de Caio (código 3) o pagamento da parcela com "
+                                  "vencimento em 10/01/2025, sem valor registrado.";
+  }
+  void reciboSemDataOuSemValor() {
+    QFETCH(QString, vencimento);
+    QFETCH(QString, valor);
+    QFETCH(QString, esperado);
+    if (!apoio::temPoppler()) QSKIP("pdftotext (poppler-utils) não instalado");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(pasta_->arquivo("config")));
+    impressao::gravarDadosDaLoja({QStringLiteral("Loja Zelmora"), {}, {}, {}, {}, {}});
+    apoio::executarSql(banco_,
+                       "INSERT INTO tblClientes (Nome) VALUES ('Caio');"
+                       "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, "
+                       "PagoEm) VALUES (3, " +
+                           vencimento.toStdString() + ", " + valor.toStdString() +
+                           ", '2025-03-01 10:00:00');");
+    const QString pdf = QString::fromStdString(pasta_->arquivo("recibo.pdf"));
+    impressao::fixarDialogos(
+        {[&](QWidget*, const QString&, const QString&, const QString&) { return pdf; }, {}});
+    auto& janela = abrir();
+    janela.painelProcura->txtCodProc->setText(QStringLiteral("3"));
+    QTest::mouseClick(janela.painelProcura->cmdProcurar, Qt::LeftButton);
+    QCOMPARE(janela.lstPagamentos->rowCount(), 1);
+    janela.lstPagamentos->selectRow(0);
+    janela.mnuSalvarRecibo->trigger();
+    const QString texto = apoio::textoDoPdf(pdf).simplified();
+    QVERIFY2(texto.contains(esperado), qPrintable(texto));
+    QVERIFY2(!texto.contains(QStringLiteral("zero reais")), qPrintable(texto));
   }
 
   // The reason is required: OK on an empty box says so and keeps the dialog open.

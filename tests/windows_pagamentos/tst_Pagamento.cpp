@@ -137,6 +137,42 @@ class PagamentoTeste : public QObject {
              QStringList({"1|1|2024-10-10|100.00|1", "2|1|2024-10-10|100.00|1"}));
   }
 
+  // An amount kept as text by a hand-made file never stops the payment: it is recorded as the
+  // window read it, or with no amount when it is none.
+  void valorGuardadoComoTexto_data() {
+    QTest::addColumn<QString>("guardado");  // SQL
+    QTest::addColumn<QString>("registrado");
+    QTest::newRow("brasileiro") << "'1.234,56'"
+                                << "1234.56";
+    QTest::newRow("cifrao") << "'R$ 10,50'"
+                            << "10.5";
+    QTest::newRow("palavra") << "'abc'"
+                             << "nulo";
+    QTest::newRow("nulo") << "NULL"
+                          << "nulo";
+  }
+  void valorGuardadoComoTexto() {
+    QFETCH(QString, guardado);
+    QFETCH(QString, registrado);
+    if (apoio::noServidor() && guardado.startsWith(QLatin1Char('\'')))
+      QSKIP("texto num campo de valor: a coluna do servidor é numérica");
+    f->incluirCliente(1, "Ana Souza");
+    f->incluirParcela(1, 1, "2024-10-10", 100.0);
+    f->sql("UPDATE tblVencimentos SET Valor = " + guardado.toStdString());
+    f->abrir();
+    f->pagar(ui::Resposta::OK);
+    QCOMPARE(f->respostas().perguntas().size(), 1);
+    QCOMPARE(QString::fromStdString(apoio::textoDe(f->banco(), "SELECT Pagou FROM tblVencimentos")),
+             QStringLiteral("1"));
+    const auto banco = engine::OpenDatabase(f->banco());
+    const auto registros = banco->OpenRecordset("SELECT * FROM tblPagamentos");
+    QVERIFY(!registros->isEOF());
+    const engine::Value valor = registros->Field("Valor");
+    QCOMPARE(valor.isNull() ? QStringLiteral("nulo")
+                            : QString::fromStdString(valor.toMoeda().value().texto()),
+             registrado);
+  }
+
   // When the record cannot be written, neither is Pagou: the user is told and the instalment
   // stays on the list.
   void registroQueFalhaDesfazOPagamento() {

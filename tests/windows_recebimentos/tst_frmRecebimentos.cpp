@@ -55,7 +55,8 @@ class tst_frmRecebimentos : public QObject {
     const std::string caminho = apoio::criarBancoVazio(*pasta_);
     respostas_ = std::make_unique<apoio::RespondedorDeTeste>();
     relogio::fixar(local_days{year{2025} / 3 / 12} + hours{18});
-    // On 12/03: two payments standing and one undone; the day before and after, one each.
+    // On 12/03: three payments, one of them undone that day, and the undo of a payment of
+    // 11/03; on 11/03 that payment and one more; on 13/03 one.
     apoio::executarSql(
         caminho,
         "INSERT INTO tblClientes (Nome) VALUES ('Ana D''Ávila'), ('Bia');"
@@ -64,6 +65,7 @@ class tst_frmRecebimentos : public QObject {
         " (1, '2025-03-10', 1000.5, '2025-03-12 00:00:00', NULL, NULL),"
         " (2, '2025-02-10', 234.06, '2025-03-12 23:59:59', NULL, NULL),"
         " (2, '2025-01-10', 50, '2025-03-12 10:00:00', '2025-03-12 11:00:00', 'Engano'),"
+        " (1, '2025-02-10', 75, '2025-03-11 09:00:00', '2025-03-12 09:30:00', 'Devolvido'),"
         " (1, '2025-04-10', 10, '2025-03-11 23:59:59', NULL, NULL),"
         " (7, '2025-04-10', 20, '2025-03-13 00:00:00', NULL, NULL);");
     banco_ = engine::OpenDatabase(caminho);
@@ -78,7 +80,8 @@ class tst_frmRecebimentos : public QObject {
     pasta_.reset();
   }
 
-  // Today by default, from its first second to its last; undone payments apart and not summed.
+  // Today by default, from its first second to its last: the day's payments, the day's undos
+  // (each with its payment's own date) and the net.
   void hojeComEstornadosAParte() {
     auto& janela = abrir();
     QCOMPARE(janela.windowTitle(), QStringLiteral("Recebimentos"));
@@ -86,21 +89,37 @@ class tst_frmRecebimentos : public QObject {
     QCOMPARE(janela.dtFim->date(), QDate(2025, 3, 12));
     QCOMPARE(linhasDaLista(*janela.lstRecebidos),
              QStringList({"12/03/2025 00:00|1|Ana D'Ávila|10/03/2025|R$ 1.000,50",
+                          "12/03/2025 10:00|2|Bia|10/01/2025|R$ 50,00",
                           "12/03/2025 23:59|2|Bia|10/02/2025|R$ 234,06"}));
-    QCOMPARE(janela.lblResumo->text(), QStringLiteral("2 pagamentos, total R$ 1.234,56"));
+    QCOMPARE(janela.lblResumo->text(), QStringLiteral("3 pagamentos, total R$ 1.284,56"));
     QCOMPARE(linhasDaLista(*janela.lstEstornados),
-             QStringList{"12/03/2025 10:00|2|Bia|10/01/2025|R$ 50,00|12/03/2025 11:00|Engano"});
-    QCOMPARE(janela.lblEstornados->text(),
-             QStringLiteral("Estornados no período (não contados): 1"));
+             QStringList({"11/03/2025 09:00|1|Ana D'Ávila|10/02/2025|R$ 75,00|12/03/2025 "
+                          "09:30|Devolvido",
+                          "12/03/2025 10:00|2|Bia|10/01/2025|R$ 50,00|12/03/2025 11:00|Engano"}));
+    QCOMPARE(janela.lblEstornados->text(), QStringLiteral("2 estornos, total R$ 125,00"));
+    QCOMPARE(janela.lblLiquido->text(), QStringLiteral("Líquido do período: R$ 1.159,56"));
+  }
+
+  // A day already closed never changes: the payment of 11/03 undone on 12/03 still counts on
+  // 11/03, and the undo lowers 12/03.
+  void estornoContaNoDiaDoEstorno() {
+    auto& janela = abrir();
+    janela.dtInicio->setDate(QDate(2025, 3, 11));
+    janela.dtFim->setDate(QDate(2025, 3, 11));
+    QCOMPARE(janela.lblResumo->text(), QStringLiteral("2 pagamentos, total R$ 85,00"));
+    QCOMPARE(janela.lstEstornados->rowCount(), 0);
+    QCOMPARE(janela.lblLiquido->text(), QStringLiteral("Líquido do período: R$ 85,00"));
+    janela.dtFim->setDate(QDate(2025, 3, 13));
+    QCOMPARE(janela.lblLiquido->text(), QStringLiteral("Líquido do período: R$ 1.264,56"));
   }
 
   void outroPeriodo() {
     auto& janela = abrir();
     janela.dtInicio->setDate(QDate(2025, 3, 11));
     janela.dtFim->setDate(QDate(2025, 3, 13));
-    QCOMPARE(janela.lstRecebidos->rowCount(), 4);
-    QCOMPARE(janela.lstRecebidos->item(3, 2)->text(), QStringLiteral("(cliente excluído)"));
-    QCOMPARE(janela.lblResumo->text(), QStringLiteral("4 pagamentos, total R$ 1.264,56"));
+    QCOMPARE(janela.lstRecebidos->rowCount(), 6);
+    QCOMPARE(janela.lstRecebidos->item(5, 2)->text(), QStringLiteral("(cliente excluído)"));
+    QCOMPARE(janela.lblResumo->text(), QStringLiteral("6 pagamentos, total R$ 1.389,56"));
     // Filled again while shown, the list still spans its width (the name takes what is left).
     QHeaderView* colunas = janela.lstRecebidos->horizontalHeader();
     QTRY_COMPARE(colunas->length(), janela.lstRecebidos->viewport()->width());
@@ -122,9 +141,13 @@ class tst_frmRecebimentos : public QObject {
     const QString texto = apoio::textoDoPdf(pdf).simplified();
     for (const QString& parte :
          {QStringLiteral("Recebimentos de 12/03/2025"), QStringLiteral("Ana D'Ávila"),
-          QStringLiteral("R$ 1.000,50"), QStringLiteral("2 pagamentos, total R$ 1.234,56"),
-          QStringLiteral("Estornados (não contados):"), QStringLiteral("R$ 50,00"),
-          QStringLiteral("Página 1 de 1")})
+          QStringLiteral("R$ 1.000,50"), QStringLiteral("3 pagamentos, total R$ 1.284,56"),
+          QStringLiteral("Estornos no período:"), QStringLiteral("Estornado em"),
+          QStringLiteral("Motivo"), QStringLiteral("12/03/2025 11:00 Engano"),
+          QStringLiteral("11/03/2025 09:00 1 Ana D'Ávila 10/02/2025 R$ 75,00 12/03/2025 09:30 "
+                         "Devolvido"),
+          QStringLiteral("2 estornos, total R$ 125,00"),
+          QStringLiteral("Líquido do período: R$ 1.159,56"), QStringLiteral("Página 1 de 1")})
       QVERIFY2(texto.contains(parte), qPrintable(parte + QStringLiteral(" em: ") + texto));
     QDir().mkpath(QStringLiteral(ZELMORA_SAIDA_DE_TESTES));
     apoio::primeiraPaginaEmPng(pdf, QStringLiteral(ZELMORA_SAIDA_DE_TESTES "/recebimentos"), 80);
@@ -144,11 +167,14 @@ class tst_frmRecebimentos : public QObject {
     QCOMPARE(conteudo,
              QString::fromUtf8("\xEF\xBB\xBF") +
                  QStringLiteral(
-                     "Pago em;Código do Cliente;Cliente;Vencimento;Valor;Estornado em;Motivo do "
-                     "Estorno\r\n"
-                     "12/03/2025 00:00;1;Ana D'Ávila;10/03/2025;1000,50;;\r\n"
-                     "12/03/2025 23:59;2;Bia;10/02/2025;234,06;;\r\n"
-                     "12/03/2025 10:00;2;Bia;10/01/2025;50,00;12/03/2025 11:00;Engano\r\n"));
+                     "Lançamento;Pago em;Código do Cliente;Cliente;Vencimento;Valor;Estornado "
+                     "em;Motivo do Estorno\r\n"
+                     "Pagamento;12/03/2025 00:00;1;Ana D'Ávila;10/03/2025;1000,50;;\r\n"
+                     "Pagamento;12/03/2025 10:00;2;Bia;10/01/2025;50,00;;\r\n"
+                     "Pagamento;12/03/2025 23:59;2;Bia;10/02/2025;234,06;;\r\n"
+                     "Estorno;11/03/2025 09:00;1;Ana D'Ávila;10/02/2025;75,00;12/03/2025 "
+                     "09:30;Devolvido\r\n"
+                     "Estorno;12/03/2025 10:00;2;Bia;10/01/2025;50,00;12/03/2025 11:00;Engano\r\n"));
   }
 };
 

@@ -11,6 +11,7 @@
 #include "Qr.h"
 #include "QtMain.h"
 #include "Respondedor.h"
+#include "ServidorDeTeste.h"
 #include "TeclasDeAcesso.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
@@ -120,6 +121,34 @@ class TesteCarne : public QObject {
     QDir().mkpath(QStringLiteral(ZELMORA_SAIDA_DE_TESTES));
     apoio::primeiraPaginaEmPng(arquivoEscolhido_, QStringLiteral(ZELMORA_SAIDA_DE_TESTES "/carne"),
                                80);
+  }
+
+  // Due dates and amounts as a hand-made file may keep them: read as the register reads them
+  // ("15/02/2026" is that day, "1.234,56" that amount), and an instalment whose date is no date
+  // or whose amount is no amount is listed and printed saying so, never left out.
+  void datasEValoresGuardadosDeOutraForma() {
+    if (apoio::noServidor()) QSKIP("texto em campos de data e valor: o servidor não guarda");
+    apoio::executarSql(banco_,
+                       "INSERT INTO tblClientes (\"Código\", Nome) VALUES (4, 'Rita');"
+                       "INSERT INTO tblVencimentos VALUES (4, '20/04/2026', '1.234,56', 0), "
+                       "(4, 'ontem', NULL, 0), (4, '15/02/2026', 10, 0), "
+                       "(4, '2026-01-05', 'abc', 0), (4, '2026-02-30', 7, 0);");
+    janelas::frmCarne janela;
+    janela.show();
+    procurar(janela, QStringLiteral("4"));
+    QCOMPARE(linhasDaGrade(*janela.grdParcelas),
+             (QStringList{"1 de 5|05/01/2026|não informado", "2 de 5|15/02/2026|R$ 10,00",
+                          "3 de 5|20/04/2026|R$ 1.234,56", "4 de 5|sem data|não informado",
+                          "5 de 5|sem data|R$ 7,00"}));
+    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+    arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("de fora.pdf"));
+    QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
+    const QString texto = apoio::textoDoPdf(arquivoEscolhido_);
+    QCOMPARE(texto.count(QStringLiteral("Vencimento 15/02/2026")), 2);
+    QCOMPARE(texto.count(QStringLiteral("Valor R$ 1.234,56")), 2);
+    QCOMPARE(texto.count(QStringLiteral("Vencimento sem data")), 4);
+    QCOMPARE(texto.count(QStringLiteral("Valor não informado")), 4);
+    QCOMPARE(texto.count(QStringLiteral("Parcela 5 de 5")), 2);
   }
 
   // A name longer than the coupon is cut to it; the client's code after it stays.

@@ -163,6 +163,59 @@ class TesteDevedores : public QObject {
              QStringLiteral("Vencido sem data de vencimento válida: R$ 25,00"));
   }
 
+  // An amount that is no amount (a hand-made file may hold "abc", or nothing) is in no sum:
+  // the row and the summary say how many there are.
+  void valorQueNaoEValorApareceComoTal() {
+    const bool servidor = apoio::noServidor();
+    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (4, '" + haDias(1) +
+                                   "', NULL, 0), (4, '" + haDias(2) + "', " +
+                                   (servidor ? "NULL" : "'abc'") + ", 0), (1, '" + haDias(1) +
+                                   "', " + (servidor ? "1.5" : "'1,50'") + ", 0);");
+    janelas::frmDevedores janela(*db_);
+    QVERIFY(janela.calcular());
+    janela.show();
+    const QAbstractItemModel& m = *janela.grdDevedores->model();
+    QCOMPARE(coluna(m, 0), (QStringList{"2", "1", "3", "4"}));
+    QCOMPARE(coluna(m, 5), (QStringList{"R$ 1.234,50", "R$ 101,50", "R$ 10,00", "sem valor"}));
+    QCOMPARE(janela.lblTotalVencido->text(), QStringLiteral("Total vencido: R$ 1.346,00"));
+    QVERIFY(janela.lblSemValor->isVisible());
+    QCOMPARE(janela.lblSemValor->text(),
+             QStringLiteral("Parcelas vencidas sem valor válido (fora dos totais): 2"));
+    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (2, '" + haDias(1) +
+                                   "', NULL, 0);");
+    QVERIFY(janela.calcular());
+    QCOMPARE(coluna(m, 5).first(), QStringLiteral("R$ 1.234,50 + 1 sem valor"));
+  }
+
+  // The widest amounts the program accepts (a plan of one instalment of R$ 900 billion, three
+  // of them overdue), a long code and an international phone: never cut on paper.
+  void pdfNuncaCortaNumerosNemTelefones() {
+    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+    apoio::executarSql(
+        banco_,
+        "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) VALUES (1234567, "
+        "'Maria Aparecida dos Santos Albuquerque Figueiredo Vasconcelos de Orleans e Bragança', "
+        "'+55 11 99999-0000', 'São José do Vale do Rio Preto');"
+        "INSERT INTO tblVencimentos VALUES (1234567, '" +
+            haDias(400) + "', 900000000000, 0), (1234567, '" + haDias(300) +
+            "', 900000000000, 0), (1234567, '" + haDias(10) + "', 900000000000, 0), (1234567, '" +
+            haDias(-10) + "', 900000000000, 0);");
+    janelas::frmDevedores janela(*db_);
+    QVERIFY(janela.calcular());
+    arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("largos.pdf"));
+    QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
+    const QString texto = apoio::textoDoPdf(arquivoEscolhido_);
+    for (const QString& esperado :
+         {QStringLiteral("1234567"), QStringLiteral("+55 11 99999-0000"),
+          QStringLiteral("R$ 2.700.000.000.000,00"), QStringLiteral("R$ 900.000.000.000,00"),
+          QStringLiteral("400"), QStringLiteral("(11) 1111-1111"), QStringLiteral("Maria"),
+          QStringLiteral("Total vencido: R$ 2.700.000.001.344,50")})
+      QVERIFY2(texto.contains(esperado), qPrintable(esperado + QStringLiteral("\n") + texto));
+    QDir().mkpath(QStringLiteral(ZELMORA_SAIDA_DE_TESTES));
+    apoio::primeiraPaginaEmPng(arquivoEscolhido_,
+                               QStringLiteral(ZELMORA_SAIDA_DE_TESTES "/devedores-largos"), 80);
+  }
+
   // Enter or a double click opens the payments on that client; what was paid there is gone
   // from the list when it closes, and the chosen sort stays.
   void linhaAbrePagamentosERecalculaAoFechar() {

@@ -13,8 +13,6 @@
 namespace janelas {
 namespace {
 
-QString data(engine::Dia dia) { return ui::paraQDate(dia).toString(QStringLiteral("dd/MM/yyyy")); }
-
 // One line of text at `y` in `largura`, elided; returns the next line's top.
 double linha(QPainter& p, double x, double y, double largura, double altura, const QString& texto,
              Qt::Alignment alinhamento = Qt::AlignLeft) {
@@ -49,6 +47,15 @@ void pintarPix(QPainter& p, const impressao::Pagina& pg, const QRectF& area,
 
 }  // namespace
 
+QString textoDoVencimento(const ParcelaDoCarne& parcela) {
+  if (!parcela.vencimento) return QStringLiteral("sem data");
+  return ui::paraQDate(*parcela.vencimento).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString textoDoValor(const ParcelaDoCarne& parcela) {
+  return parcela.valor ? ui::formatarMoeda(*parcela.valor) : QStringLiteral("não informado");
+}
+
 ImpressoDoCarne::ImpressoDoCarne(std::int64_t codigo, QString nome,
                                  std::vector<ParcelaDoCarne> parcelas, impressao::DadosDaLoja loja)
     : codigo_(codigo),
@@ -79,8 +86,12 @@ void ImpressoDoCarne::pintarPagina(QPainter& p, const impressao::Pagina& pg, int
 
 std::optional<std::string> ImpressoDoCarne::pixDoCupom(int n) const {
   const ParcelaDoCarne& parcela = parcelas_[std::size_t(n)];
-  const QString dia = ui::paraQDate(parcela.vencimento).toString(QStringLiteral("yyyyMMdd"));
-  return impressao::pixDaLoja(loja_, parcela.valor,
+  // No amount, nothing to charge; no due date, no day in the charge's id.
+  if (!parcela.valor) return std::nullopt;
+  const QString dia = parcela.vencimento
+                          ? ui::paraQDate(*parcela.vencimento).toString(QStringLiteral("yyyyMMdd"))
+                          : QStringLiteral("00000000");
+  return impressao::pixDaLoja(loja_, *parcela.valor,
                               dados::txidDaParcela(codigo_, dia.toStdString()));
 }
 
@@ -88,8 +99,8 @@ void ImpressoDoCarne::pintarCupom(QPainter& p, const impressao::Pagina& pg, cons
                                   int n) const {
   const ParcelaDoCarne& parcela = parcelas_[std::size_t(n)];
   const QString parcelaDe = QStringLiteral("Parcela %1 de %2").arg(n + 1).arg(parcelas_.size());
-  const QString vencimento = QStringLiteral("Vencimento ") + data(parcela.vencimento);
-  const QString valor = QStringLiteral("Valor ") + ui::formatarMoeda(parcela.valor);
+  const QString vencimento = QStringLiteral("Vencimento ") + textoDoVencimento(parcela);
+  const QString valor = QStringLiteral("Valor ") + textoDoValor(parcela);
   const double folga = 3 * pg.mm, alto = 6 * pg.mm;
 
   p.setPen(QPen(Qt::black, 0.3 * pg.mm));

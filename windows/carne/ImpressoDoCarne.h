@@ -13,10 +13,15 @@
 
 namespace janelas {
 
+// An instalment as the register reads it: a due date that is no date, or an amount that is no
+// amount, is none here, and the coupon says so rather than leave the instalment out.
 struct ParcelaDoCarne {
-  engine::Dia vencimento;
-  engine::Moeda valor;
+  std::optional<engine::Dia> vencimento;
+  std::optional<engine::Moeda> valor;
 };
+
+QString textoDoVencimento(const ParcelaDoCarne& parcela);  // "dd/mm/yyyy" or "sem data"
+QString textoDoValor(const ParcelaDoCarne& parcela);       // "R$ 1.234,56" or "não informado"
 
 // The payment booklet: three coupons a page with a dashed cut line between them. Each has a
 // stub on the left (client, instalment, due date, amount) and on the right the part the client

@@ -46,8 +46,9 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda, const
   return b;
 }
 
-// The instalments listed now, by due date (the store gives them in its own order); a row
-// without a date or an amount cannot be printed on a coupon and is left out.
+// The instalments listed now, by due date (the store gives them in its own order), read as the
+// register reads them (a "dd/mm/yyyy" text is that day); those whose due date is no date come
+// last, in the store's order, and none is left out.
 std::vector<ParcelaDoCarne> parcelasDe(const ui::Data& parcelas) {
   std::vector<ParcelaDoCarne> lista;
   const engine::Recordset* rs = parcelas.Recordset();
@@ -56,13 +57,15 @@ std::vector<ParcelaDoCarne> parcelasDe(const ui::Data& parcelas) {
   const int valor = rs->fieldIndex(dados::tblVencimentos::Valor);
   for (long i = 0; i < rs->RecordCount(); ++i) {
     const std::vector<engine::Value> linha = rs->peekRow(i);
-    const auto dia = linha[std::size_t(data)].toDate();
-    const auto moeda = linha[std::size_t(valor)].toMoeda();
-    if (dia && moeda) lista.push_back({*dia, *moeda});
+    auto dia = linha[std::size_t(data)].toDate();
+    if (dia && !dia->ok()) dia.reset();
+    lista.push_back({dia, linha[std::size_t(valor)].toMoeda()});
   }
   std::stable_sort(
       lista.begin(), lista.end(), [](const ParcelaDoCarne& a, const ParcelaDoCarne& b) {
-        return std::chrono::sys_days{a.vencimento} < std::chrono::sys_days{b.vencimento};
+        if (!a.vencimento || !b.vencimento)
+          return a.vencimento.has_value() > b.vencimento.has_value();
+        return std::chrono::sys_days{*a.vencimento} < std::chrono::sys_days{*b.vencimento};
       });
   return lista;
 }
@@ -148,9 +151,8 @@ void frmCarne::Data2_Reposition() {
   for (std::size_t i = 0; i < parcelas.size(); ++i) {
     const int l = int(i);
     auto* n = new QTableWidgetItem(QStringLiteral("%1 de %2").arg(l + 1).arg(parcelas.size()));
-    auto* v = new QTableWidgetItem(
-        ui::paraQDate(parcelas[i].vencimento).toString(QStringLiteral("dd/MM/yyyy")));
-    auto* r = new QTableWidgetItem(ui::formatarMoeda(parcelas[i].valor));
+    auto* v = new QTableWidgetItem(textoDoVencimento(parcelas[i]));
+    auto* r = new QTableWidgetItem(textoDoValor(parcelas[i]));
     r->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grdParcelas->setItem(l, 0, n);
     grdParcelas->setItem(l, 1, v);

@@ -9,12 +9,12 @@ namespace janelas {
 
 std::unique_ptr<impressao::TabelaImpressa> impressoDeDevedores(
     const ModeloDeDevedores& modelo, const dados::RelatorioDeDevedores& r) {
-  // Shares of the page's width: the name takes what the numbers leave.
-  const double pesos[] = {0.8, 3.2, 1.4, 1.6, 0.9, 1.3, 0.9, 1.3};
+  // Numbers and phones as wide as their widest value; the name and the city share the rest.
   std::vector<impressao::ColunaImpressa> colunas;
   for (int c = 0; c < ModeloDeDevedores::kColunas; ++c) {
-    colunas.push_back({ModeloDeDevedores::titulo(c), pesos[c],
-                       ModeloDeDevedores::numerica(c) ? Qt::AlignRight : Qt::AlignLeft});
+    const bool nome = c == ModeloDeDevedores::kNome || c == ModeloDeDevedores::kCidade;
+    colunas.push_back({ModeloDeDevedores::titulo(c), c == ModeloDeDevedores::kNome ? 2.0 : 1.0,
+                       ModeloDeDevedores::numerica(c) ? Qt::AlignRight : Qt::AlignLeft, !nome});
   }
   QStringList resumo;
   resumo << QStringLiteral("Devedores: ") + ui::localeBrasil().toString(modelo.rowCount())
@@ -26,6 +26,7 @@ std::unique_ptr<impressao::TabelaImpressa> impressoDeDevedores(
                   QStringLiteral(": ") + ui::formatarMoeda(r.vencidoPorAtraso[i]);
   if (const QString semData = textoDoVencidoSemData(r); !semData.isEmpty())
     resumo << QStringLiteral("    ") + semData;
+  if (const QString semValor = textoDoVencidoSemValor(r); !semValor.isEmpty()) resumo << semValor;
   return std::make_unique<impressao::TabelaImpressa>(
       QStringLiteral("Relatório de Devedores"), std::move(colunas), modelo.rowCount(),
       [&modelo](long linha, int coluna) { return modelo.texto(int(linha), coluna); }, resumo);
@@ -56,6 +57,12 @@ QString textoDoVencidoSemData(const dados::RelatorioDeDevedores& r) {
   if (r.vencidoSemData == engine::Moeda{}) return {};
   return QStringLiteral("Vencido sem data de vencimento válida: ") +
          ui::formatarMoeda(r.vencidoSemData);
+}
+
+QString textoDoVencidoSemValor(const dados::RelatorioDeDevedores& r) {
+  if (r.parcelasSemValor == 0) return {};
+  return QStringLiteral("Parcelas vencidas sem valor válido (fora dos totais): %1")
+      .arg(r.parcelasSemValor);
 }
 
 QString nomeSugerido(const dados::RelatorioDeDevedores& r, const char* extensao) {

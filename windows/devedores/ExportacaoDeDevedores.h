@@ -23,6 +23,10 @@ void exportarCsv(const QString& caminho, const ModeloDeDevedores& modelo);
 // the summary shows it; empty when there is none.
 QString textoDoVencidoSemData(const dados::RelatorioDeDevedores& relatorio);
 
+// How many overdue instalments have an amount that is no amount ("abc", nothing): counted among
+// the overdue, in no sum; empty when there is none.
+QString textoDoVencidoSemValor(const dados::RelatorioDeDevedores& relatorio);
+
 // "devedores-2026-12-22.pdf"
 QString nomeSugerido(const dados::RelatorioDeDevedores& relatorio, const char* extensao);
 

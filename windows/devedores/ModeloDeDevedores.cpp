@@ -85,6 +85,11 @@ QString ModeloDeDevedores::texto(int linha, int coluna) const {
     case kParcelasVencidas:
       return QString::number(d.parcelasVencidas);
     case kValorVencido:
+      // Overdue instalments whose amount is no amount are in no sum: the row says how many.
+      if (d.parcelasSemValor >= d.parcelasVencidas) return QStringLiteral("sem valor");
+      if (d.parcelasSemValor > 0)
+        return ui::formatarMoeda(d.valorVencido) +
+               QStringLiteral(" + %1 sem valor").arg(d.parcelasSemValor);
       return ui::formatarMoeda(d.valorVencido);
     case kDiasDeAtraso:
       // Overdue with no due date to count the days from.
@@ -113,6 +118,9 @@ QVariant ModeloDeDevedores::data(const QModelIndex& indice, int papel) const {
     if (indice.column() == kDiasDeAtraso && d.parcelasSemData > 0)
       return QStringLiteral("%1 parcela(s) vencida(s) sem data de vencimento válida")
           .arg(d.parcelasSemData);
+    if (indice.column() == kValorVencido && d.parcelasSemValor > 0)
+      return QStringLiteral("%1 parcela(s) vencida(s) sem valor válido, fora da soma")
+          .arg(d.parcelasSemValor);
     return texto(indice.row(), indice.column());
   }
   if (papel == Qt::TextAlignmentRole)

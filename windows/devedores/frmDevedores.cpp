@@ -118,6 +118,10 @@ void frmDevedores::criarControles() {
   lblSemData->setObjectName(QStringLiteral("lblSemData"));
   lblSemData->hide();
   resumo->addWidget(lblSemData, 2, 0, 1, 5);
+  lblSemValor = new QLabel(this);
+  lblSemValor->setObjectName(QStringLiteral("lblSemValor"));
+  lblSemValor->hide();
+  resumo->addWidget(lblSemValor, 3, 0, 1, 5);
   layout->addLayout(resumo);
 
   auto* botoes = new QHBoxLayout;
@@ -175,6 +179,8 @@ bool frmDevedores::calcular() {
                           ui::formatarMoeda(r.vencidoPorAtraso[std::size_t(i)]));
   lblSemData->setText(textoDoVencidoSemData(r));
   lblSemData->setVisible(!lblSemData->text().isEmpty());
+  lblSemValor->setText(textoDoVencidoSemValor(r));
+  lblSemValor->setVisible(!lblSemValor->text().isEmpty());
   return true;
 }
 

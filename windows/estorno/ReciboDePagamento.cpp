@@ -16,18 +16,26 @@ ReciboDePagamento::ReciboDePagamento(impressao::DadosDaLoja loja, dados::Pagamen
       pagamento_(std::move(pagamento)),
       nomeDoCliente_(std::move(nomeDoCliente)) {}
 
-QString ReciboDePagamento::valorEmAlgarismos() const { return textoDoValorPago(pagamento_); }
+QString ReciboDePagamento::valorEmAlgarismos() const {
+  return pagamento_.valor.toMoeda() ? textoDoValorPago(pagamento_)
+                                    : QStringLiteral("não registrado");
+}
 
 QString ReciboDePagamento::declaracao() const {
   const QString quem =
       loja_.nome.isEmpty() ? QStringLiteral("Recebi") : QStringLiteral("Recebemos");
-  return QStringLiteral(
-             "%1 de %2 (código %3) a quantia de %4 (%5), referente à parcela com "
-             "vencimento em %6.")
-      .arg(quem, nomeDoCliente_, QString::number(pagamento_.codCliente), valorEmAlgarismos(),
-           QString::fromStdString(
-               dados::valorPorExtenso(pagamento_.valor.toMoeda().value_or(engine::Moeda{}))),
-           textoDoVencimento(pagamento_));
+  const QString parcela =
+      pagamento_.dtVencimento.toDate()
+          ? QStringLiteral("a parcela com vencimento em ") + textoDoVencimento(pagamento_)
+          : QStringLiteral("a parcela sem data de vencimento válida");
+  const QString cliente = QStringLiteral("%1 de %2 (código %3)")
+                              .arg(quem, nomeDoCliente_, QString::number(pagamento_.codCliente));
+  const auto valor = pagamento_.valor.toMoeda();
+  if (!valor)
+    return QStringLiteral("%1 o pagamento d%2, sem valor registrado.").arg(cliente, parcela);
+  return QStringLiteral("%1 a quantia de %2 (%3), referente à%4.")
+      .arg(cliente, valorEmAlgarismos(), QString::fromStdString(dados::valorPorExtenso(*valor)),
+           parcela.mid(1));
 }
 
 // Everything fits on the upper half of the page, so that the sheet can be cut in two.
@@ -73,7 +81,7 @@ void ReciboDePagamento::pintarPagina(QPainter& p, const impressao::Pagina& pg, i
   p.setPen(QPen(Qt::black, pg.mm * 0.3));
   p.drawLine(QPointF(esquerda, assinatura), QPointF(esquerda + largura, assinatura));
   y = assinatura + pg.mm * 1.5;
-  linha(loja_.nome.isEmpty() ? QStringLiteral("Assinatura") : loja_.nome, normal, Qt::AlignHCenter);
+  linha(QStringLiteral("Assinatura"), normal, Qt::AlignHCenter);
   p.setPen(QPen(Qt::gray, pg.mm * 0.2, Qt::DashLine));
   p.drawLine(QPointF(pg.folha.left(), meio), QPointF(pg.folha.right(), meio));
 }

@@ -17,11 +17,15 @@ class ReciboDePagamento : public impressao::Impresso {
   QString titulo() const override { return QStringLiteral("RECIBO"); }
   int paginar(QPainter&, const impressao::Pagina&) override { return 1; }
   void pintarPagina(QPainter& painter, const impressao::Pagina& pagina, int indice) override;
+  // The shop heads the receipt's body; the sheet's lower half is cut away.
+  bool lojaNoCabecalho() const override { return false; }
+  bool numeroDaPagina() const override { return false; }
 
   // The receipt's sentence: "Recebemos de ... a quantia de ... referente à parcela com
-  // vencimento em dd/mm/yyyy."
+  // vencimento em dd/mm/yyyy.", or "... sem data de vencimento válida", and for a payment kept
+  // without an amount "... o pagamento da parcela ..., sem valor registrado."
   QString declaracao() const;
-  QString valorEmAlgarismos() const;  // "R$ 1.234,56"
+  QString valorEmAlgarismos() const;  // "R$ 1.234,56", or "não registrado"
 
  private:
   impressao::DadosDaLoja loja_;

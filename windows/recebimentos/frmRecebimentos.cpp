@@ -95,6 +95,9 @@ void frmRecebimentos::criarControles() {
   lblResumo->setFont(negrito);
   lblEstornados = new QLabel(this);
   lblEstornados->setObjectName(QStringLiteral("lblEstornados"));
+  lblLiquido = new QLabel(this);
+  lblLiquido->setObjectName(QStringLiteral("lblLiquido"));
+  lblLiquido->setFont(negrito);
 
   cmdImprimir = new QPushButton(QStringLiteral("&Imprimir..."), this);
   cmdImprimir->setObjectName(QStringLiteral("cmdImprimir"));
@@ -118,6 +121,7 @@ void frmRecebimentos::criarControles() {
   layout->addWidget(lblResumo);
   layout->addWidget(lblEstornados);
   layout->addWidget(lstEstornados, 1);
+  layout->addWidget(lblLiquido);
   layout->addLayout(botoes);
 
   ui::conectar(dtInicio, &QDateEdit::dateChanged, this, [this] { listar(); });
@@ -146,18 +150,17 @@ void frmRecebimentos::listar() {
   recebidos_.clear();
   estornados_.clear();
   nomes_.clear();
-  total_ = engine::Moeda{};
+  total_ = totalEstornado_ = engine::Moeda{};
   const QDate de = dtInicio->date(), ate = dtFim->date();
+  const auto somar = [](engine::Moeda& total, const dados::Pagamento& p) {
+    total = engine::Moeda::deDezMilesimos(
+        total.dezMilesimos() + p.valor.toMoeda().value_or(engine::Moeda{}).dezMilesimos());
+  };
   if (de <= ate) {
-    for (dados::Pagamento& p : dados::pagamentosEntre(banco_, ui::paraDia(de), ui::paraDia(ate))) {
-      if (p.estornado()) {
-        estornados_.push_back(std::move(p));
-      } else {
-        total_ = engine::Moeda::deDezMilesimos(
-            total_.dezMilesimos() + p.valor.toMoeda().value_or(engine::Moeda{}).dezMilesimos());
-        recebidos_.push_back(std::move(p));
-      }
-    }
+    recebidos_ = dados::pagamentosEntre(banco_, ui::paraDia(de), ui::paraDia(ate));
+    estornados_ = dados::estornosEntre(banco_, ui::paraDia(de), ui::paraDia(ate));
+    for (const dados::Pagamento& p : recebidos_) somar(total_, p);
+    for (const dados::Pagamento& p : estornados_) somar(totalEstornado_, p);
   }
   const auto preencher = [this](QTableWidget* lista, const std::vector<dados::Pagamento>& ps) {
     lista->setRowCount(0);
@@ -180,6 +183,7 @@ void frmRecebimentos::listar() {
   const QStringList linhas = resumo();
   lblResumo->setText(linhas.value(0));
   lblEstornados->setText(linhas.value(1));
+  lblLiquido->setText(linhas.value(2));
 }
 
 QString frmRecebimentos::tituloDoPeriodo() const {
@@ -192,17 +196,23 @@ QString frmRecebimentos::tituloDoPeriodo() const {
 QStringList frmRecebimentos::resumo() const {
   if (dtInicio->date() > dtFim->date())
     return {QStringLiteral("A data inicial é posterior à final: nenhum pagamento no período."),
-            QString()};
-  const std::size_t n = recebidos_.size();
+            QString(), QString()};
+  const std::size_t n = recebidos_.size(), e = estornados_.size();
+  const engine::Moeda liquido =
+      engine::Moeda::deDezMilesimos(total_.dezMilesimos() - totalEstornado_.dezMilesimos());
   return {QStringLiteral("%1 %2, total %3")
               .arg(n)
               .arg(n == 1 ? QStringLiteral("pagamento") : QStringLiteral("pagamentos"))
               .arg(ui::formatarMoeda(total_)),
-          QStringLiteral("Estornados no período (não contados): %1").arg(estornados_.size())};
+          QStringLiteral("%1 %2, total %3")
+              .arg(e)
+              .arg(e == 1 ? QStringLiteral("estorno") : QStringLiteral("estornos"))
+              .arg(ui::formatarMoeda(totalEstornado_)),
+          QStringLiteral("Líquido do período: %1").arg(ui::formatarMoeda(liquido))};
 }
 
 void frmRecebimentos::imprimir(bool emPapel) {
-  // The standing payments, then the undone ones under a line of their own.
+  // The payments, then the undos under a line of their own.
   std::vector<const dados::Pagamento*> linhas;
   for (const auto& p : recebidos_) linhas.push_back(&p);
   const long separador = estornados_.empty() ? -1 : long(linhas.size());
@@ -210,15 +220,18 @@ void frmRecebimentos::imprimir(bool emPapel) {
   for (const auto& p : estornados_) linhas.push_back(&p);
   impressao::TabelaImpressa tabela(
       tituloDoPeriodo(),
-      {{QStringLiteral("Pago em"), 2.2, Qt::AlignLeft},
-       {QStringLiteral("Código"), 1, Qt::AlignRight},
-       {QStringLiteral("Cliente"), 4, Qt::AlignLeft},
-       {QStringLiteral("Vencimento"), 1.6, Qt::AlignLeft},
-       {QStringLiteral("Valor"), 1.8, Qt::AlignRight}},
+      {{QStringLiteral("Pago em"), 0, Qt::AlignLeft, true},
+       {QStringLiteral("Código"), 0, Qt::AlignRight, true},
+       {QStringLiteral("Cliente"), 3, Qt::AlignLeft},
+       {QStringLiteral("Vencimento"), 0, Qt::AlignLeft, true},
+       {QStringLiteral("Valor"), 0, Qt::AlignRight, true},
+       {QStringLiteral("Estornado em"), 0, Qt::AlignLeft, true},
+       {QStringLiteral("Motivo"), 2, Qt::AlignLeft}},
       long(linhas.size()),
       [&](long l, int c) -> QString {
         const dados::Pagamento* p = linhas[std::size_t(l)];
-        if (!p) return c == 2 ? QStringLiteral("Estornados (não contados):") : QString();
+        if (!p) return c == 2 ? QStringLiteral("Estornos no período:") : QString();
+        const bool estorno = separador >= 0 && l > separador;
         switch (c) {
           case 0:
             return textoDoMomento(p->pagoEm);
@@ -228,8 +241,12 @@ void frmRecebimentos::imprimir(bool emPapel) {
             return nomeDoCliente(p->codCliente);
           case 3:
             return textoDoVencimento(*p);
-          default:
+          case 4:
             return textoDoValorPago(*p);
+          case 5:
+            return estorno ? textoDoMomento(p->estornadoEm) : QString();
+          default:
+            return estorno ? QString::fromStdString(p->motivoDoEstorno) : QString();
         }
       },
       resumo());
@@ -250,13 +267,15 @@ void frmRecebimentos::exportarCsv() {
   try {
     dados::GravacaoSegura arquivo(caminho.toStdString());
     dados::EscritorCsv csv(arquivo);
-    for (const char* titulo : {"Pago em", "Código do Cliente", "Cliente", "Vencimento", "Valor",
-                               "Estornado em", "Motivo do Estorno"})
+    for (const char* titulo : {"Lançamento", "Pago em", "Código do Cliente", "Cliente",
+                               "Vencimento", "Valor", "Estornado em", "Motivo do Estorno"})
       csv.texto(titulo);
     csv.fimDaLinha();
     for (const auto* lista : {&recebidos_, &estornados_}) {
+      const bool estornos = lista == &estornados_;
       for (const dados::Pagamento& p : *lista) {
-        csv.texto(textoDoMomento(p.pagoEm).toStdString())
+        csv.texto(estornos ? "Estorno" : "Pagamento")
+            .texto(textoDoMomento(p.pagoEm).toStdString())
             .inteiro(p.codCliente)
             .texto(nomeDoCliente(p.codCliente).toStdString())
             .valor(p.dtVencimento);
@@ -264,8 +283,8 @@ void frmRecebimentos::exportarCsv() {
           csv.moeda(*valor);
         else
           csv.valor(p.valor);
-        csv.texto(p.estornado() ? textoDoMomento(p.estornadoEm).toStdString() : std::string())
-            .texto(p.motivoDoEstorno);
+        csv.texto(estornos ? textoDoMomento(p.estornadoEm).toStdString() : std::string())
+            .texto(estornos ? p.motivoDoEstorno : std::string());
         csv.fimDaLinha();
       }
     }

@@ -19,9 +19,10 @@ struct Devedor {
   std::string nome, telefone, cidade;
   std::int64_t parcelasVencidas = 0;  // those without a date included
   engine::Moeda valorVencido;
-  std::int64_t diasDeAtraso = 0;     // today minus the oldest overdue due date that is a date
-  engine::Moeda aVencer;             // the client's open instalments not yet overdue
-  std::int64_t parcelasSemData = 0;  // overdue because their due date is no date
+  std::int64_t diasDeAtraso = 0;      // today minus the oldest overdue due date that is a date
+  engine::Moeda aVencer;              // the client's open instalments not yet overdue
+  std::int64_t parcelasSemData = 0;   // overdue because their due date is no date
+  std::int64_t parcelasSemValor = 0;  // overdue ones whose amount is no amount: in no sum
 };
 
 // The overdue amount split by days late, each instalment in its own range.
@@ -33,10 +34,14 @@ struct RelatorioDeDevedores {
   std::vector<Devedor> devedores;  // largest overdue amount first (ties by code)
   engine::Moeda totalVencido, totalAVencer;
   std::array<engine::Moeda, kFaixasDeAtraso.size()> vencidoPorAtraso{};
-  engine::Moeda vencidoSemData;  // overdue with no date, so in none of the ranges
+  engine::Moeda vencidoSemData;       // overdue with no date, so in none of the ranges
+  std::int64_t parcelasSemValor = 0;  // overdue instalments whose amount is no amount
 };
 
-// The debtors of the file, in one aggregate query over the open instalments. Instalments of a
+// The debtors of the file, in one aggregate query over the open instalments. Every amount is
+// read as the register reads it ("1.234,56" is that amount; "abc" or nothing is none and is
+// counted apart) and counts rounded to the centavo, as it is shown: each row, range and total
+// is the exact sum of the amounts shown, so a list adds up to its totals. Instalments of a
 // client no longer in tblClientes are left out. `continuar` is asked now and then (see
 // engine::Continuar); nullopt when it stopped the work.
 std::optional<RelatorioDeDevedores> calcularDevedores(engine::Database& banco,

@@ -56,9 +56,13 @@ struct Pagamento {
 
 // The client's payments, newest first.
 std::vector<Pagamento> pagamentosDoCliente(engine::Database& banco, std::int64_t codCliente);
-// The payments made from the start of `de` to the end of `ate`, oldest first.
+// The payments made from the start of `de` to the end of `ate`, oldest first, also those
+// undone since (the money came in that day; its undo belongs to the day of the undo).
 std::vector<Pagamento> pagamentosEntre(engine::Database& banco, std::chrono::year_month_day de,
                                        std::chrono::year_month_day ate);
+// The payments undone in that period, whenever they were made, oldest undo first.
+std::vector<Pagamento> estornosEntre(engine::Database& banco, std::chrono::year_month_day de,
+                                     std::chrono::year_month_day ate);
 
 inline constexpr std::size_t kMaximoDoMotivo = 200;  // characters
 

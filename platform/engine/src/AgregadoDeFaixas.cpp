@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "Datas.h"
@@ -17,7 +18,8 @@ constexpr const char* kTipoDoPonteiro = "zel_faixas";
 // What one group has gathered for one range.
 struct Acumulado {
   std::int64_t quantidade;
-  double soma;
+  std::int64_t soma;  // ten-thousandths, exact
+  std::int64_t semValor;
   std::int32_t menorDia;
   std::int32_t temMenorDia;
 };
@@ -50,6 +52,23 @@ std::optional<std::int32_t> diaDoValor(sqlite3_value* x) {
   return emDias(*dia);
 }
 
+// The amount the stored value holds, as lerColuna reads a currency field.
+std::optional<Moeda> valorDoValor(sqlite3_value* x) {
+  switch (sqlite3_value_type(x)) {
+    case SQLITE_INTEGER:
+      return Value(static_cast<std::int64_t>(sqlite3_value_int64(x))).toMoeda();
+    case SQLITE_FLOAT:
+      return Moeda::deReais(sqlite3_value_double(x));
+    case SQLITE_TEXT: {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(x));
+      if (t == nullptr) return std::nullopt;
+      return Value(std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(x)))).toMoeda();
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
 void passo(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const auto* faixas =
       static_cast<const FaixasEmDias*>(sqlite3_value_pointer(argv[2], kTipoDoPonteiro));
@@ -65,13 +84,16 @@ void passo(sqlite3_context* ctx, int, sqlite3_value** argv) {
   static_cast<Cabecalho*>(estado)->faixas = static_cast<std::int64_t>(faixas->size());
   Acumulado* a = acumulados(estado);
   const std::optional<std::int32_t> dia = diaDoValor(argv[0]);
-  // total() adds a number as it is and a text by its leading number; NULL adds nothing.
-  const double valor = sqlite3_value_double(argv[1]);
+  std::optional<Moeda> valor = valorDoValor(argv[1]);
+  if (valor && faixas->emCentavos) valor = valor->emCentavos();
   for (std::size_t i = 0; i < faixas->size(); ++i) {
     const FaixaEmDias& f = (*faixas)[i];
     if (dia ? *dia < f.de || *dia > f.ate : !f.semDia) continue;
     ++a[i].quantidade;
-    a[i].soma += valor;
+    if (valor)
+      a[i].soma += valor->dezMilesimos();
+    else
+      ++a[i].semValor;
     if (dia && (!a[i].temMenorDia || *dia < a[i].menorDia)) {
       a[i].menorDia = *dia;
       a[i].temMenorDia = 1;
@@ -114,6 +136,7 @@ void temNaFaixa(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 FaixasEmDias faixasEmDias(const PedidoDeResumo& pedido) {
   FaixasEmDias faixas;
+  faixas.emCentavos = pedido.somarEmCentavos;
   for (const FaixaDeDias& f : pedido.faixas) {
     faixas.push_back({f.de ? emDias(*f.de) : std::numeric_limits<std::int32_t>::min(),
                       f.ate ? emDias(*f.ate) : std::numeric_limits<std::int32_t>::max(), f.semDia});
@@ -147,8 +170,8 @@ void lerFaixas(sqlite3_stmt* comando, int coluna, std::vector<TotalDaFaixa>& tot
     Acumulado a{};
     std::memcpy(&a, static_cast<const char*>(blob) + sizeof(Cabecalho) + i * sizeof a, sizeof a);
     totais[i].quantidade = a.quantidade;
-    // Most of a group's ranges are empty: no sum to round.
-    if (a.quantidade > 0) totais[i].soma = Moeda::deReais(a.soma).value_or(Moeda{});
+    totais[i].soma = Moeda::deDezMilesimos(a.soma);
+    totais[i].semValor = a.semValor;
     if (a.temMenorDia)
       totais[i].menorDia = Dia{std::chrono::sys_days{std::chrono::days{a.menorDia}}};
   }

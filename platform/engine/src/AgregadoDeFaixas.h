@@ -11,8 +11,9 @@ namespace engine::detalhe {
 
 // The ranges of days of a summary in one aggregate: zel_faixas(data, valor, ?) gives, for
 // each range bound to ? with ligarFaixas, how many rows of the group have their date field in
-// it (read as a result set reads a date field: "14/03/2025" is that day, "ontem" none), the sum
-// of `valor` (as SQL's total() adds it) and the earliest day. One call per row does every
+// it (read as a result set reads a date field: "14/03/2025" is that day, "ontem" none), the exact
+// sum of `valor` (read as a result set reads a currency field: "1.234,56" is that amount), how
+// many have no amount, and the earliest day. One call per row does every
 // range, where a FILTER per range would read the date again for each.
 inline constexpr const char* kAgregadoDeFaixas = "zel_faixas";
 // zel_tem_na_faixa(faixas, k): 1 when range k of zel_faixas' result has a row.
@@ -22,7 +23,9 @@ struct FaixaEmDias {
   std::int32_t de, ate;  // days since 1970-01-01, both included
   bool semDia;
 };
-using FaixasEmDias = std::vector<FaixaEmDias>;
+struct FaixasEmDias : std::vector<FaixaEmDias> {
+  bool emCentavos = false;  // each amount rounded to the centavo before it is added
+};
 
 FaixasEmDias faixasEmDias(const PedidoDeResumo& pedido);
 

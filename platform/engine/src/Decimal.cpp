@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace engine::detalhe {
 namespace {
@@ -59,6 +60,44 @@ std::optional<Moeda> moedaDeDecimal(std::string_view texto) {
   if (v > kLimite) return std::nullopt;
   const auto sinalizado = static_cast<std::int64_t>(v);
   return Moeda::deDezMilesimos(negativo ? -sinalizado : sinalizado);
+}
+
+std::optional<Moeda> moedaGuardada(std::string_view texto) {
+  texto = semBrancos(texto);
+  if (auto exato = moedaDeDecimal(texto)) return exato;
+  std::string_view resto = texto;
+  bool negativo = false;
+  if (!resto.empty() && (resto.front() == '-' || resto.front() == '+')) {
+    negativo = resto.front() == '-';
+    resto.remove_prefix(1);
+  }
+  if (resto.substr(0, 2) == "R$") resto = semBrancos(resto.substr(2));
+  const std::size_t virgula = resto.find(',');
+  if (virgula == std::string_view::npos && resto.size() == texto.size()) return std::nullopt;
+  const std::string_view inteira = resto.substr(0, virgula);
+  const std::string_view fracao =
+      virgula == std::string_view::npos ? std::string_view{} : resto.substr(virgula + 1);
+  if (inteira.empty() || fracao.find_first_of(",.") != std::string_view::npos) return std::nullopt;
+  // Dots group thousands: 1 to 3 digits first, then groups of exactly 3.
+  std::string decimal(negativo ? "-" : "");
+  std::size_t grupo = 0;
+  bool agrupado = false;
+  for (std::size_t i = 0; i < inteira.size(); ++i) {
+    const char c = inteira[i];
+    if (c == '.') {
+      if (grupo == 0 || grupo > 3 || (agrupado && grupo != 3)) return std::nullopt;
+      agrupado = true;
+      grupo = 0;
+      continue;
+    }
+    if (!ehDigito(c)) return std::nullopt;
+    decimal += c;
+    ++grupo;
+  }
+  if (agrupado && grupo != 3) return std::nullopt;
+  if (virgula != std::string_view::npos) decimal.append(".").append(fracao);
+  if (virgula != std::string_view::npos && fracao.empty()) return std::nullopt;
+  return moedaDeDecimal(decimal);
 }
 
 std::string_view textoDeDouble(double v, char (&buffer)[512]) {

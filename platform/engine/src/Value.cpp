@@ -86,7 +86,7 @@ std::optional<Moeda> Value::toMoeda() const {
       return Moeda::deReais(std::get<double>(v_));
     case Kind::Text: {
       const std::string& texto = std::get<std::string>(v_);
-      if (auto exato = detalhe::moedaDeDecimal(texto)) return exato;
+      if (auto exato = detalhe::moedaGuardada(texto)) return exato;
       const auto v = detalhe::doubleDeTexto(texto);
       if (!v) return std::nullopt;
       return Moeda::deReais(*v);

@@ -105,8 +105,9 @@ bool pintar(QPagedPaintDevice& dispositivo, Impresso& impresso, const QDateTime&
       return false;
     }
     p.save();
-    pintarCabecalho(p, pg, impresso.titulo(), loja.nome, momento);
-    pintarRodape(p, pg, i + 1, paginas);
+    pintarCabecalho(p, pg, impresso.titulo(), impresso.lojaNoCabecalho() ? loja.nome : QString(),
+                    momento);
+    if (impresso.numeroDaPagina()) pintarRodape(p, pg, i + 1, paginas);
     p.restore();
     p.save();
     p.setClipRect(pg.corpo.adjusted(0, 0, 0, 1));

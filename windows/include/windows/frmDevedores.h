@@ -49,7 +49,8 @@ class frmDevedores : public ui::Form {
   QLabel* lblTotalVencido;
   QLabel* lblTotalAVencer;
   QLabel* lblFaixas[5];
-  QLabel* lblSemData;  // shown only when some overdue instalment has no date
+  QLabel* lblSemData;   // shown only when some overdue instalment has no date
+  QLabel* lblSemValor;  // shown only when some overdue instalment has no amount
   QPushButton* cmdImprimir;
   QPushButton* cmdSalvarPdf;
   QPushButton* cmdExportarCsv;

@@ -19,8 +19,11 @@ class Database;
 
 namespace janelas {
 
-// "Recebimentos": the payments recorded between two days (today by default), the count and the
-// total; undone ones are listed apart and not counted. Printed, saved as PDF or exported as CSV.
+// "Recebimentos": the cash of the days between two (today by default): the payments made on
+// them, with count and total, and the undos made on them (whenever the payment was made, its
+// own date beside it), with count and total, and the net. A day's cash never changes after the
+// day: a payment undone later is a refund of the day of the undo. Printed, saved as PDF or
+// exported as CSV.
 class frmRecebimentos : public ui::Form {
   Q_OBJECT
  public:
@@ -31,7 +34,8 @@ class frmRecebimentos : public ui::Form {
   QTableWidget* lstRecebidos;   // Pago em, Código, Cliente, Vencimento, Valor
   QTableWidget* lstEstornados;  // the same, then Estornado em and Motivo
   QLabel* lblResumo;            // "3 pagamentos, total R$ 450,00"
-  QLabel* lblEstornados;
+  QLabel* lblEstornados;        // "1 estorno, total R$ 50,00"
+  QLabel* lblLiquido;           // "Líquido do período: R$ 400,00"
   QPushButton* cmdImprimir;
   QPushButton* cmdSalvarPdf;
   QPushButton* cmdExportarCsv;
@@ -53,7 +57,7 @@ class frmRecebimentos : public ui::Form {
 
   engine::Database& banco_;
   std::vector<dados::Pagamento> recebidos_, estornados_;
-  engine::Moeda total_;
+  engine::Moeda total_, totalEstornado_;
   std::map<std::int64_t, QString> nomes_;
 };
 

@@ -20,6 +20,15 @@ class Moeda {
   static std::optional<Moeda> deReais(double reais);
 
   constexpr std::int64_t dezMilesimos() const { return v_; }
+  // Rounded half away from zero to the centavo, as the amount is shown.
+  constexpr Moeda emCentavos() const {
+    constexpr std::int64_t kCentavo = kEscala / 100;
+    const std::int64_t resto = v_ % kCentavo;
+    const std::int64_t base = v_ - resto;
+    if (resto >= kCentavo / 2) return Moeda(base + kCentavo);
+    if (resto <= -kCentavo / 2) return Moeda(base - kCentavo);
+    return Moeda(base);
+  }
   double emReais() const { return static_cast<double>(v_) / kEscala; }
   // "33.3333", "-0.5", "100": plain decimal text with a dot, no trailing zeros.
   std::string texto() const;

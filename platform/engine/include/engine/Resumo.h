@@ -37,6 +37,9 @@ struct PedidoDeResumo {
   std::string campoDaData;
   std::string campoDoValor;
   std::vector<FaixaDeDias> faixas;
+  // Each row's amount rounded to the centavo before it is added, so that every sum is the sum
+  // of the amounts as they are shown.
+  bool somarEmCentavos = false;
   // Groups with no row in this range are left out; -1 keeps every group.
   int faixaExigida = -1;
   std::string tabelaDoGrupo;
@@ -47,6 +50,9 @@ struct PedidoDeResumo {
 struct TotalDaFaixa {
   std::int64_t quantidade = 0;
   Moeda soma;
+  // Rows counted in `quantidade` whose amount is no amount (missing, a word): not in `soma`.
+  // The amount is read as a result set reads a currency field ("1.234,56" is that amount).
+  std::int64_t semValor = 0;
   std::optional<Dia> menorDia;  // only for a range asked comMenorDia, and with a row in it
 };
 

@@ -38,7 +38,7 @@ std::string naFaixa(Sql& sql, const std::string& data, const FaixaDeDias& f) {
   if (f.de) c += " AND " + data + " >= " + sql.parametro(isoDeDia(*f.de));
   if (f.ate) c += " AND " + data + " <= " + sql.parametro(isoDeDia(*f.ate));
   if (f.semDia) c = data + " IS NULL OR (" + c + ")";
-  return " FILTER (WHERE " + c + ")";
+  return "(" + c + ")";
 }
 
 // A yes/no or whole-number filter goes in as a literal: the server plans a statement kept
@@ -55,13 +55,18 @@ Sql sqlDoResumo(const Nomes& n, const PedidoDeResumo& p) {
   Sql sql;
   const std::string data = "v." + entreAspas(n.data.nome);
   const std::string valor = "v." + entreAspas(n.valor.nome);
+  // The server's amount column holds amounts or nothing; round() of numeric goes half away
+  // from zero, as Moeda::emCentavos.
+  const std::string parcela = p.somarEmCentavos ? "round((" + valor + ")::numeric, 2)" : valor;
   std::string agregados, externos = "a.g", exigida;
   for (const Campo& c : n.camposDoGrupo) externos += ", c." + entreAspas(c.nome);
   for (std::size_t i = 0; i < p.faixas.size(); ++i) {
     const std::string k = std::to_string(i);
-    const std::string na = naFaixa(sql, data, p.faixas[i]);
-    agregados += ", count(*)" + na + " AS n" + k + ", sum(" + valor + ")" + na + " AS s" + k;
-    externos += ", a.n" + k + ", a.s" + k;
+    const std::string condicao = naFaixa(sql, data, p.faixas[i]);
+    const std::string na = " FILTER (WHERE " + condicao + ")";
+    agregados += ", count(*)" + na + " AS n" + k + ", sum(" + parcela + ")" + na + " AS s" + k +
+                 ", count(*) FILTER (WHERE " + valor + " IS NULL AND " + condicao + ") AS z" + k;
+    externos += ", a.n" + k + ", a.s" + k + ", a.z" + k;
     if (p.faixas[i].comMenorDia) {
       agregados += ", min(" + data + ")" + na + " AS m" + k;
       externos += ", a.m" + k;
@@ -110,6 +115,7 @@ bool resumirNoServidor(PgConexao& conexao, const PedidoDeResumo& p,
       TotalDaFaixa& t = linha.faixas[f];
       t.quantidade = lerValor(r.get(), i, coluna++, contagem).toInt().value_or(0);
       t.soma = somaDe(r.get(), i, coluna++, n.valor);
+      t.semValor = lerValor(r.get(), i, coluna++, contagem).toInt().value_or(0);
       t.menorDia.reset();
       if (p.faixas[f].comMenorDia) {
         if (!PQgetisnull(r.get(), i, coluna))

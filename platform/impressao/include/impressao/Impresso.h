@@ -36,6 +36,10 @@ class Impresso {
   // Called once before any page is painted; the number of pages (at least one).
   virtual int paginar(QPainter& painter, const Pagina& pagina) = 0;
   virtual void pintarPagina(QPainter& painter, const Pagina& pagina, int indice) = 0;
+  // A printout that heads its body with the shop itself, or is cut from the sheet (a receipt on
+  // half a page), leaves these out.
+  virtual bool lojaNoCabecalho() const { return true; }
+  virtual bool numeroDaPagina() const { return true; }
 };
 
 // Asked before each page is painted, with its number (from 1) and how many there are; false
