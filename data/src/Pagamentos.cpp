@@ -161,8 +161,8 @@ namespace {
 std::vector<Pagamento> registrosEntre(engine::Database& banco, std::string_view campo,
                                       year_month_day de, year_month_day ate) {
   const std::string depois = textoDoDia(year_month_day{sys_days{ate} + days{1}});
-  std::vector<Pagamento> lidos = lerTodos(banco, s(campo) + " >= '" + textoDoDia(de) + "' AND " +
-                                                     s(campo) + " < '" + depois + "'");
+  std::vector<Pagamento> lidos = lerTodos(
+      banco, s(campo) + " >= '" + textoDoDia(de) + "' AND " + s(campo) + " < '" + depois + "'");
   const bool porEstorno = campo == pag::EstornadoEm;
   std::sort(lidos.begin(), lidos.end(), [porEstorno](const Pagamento& a, const Pagamento& b) {
     const std::string& ta = porEstorno ? a.estornadoEm : a.pagoEm;

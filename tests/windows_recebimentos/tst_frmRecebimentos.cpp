@@ -164,17 +164,18 @@ class tst_frmRecebimentos : public QObject {
     QFile f(csv);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString conteudo = QString::fromUtf8(f.readAll());
-    QCOMPARE(conteudo,
-             QString::fromUtf8("\xEF\xBB\xBF") +
-                 QStringLiteral(
-                     "Lançamento;Pago em;Código do Cliente;Cliente;Vencimento;Valor;Estornado "
-                     "em;Motivo do Estorno\r\n"
-                     "Pagamento;12/03/2025 00:00;1;Ana D'Ávila;10/03/2025;1000,50;;\r\n"
-                     "Pagamento;12/03/2025 10:00;2;Bia;10/01/2025;50,00;;\r\n"
-                     "Pagamento;12/03/2025 23:59;2;Bia;10/02/2025;234,06;;\r\n"
-                     "Estorno;11/03/2025 09:00;1;Ana D'Ávila;10/02/2025;75,00;12/03/2025 "
-                     "09:30;Devolvido\r\n"
-                     "Estorno;12/03/2025 10:00;2;Bia;10/01/2025;50,00;12/03/2025 11:00;Engano\r\n"));
+    QCOMPARE(
+        conteudo,
+        QString::fromUtf8("\xEF\xBB\xBF") +
+            QStringLiteral(
+                "Lançamento;Pago em;Código do Cliente;Cliente;Vencimento;Valor;Estornado "
+                "em;Motivo do Estorno\r\n"
+                "Pagamento;12/03/2025 00:00;1;Ana D'Ávila;10/03/2025;1000,50;;\r\n"
+                "Pagamento;12/03/2025 10:00;2;Bia;10/01/2025;50,00;;\r\n"
+                "Pagamento;12/03/2025 23:59;2;Bia;10/02/2025;234,06;;\r\n"
+                "Estorno;11/03/2025 09:00;1;Ana D'Ávila;10/02/2025;75,00;12/03/2025 "
+                "09:30;Devolvido\r\n"
+                "Estorno;12/03/2025 10:00;2;Bia;10/01/2025;50,00;12/03/2025 11:00;Engano\r\n"));
   }
 };
 

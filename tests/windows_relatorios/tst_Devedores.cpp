@@ -181,8 +181,8 @@ class TesteDevedores : public QObject {
     QVERIFY(janela.lblSemValor->isVisible());
     QCOMPARE(janela.lblSemValor->text(),
              QStringLiteral("Parcelas vencidas sem valor válido (fora dos totais): 2"));
-    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (2, '" + haDias(1) +
-                                   "', NULL, 0);");
+    apoio::executarSql(banco_,
+                       "INSERT INTO tblVencimentos VALUES (2, '" + haDias(1) + "', NULL, 0);");
     QVERIFY(janela.calcular());
     QCOMPARE(coluna(m, 5).first(), QStringLiteral("R$ 1.234,50 + 1 sem valor"));
   }

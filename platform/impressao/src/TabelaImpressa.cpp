@@ -7,8 +7,8 @@
 namespace impressao {
 namespace {
 constexpr double kCorpoPt = 8.0;
-constexpr double kMenorPt = 5.5;  // the smallest a name is printed before it is cut
-constexpr double kFolgaMm = 1.2;  // between a cell's text and its column's edge
+constexpr double kMenorPt = 5.5;        // the smallest a name is printed before it is cut
+constexpr double kFolgaMm = 1.2;        // between a cell's text and its column's edge
 constexpr double kNomeMinimoMm = 25.0;  // what a name column keeps before the table shrinks
 
 // The narrowest a heading can be on its two lines: the best place to break it.
@@ -18,8 +18,8 @@ double larguraDoTitulo(const QFontMetricsF& medida, const QString& titulo) {
   for (qsizetype i = 1; i < palavras.size(); ++i) {
     const QString primeira = palavras.mid(0, i).join(QLatin1Char(' '));
     const QString segunda = palavras.mid(i).join(QLatin1Char(' '));
-    menor = std::min(menor, std::max(medida.horizontalAdvance(primeira),
-                                     medida.horizontalAdvance(segunda)));
+    menor = std::min(
+        menor, std::max(medida.horizontalAdvance(primeira), medida.horizontalAdvance(segunda)));
   }
   return menor;
 }
