@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "BancoDeTeste.h"
@@ -105,6 +107,42 @@ TEST_F(Copia, interrompidaOuRecusadaDeixaODestinoComoEstava) {
                 .find("não existe"),
             std::string::npos);
   EXPECT_TRUE(lerBytes(caminho) == dadosAntes);
+}
+
+// SQLite's backup copies pages as they are: only the check of the written copy tells a damaged
+// file, and then the copy never takes the place of the one the user had.
+TEST_F(Copia, copiaDeArquivoDanificadoRecusadaSemTocarNoDestino) {
+  const std::pair<const char*, std::function<void(const std::string&)>> danos[] = {
+      {"páginas sobrescritas",
+       [](const std::string& banco) {
+         executarSql(banco, "PRAGMA wal_checkpoint(TRUNCATE)");
+         std::fstream f(banco, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4096 * 40 + 100);
+         f << std::string(3000, '\x7f');
+       }},
+      {"índice que não bate com a tabela", [](const std::string& banco) {
+         executarSql(banco,
+                     "CREATE INDEX ixNome ON tblClientes (Nome); PRAGMA writable_schema = ON; "
+                     "UPDATE sqlite_master SET sql = 'CREATE INDEX ixNome ON tblClientes "
+                     "(Cidade)' WHERE name = 'ixNome'");
+       }}};
+  for (const auto& [dano, danificar] : danos) {
+    PastaTemporaria outra;
+    const std::string banco = outra.arquivo("zelmora.mdb");
+    fs::copy_file(caminho, banco);
+    danificar(banco);
+    const std::string destino = outra.arquivo("copia.mdb");
+    std::ofstream(destino) << "a cópia sã de ontem";
+    try {
+      engine::OpenDatabase(banco)->copyTo(destino);
+      ADD_FAILURE() << dano << ": copiou";
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.code() & 0xff, SQLITE_CORRUPT) << dano << ": " << e.what();
+    }
+    EXPECT_TRUE(lerBytes(destino) == "a cópia sã de ontem") << dano;
+    for (const auto& e : fs::directory_iterator(outra.caminho()))
+      EXPECT_EQ(e.path().filename().string().find(".parcial-"), std::string::npos) << e.path();
+  }
 }
 
 TEST_F(Copia, restaurarTrocaTudoEmUmaTransacao) {

@@ -344,6 +344,27 @@ class tst_Copias : public QObject {
       QVERIFY2(!acao->isEnabled(), qPrintable(acao->objectName()));
   }
 
+  // What a killed upgrade or restore left beside the file, and in "copias", goes at the next
+  // start once it is an hour old.
+  void partidaRemoveAsSobrasDeMaisDeUmaHora() {
+    janela_.reset();
+    Module1::liberar();
+    fs::create_directories(dados::pastaDasCopias(banco_));
+    const std::string velhas[] = {banco_ + ".antes-da-versao-1.parcial-4242",
+                                  banco_ + ".a-restaurar.parcial-77-journal",
+                                  dados::pastaDasCopias(banco_) + "/copia.mdb.parcial-12"};
+    const std::string recente = banco_ + ".antes-da-versao-1.parcial-4343";
+    for (const std::string& sobra : velhas) {
+      std::ofstream(sobra) << "meia cópia";
+      fs::last_write_time(sobra, fs::file_time_type::clock::now() - hours{2});
+    }
+    std::ofstream(recente) << "em curso";
+    janela_ = std::make_unique<shell::frmMain>();
+    QVERIFY(janela_->Load());
+    for (const std::string& sobra : velhas) QVERIFY2(!fs::exists(sobra), sobra.c_str());
+    QVERIFY(fs::exists(recente));
+  }
+
   void restaurarOProprioArquivoOuRespondendoNaoNadaMuda() {
     const std::string antes = bytesDe(banco_);
     escolha_ = QString::fromStdString(banco_);
