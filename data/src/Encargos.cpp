@@ -25,6 +25,8 @@ Moeda menos(Moeda a, Moeda b) { return Moeda::deDezMilesimos(a.dezMilesimos() - 
 
 }  // namespace
 
+Moeda Encargos::aCobrar() const { return centavos(total().dezMilesimos(), 1); }
+
 Encargos encargosDoAtraso(Moeda valor, std::optional<year_month_day> vencimento,
                           year_month_day recebimento, const RegraDeEncargos& regra) {
   Encargos e;

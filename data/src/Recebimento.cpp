@@ -74,9 +74,16 @@ SituacaoDoRecebimento recusaDoValor(const std::vector<ParcelaAReceber>& escolhid
 
 }  // namespace
 
+ResultadoDoRecebimento conferirRecebimento(const std::vector<ParcelaAReceber>& escolhidas,
+                                           Moeda recebido) {
+  ResultadoDoRecebimento r;
+  r.situacao = recusaDoValor(escolhidas, recebido, r.parcela);
+  return r;
+}
+
 Moeda totalDevido(const std::vector<ParcelaAReceber>& escolhidas) {
   std::int64_t soma = 0;
-  for (const ParcelaAReceber& p : escolhidas) soma += p.devido.total().dezMilesimos();
+  for (const ParcelaAReceber& p : escolhidas) soma += p.devido.aCobrar().dezMilesimos();
   return Moeda::deDezMilesimos(soma);
 }
 
@@ -112,8 +119,7 @@ std::vector<ParcelaAReceber> parcelasAReceber(engine::Database& banco, std::int6
 ResultadoDoRecebimento receber(engine::Database& banco,
                                const std::vector<ParcelaAReceber>& escolhidas, Moeda recebido,
                                const std::string& forma, relogio::Instante quando) {
-  ResultadoDoRecebimento r;
-  r.situacao = recusaDoValor(escolhidas, recebido, r.parcela);
+  ResultadoDoRecebimento r = conferirRecebimento(escolhidas, recebido);
   if (r.situacao != SituacaoDoRecebimento::Recebido) return r;
   const bool parcial = recebido < totalDevido(escolhidas);
 

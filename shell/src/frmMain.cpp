@@ -36,6 +36,7 @@
 #include "windows/frmEstorno.h"
 #include "windows/frmPagamentos.h"
 #include "windows/frmParcelas.h"
+#include "windows/frmReceber.h"
 #include "windows/frmRecebimentos.h"
 
 namespace shell {
@@ -99,6 +100,8 @@ void frmMain::criarMenu() {
 
   mnuFerramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
   mnuFerramentas->setObjectName(QStringLiteral("mnuFerramentas"));
+  mnuReceberParcelas =
+      entrada(mnuFerramentas, "mnuReceberParcelas", QStringLiteral("Rece&ber Parcelas..."));
   mnuEstornarPagamento =
       entrada(mnuFerramentas, "mnuEstornarPagamento", QStringLiteral("&Estornar Pagamento..."));
   mnuRecebimentos = entrada(mnuFerramentas, "mnuRecebimentos", QStringLiteral("&Recebimentos..."));
@@ -120,6 +123,8 @@ void frmMain::conectarEventos() {
   ui::conectar(mnuClientes, &QAction::triggered, this, [this] { mnuClientes_Click(); });
   ui::conectar(mnuPagamentos, &QAction::triggered, this, [this] { mnuPagamentos_Click(); });
   ui::conectar(mnuParcelas, &QAction::triggered, this, [this] { mnuParcelas_Click(); });
+  ui::conectar(mnuReceberParcelas, &QAction::triggered, this,
+               [this] { mnuReceberParcelas_Click(); });
   ui::conectar(mnuEstornarPagamento, &QAction::triggered, this,
                [this] { mnuEstornarPagamento_Click(); });
   ui::conectar(mnuRecebimentos, &QAction::triggered, this, [this] { mnuRecebimentos_Click(); });
@@ -195,6 +200,11 @@ void frmMain::mnuParcelas_Click() {
   janela.ShowModal();
 }
 
+void frmMain::mnuReceberParcelas_Click() {
+  janelas::frmReceber janela(this);
+  janela.ShowModal();
+}
+
 void frmMain::mnuEstornarPagamento_Click() {
   janelas::frmEstorno janela(this);
   janela.ShowModal();
@@ -228,9 +238,9 @@ void frmMain::mnuRestaurarCopia_Click() {
   if (feita != Restauracao::ReinicieOPrograma) return;
   // No handles to work on: only leaving is left.
   Module1::liberar();
-  for (QAction* acao :
-       {mnuClientes, mnuPagamentos, mnuParcelas, mnuDevedores, mnuCarne, mnuEstornarPagamento,
-        mnuRecebimentos, mnuCopiaDeSeguranca, mnuRestaurarCopia, mnuExportarDados}) {
+  for (QAction* acao : {mnuClientes, mnuPagamentos, mnuParcelas, mnuDevedores, mnuCarne,
+                        mnuReceberParcelas, mnuEstornarPagamento, mnuRecebimentos,
+                        mnuCopiaDeSeguranca, mnuRestaurarCopia, mnuExportarDados}) {
     acao->setEnabled(false);
   }
 }

@@ -38,6 +38,7 @@ class frmMain : public QMainWindow {
 
   // Tools beside the register: undoing a payment, the cash received, copies of the file.
   QMenu* mnuFerramentas;
+  QAction* mnuReceberParcelas;
   QAction* mnuEstornarPagamento;
   QAction* mnuRecebimentos;
   QAction* mnuSeparadorFerramentas;
@@ -61,6 +62,7 @@ class frmMain : public QMainWindow {
   void mnuClientes_Click();
   void mnuPagamentos_Click();
   void mnuParcelas_Click();
+  void mnuReceberParcelas_Click();
   void mnuEstornarPagamento_Click();
   void mnuRecebimentos_Click();
   void mnuSair_Click();

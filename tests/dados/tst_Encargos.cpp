@@ -61,6 +61,12 @@ TEST(Encargos, ExemploDeCemReais) {
       dados::encargosDoAtraso(reais(1'000'000), kVencimento, 2026y / March / 20d, kTeto);
   EXPECT_EQ(e.total().texto(), "102.33");
   EXPECT_EQ(e.encargos().texto(), "2.33");
+  EXPECT_EQ(e.aCobrar().texto(), "102.33");
+  // An amount of 4 places is paid to the centavo, half away from zero.
+  EXPECT_EQ(dados::encargosDoAtraso(reais(333'350), kVencimento, kVencimento, kTeto).aCobrar(),
+            reais(333'400));
+  EXPECT_EQ(dados::encargosDoAtraso(reais(333'349), kVencimento, kVencimento, kTeto).aCobrar(),
+            reais(333'300));
 }
 
 TEST(Encargos, SemDataDeVencimentoNaoHaEncargos) {

@@ -42,7 +42,8 @@ class Recebimento : public ::testing::Test {
   std::string estado() const {
     return apoio::textoDe(banco,
                           "SELECT group_concat(l, ';') FROM (SELECT CodCliente || '|' || "
-                          "dtVencimento || '|' || printf('%.4f', Valor) || '|' || CASE WHEN Pagou THEN 1 ELSE 0 END AS l "
+                          "dtVencimento || '|' || printf('%.4f', Valor) || '|' || CASE WHEN Pagou "
+                          "THEN 1 ELSE 0 END AS l "
                           "FROM tblVencimentos ORDER BY rowid) AS t") +
            "#" + pagamentos();
   }
@@ -79,7 +80,8 @@ TEST_F(Recebimento, ListaAsEmAbertoPorVencimentoComEncargosDoDia) {
     EXPECT_EQ(lista[i].devido.multa, reais(esperadas[i].multa));
     EXPECT_EQ(lista[i].devido.juros, reais(esperadas[i].juros));
   }
-  EXPECT_EQ(dados::totalDevido(lista), reais(333'333 + 6'700 + 4'200 + 1'023'300 + 1'000'000));
+  // Each total to the centavo: R$ 34,4233 is paid as R$ 34,42.
+  EXPECT_EQ(dados::totalDevido(lista), reais(344'200 + 1'023'300 + 1'000'000));
 }
 
 TEST_F(Recebimento, TotalDeVariasMarcaPagasERegistraEncargosEForma) {

@@ -249,7 +249,8 @@ def caso_fechar(tela, pasta, programa, criar, saida):
 JANELAS_DO_MENU = [("alt+a", "c", "Cadastro de Clientes"), ("alt+a", "a", "Cadastro de Parcelas"),
                    ("alt+a", "p", "Pagamentos"), ("alt+r", "d", "Relatório de Devedores"),
                    ("alt+r", "c", "Carnê de Pagamento"), ("alt+r", "l", "Dados da Loja"),
-                   ("alt+f", "e", "Estorno de Pagamento"), ("alt+f", "r", "Recebimentos")]
+                   ("alt+f", "b", "Receber Parcelas"), ("alt+f", "e", "Estorno de Pagamento"),
+                   ("alt+f", "r", "Recebimentos")]
 
 
 def caso_menu(tela, pasta, programa, criar, saida):

@@ -339,8 +339,9 @@ class tst_Copias : public QObject {
     QVERIFY(janela_->mnuSair->isEnabled());
     for (QAction* acao :
          {janela_->mnuClientes, janela_->mnuPagamentos, janela_->mnuParcelas, janela_->mnuDevedores,
-          janela_->mnuCarne, janela_->mnuEstornarPagamento, janela_->mnuRecebimentos,
-          janela_->mnuCopiaDeSeguranca, janela_->mnuRestaurarCopia, janela_->mnuExportarDados})
+          janela_->mnuCarne, janela_->mnuReceberParcelas, janela_->mnuEstornarPagamento,
+          janela_->mnuRecebimentos, janela_->mnuCopiaDeSeguranca, janela_->mnuRestaurarCopia,
+          janela_->mnuExportarDados})
       QVERIFY2(!acao->isEnabled(), qPrintable(acao->objectName()));
   }
 

@@ -117,18 +117,16 @@ class tst_frmMain : public QObject {
     QCOMPARE(noTopo.value(2), janela.mnuFerramentas->menuAction());
     QCOMPARE(janela.mnuFerramentas->title(), QStringLiteral("&Ferramentas"));
     const QList<QAction*> entradas = janela.mnuFerramentas->actions();
-    QCOMPARE(entradas.size(), 6);
-    QCOMPARE(entradas[0]->objectName(), QStringLiteral("mnuEstornarPagamento"));
-    QCOMPARE(entradas[0]->text(), QStringLiteral("&Estornar Pagamento..."));
-    QCOMPARE(entradas[1]->objectName(), QStringLiteral("mnuRecebimentos"));
-    QCOMPARE(entradas[1]->text(), QStringLiteral("&Recebimentos..."));
-    QVERIFY(entradas[2]->isSeparator());
-    QCOMPARE(entradas[3]->objectName(), QStringLiteral("mnuCopiaDeSeguranca"));
-    QCOMPARE(entradas[3]->text(), QStringLiteral("&Cópia de Segurança..."));
-    QCOMPARE(entradas[4]->objectName(), QStringLiteral("mnuRestaurarCopia"));
-    QCOMPARE(entradas[4]->text(), QStringLiteral("Res&taurar Cópia..."));
-    QCOMPARE(entradas[5]->objectName(), QStringLiteral("mnuExportarDados"));
-    QCOMPARE(entradas[5]->text(), QStringLiteral("Exportar &Dados (CSV)..."));
+    QStringList vistas;
+    for (QAction* a : entradas) vistas << a->objectName() + QLatin1Char('|') + a->text();
+    QCOMPARE(vistas, (QStringList{QStringLiteral("mnuReceberParcelas|Rece&ber Parcelas..."),
+                                  QStringLiteral("mnuEstornarPagamento|&Estornar Pagamento..."),
+                                  QStringLiteral("mnuRecebimentos|&Recebimentos..."),
+                                  QStringLiteral("mnuSeparadorFerramentas|"),
+                                  QStringLiteral("mnuCopiaDeSeguranca|&Cópia de Segurança..."),
+                                  QStringLiteral("mnuRestaurarCopia|Res&taurar Cópia..."),
+                                  QStringLiteral("mnuExportarDados|Exportar &Dados (CSV)...")}));
+    QVERIFY(entradas[3]->isSeparator());
   }
 
   // The reports come right after "&Arquivo", before the tools.
@@ -348,6 +346,8 @@ class tst_frmMain : public QObject {
                                 << "janelas::frmPagamentos";
     QTest::newRow("parcelas") << "mnuParcelas"
                               << "janelas::frmParcelas";
+    QTest::newRow("receber") << "mnuReceberParcelas"
+                             << "janelas::frmReceber";
     QTest::newRow("estorno") << "mnuEstornarPagamento"
                              << "janelas::frmEstorno";
     QTest::newRow("recebimentos") << "mnuRecebimentos"

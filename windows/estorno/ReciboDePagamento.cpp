@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 
 #include "dados/Documentos.h"
 #include "dados/PorExtenso.h"
@@ -10,18 +11,64 @@
 
 namespace janelas {
 
+namespace {
+
+engine::Moeda soma(std::initializer_list<engine::Moeda> partes) {
+  std::int64_t total = 0;
+  for (engine::Moeda m : partes) total += m.dezMilesimos();
+  return engine::Moeda::deDezMilesimos(total);
+}
+
+engine::Moeda totalDe(const dados::Pagamento& p) {
+  return soma({p.valor.toMoeda().value_or(engine::Moeda{}), p.multa, p.juros});
+}
+
+}  // namespace
+
 ReciboDePagamento::ReciboDePagamento(impressao::DadosDaLoja loja, dados::Pagamento pagamento,
                                      QString nomeDoCliente)
+    : ReciboDePagamento(std::move(loja), std::vector<dados::Pagamento>{std::move(pagamento)},
+                        std::move(nomeDoCliente)) {}
+
+ReciboDePagamento::ReciboDePagamento(impressao::DadosDaLoja loja,
+                                     std::vector<dados::Pagamento> pagamentos,
+                                     QString nomeDoCliente)
     : loja_(std::move(loja)),
-      pagamento_(std::move(pagamento)),
+      pagamento_(pagamentos.empty() ? dados::Pagamento{} : pagamentos.front()),
+      pagamentos_(std::move(pagamentos)),
       nomeDoCliente_(std::move(nomeDoCliente)) {}
 
+bool ReciboDePagamento::comDetalhes() const {
+  return pagamentos_.size() > 1 ||
+         std::any_of(pagamentos_.begin(), pagamentos_.end(), [](const dados::Pagamento& p) {
+           return p.multa != engine::Moeda{} || p.juros != engine::Moeda{} || !p.forma.empty();
+         });
+}
+
+engine::Moeda ReciboDePagamento::total() const {
+  std::int64_t t = 0;
+  for (const dados::Pagamento& p : pagamentos_) t += totalDe(p).dezMilesimos();
+  return engine::Moeda::deDezMilesimos(t);
+}
+
 QString ReciboDePagamento::valorEmAlgarismos() const {
+  if (comDetalhes()) return ui::formatarMoeda(total());
   return pagamento_.valor.toMoeda() ? textoDoValorPago(pagamento_)
                                     : QStringLiteral("não registrado");
 }
 
 QString ReciboDePagamento::declaracao() const {
+  if (comDetalhes()) {
+    const QString quem =
+        loja_.nome.isEmpty() ? QStringLiteral("Recebi") : QStringLiteral("Recebemos");
+    return QStringLiteral(
+               "%1 de %2 (código %3) a quantia de %4 (%5), referente %6, com os "
+               "encargos de atraso discriminados abaixo.")
+        .arg(quem, nomeDoCliente_, QString::number(pagamento_.codCliente), valorEmAlgarismos(),
+             QString::fromStdString(dados::valorPorExtenso(total())),
+             pagamentos_.size() > 1 ? QStringLiteral("às parcelas abaixo")
+                                    : QStringLiteral("à parcela abaixo"));
+  }
   const QString quem =
       loja_.nome.isEmpty() ? QStringLiteral("Recebi") : QStringLiteral("Recebemos");
   const QString parcela =
@@ -69,6 +116,33 @@ void ReciboDePagamento::pintarPagina(QPainter& p, const impressao::Pagina& pg, i
   y += pg.mm * 4;
   linha(declaracao(), impressao::fonteImpressa(12), Qt::AlignLeft | Qt::AlignJustify);
   y += pg.mm * 2;
+  if (comDetalhes()) {
+    // Vencimento, Valor, Multa, Juros, Total: amounts right-aligned in equal columns.
+    p.setFont(normal);
+    const double alto = p.fontMetrics().height() * 1.3;
+    const double coluna = area.width() / 5;
+    const auto fileira = [&](const QStringList& textos, bool negrito) {
+      p.setFont(impressao::fonteImpressa(10, negrito));
+      for (int i = 0; i < textos.size(); ++i) {
+        const QRectF caixa(area.left() + coluna * i, y, coluna - pg.mm * 2, alto);
+        p.drawText(caixa, int(i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                   textos[i]);
+      }
+      y += alto;
+    };
+    fileira({QStringLiteral("Vencimento"), QStringLiteral("Valor"), QStringLiteral("Multa"),
+             QStringLiteral("Juros"), QStringLiteral("Total")},
+            true);
+    for (const dados::Pagamento& pago : pagamentos_) {
+      fileira({textoDoVencimento(pago), textoDoValorPago(pago), ui::formatarMoeda(pago.multa),
+               ui::formatarMoeda(pago.juros), ui::formatarMoeda(totalDe(pago))},
+              false);
+    }
+    y += pg.mm * 2;
+    if (!pagamento_.forma.empty())
+      linha(QStringLiteral("Forma de pagamento: %1.").arg(QString::fromStdString(pagamento_.forma)),
+            normal, Qt::AlignLeft);
+  }
   linha(QStringLiteral("Pagamento feito em %1.").arg(textoDoMomento(pagamento_.pagoEm)), normal,
         Qt::AlignLeft);
   const QString cidade = loja_.cidade.isEmpty() ? QString() : loja_.cidade + QStringLiteral(", ");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "dados/Pagamentos.h"
 #include "impressao/DadosDaLoja.h"
@@ -10,9 +11,14 @@ namespace janelas {
 
 // The receipt of one payment, on the upper half of an A4 page: the shop, "RECIBO", the amount
 // in figures and in words, who paid it and for which instalment, when, and a line to sign.
+// A receipt of several payments made together, or of one with late charges or a form of
+// payment, also lists each instalment's amount, fine, interest and total, and the form.
 class ReciboDePagamento : public impressao::Impresso {
  public:
   ReciboDePagamento(impressao::DadosDaLoja loja, dados::Pagamento pagamento, QString nomeDoCliente);
+  // Payments of one client made at the same moment (one receipt at the counter).
+  ReciboDePagamento(impressao::DadosDaLoja loja, std::vector<dados::Pagamento> pagamentos,
+                    QString nomeDoCliente);
 
   QString titulo() const override { return QStringLiteral("RECIBO"); }
   int paginar(QPainter&, const impressao::Pagina&) override { return 1; }
@@ -25,11 +31,16 @@ class ReciboDePagamento : public impressao::Impresso {
   // vencimento em dd/mm/yyyy.", or "... sem data de vencimento válida", and for a payment kept
   // without an amount "... o pagamento da parcela ..., sem valor registrado."
   QString declaracao() const;
-  QString valorEmAlgarismos() const;  // "R$ 1.234,56", or "não registrado"
+  // "R$ 1.234,56", or "não registrado"; with details, charges included
+  QString valorEmAlgarismos() const;
+  // Whether the receipt lists its instalments with their charges.
+  bool comDetalhes() const;
+  engine::Moeda total() const;  // amounts and charges of every payment
 
  private:
   impressao::DadosDaLoja loja_;
-  dados::Pagamento pagamento_;
+  dados::Pagamento pagamento_;  // the first
+  std::vector<dados::Pagamento> pagamentos_;
   QString nomeDoCliente_;
 };
 

@@ -40,6 +40,8 @@ struct Encargos {
     return engine::Moeda::deDezMilesimos(valor.dezMilesimos() + multa.dezMilesimos() +
                                          juros.dezMilesimos());
   }
+  // What the client pays for it: the total to the centavo (an amount may keep 4 places).
+  engine::Moeda aCobrar() const;
   engine::Moeda encargos() const {
     return engine::Moeda::deDezMilesimos(multa.dezMilesimos() + juros.dezMilesimos());
   }

@@ -81,7 +81,12 @@ ResultadoDoRecebimento receber(engine::Database& banco,
                                engine::Moeda recebido, const std::string& forma,
                                relogio::Instante quando);
 
-// The sum of the chosen instalments' totals.
+// The refusals that need no store (no instalment, 0, more than the total, a part payment over
+// several or not above the charges): situacao Recebido when there is none.
+ResultadoDoRecebimento conferirRecebimento(const std::vector<ParcelaAReceber>& escolhidas,
+                                           engine::Moeda recebido);
+
+// The sum of the chosen instalments' totals, each to the centavo: what the client pays.
 engine::Moeda totalDevido(const std::vector<ParcelaAReceber>& escolhidas);
 
 }  // namespace dados
