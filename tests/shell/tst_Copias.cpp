@@ -432,6 +432,43 @@ class tst_Copias : public QObject {
              qPrintable(respondedor_->perguntas()[0].texto));
   }
 
+  // One of the two files there already is enough for the question, and it names what is there.
+  void exportarDadosPerguntaComQualquerUmDosDoisPresente_data() {
+    QTest::addColumn<QStringList>("presentes");
+    QTest::addColumn<QString>("pergunta");
+    QTest::newRow("só o dos clientes")
+        << QStringList{"zelmora-clientes-2026-12-22.csv"} << "O arquivo \"%1/zelmora-clientes";
+    QTest::newRow("só o das parcelas")
+        << QStringList{"zelmora-parcelas-2026-12-22.csv"} << "O arquivo \"%1/zelmora-parcelas";
+    QTest::newRow("os dois") << QStringList{"zelmora-clientes-2026-12-22.csv",
+                                            "zelmora-parcelas-2026-12-22.csv"}
+                             << "Os arquivos \"%1/zelmora-clientes";
+  }
+  void exportarDadosPerguntaComQualquerUmDosDoisPresente() {
+    QFETCH(QStringList, presentes);
+    QFETCH(QString, pergunta);
+    const std::string destino = pasta_->arquivo("exportação");
+    fs::create_directory(destino);
+    for (const QString& nome : presentes)
+      std::ofstream(destino + "/" + nome.toStdString()) << "antigo";
+    escolha_ = QString::fromStdString(destino);
+    janela_->mnuExportarDados->trigger();  // "Não"
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QVERIFY2(respondedor_->perguntas()[0].texto.startsWith(pergunta.arg(escolha_)),
+             qPrintable(respondedor_->perguntas()[0].texto));
+    QCOMPARE(long(std::distance(fs::directory_iterator(destino), {})), long(presentes.size()));
+    for (const QString& nome : presentes)
+      QCOMPARE(bytesDe(destino + "/" + nome.toStdString()), std::string("antigo"));
+
+    respondedor_->limpar();
+    respondedor_->responder(ui::Resposta::Yes);
+    janela_->mnuExportarDados->trigger();
+    QVERIFY(respondedor_->perguntas().last().texto.contains("foram exportados"));
+    QCOMPARE(long(std::distance(fs::directory_iterator(destino), {})), 2L);
+    for (const QString& nome : presentes)
+      QVERIFY(bytesDe(destino + "/" + nome.toStdString()) != "antigo");
+  }
+
   void copiaAutomaticaDoDiaSemEsperarPorEla() {
     janela_->show();
     QSignalSpy fim(janela_->copiaAutomatica(), &shell::CopiaAutomatica::terminada);
