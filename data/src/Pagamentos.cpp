@@ -113,6 +113,18 @@ std::unique_ptr<engine::Recordset> novoPagamento(engine::Database& banco,
                                                  const engine::Value& dtVencimento,
                                                  const engine::Value& valor,
                                                  relogio::Instante quando) {
+  // The client is read in the payment's transaction, which holds it until the end (the file's
+  // write lock, a row lock on a server): one deleted meanwhile by another terminal is refused,
+  // one deleted later waits for the payment.
+  if (codCliente.toInt()) {
+    const auto cliente =
+        banco.OpenRecordset("SELECT * FROM " + s(tblClientes::tabela) + " WHERE \"" +
+                            s(tblClientes::Código) + "\"=" + std::to_string(*codCliente.toInt()));
+    if (cliente->isEOF()) {
+      throw engine::EngineError("O cliente desta parcela foi excluído por outro usuário",
+                                engine::EngineError::kRowDeleted);
+    }
+  }
   // An empty query to add to: opening the whole table would read every payment's key.
   auto rs = banco.OpenRecordset("SELECT * FROM " + s(pag::tabela) + " WHERE 0=1");
   rs->AddNew();
@@ -189,8 +201,20 @@ ResultadoDoEstorno estornarPagamento(engine::Database& banco, const Pagamento& l
   Transacao transacao(banco);
   auto pagamento = banco.OpenRecordset("SELECT * FROM " + s(pag::tabela) + " WHERE \"" +
                                        s(pag::Código) + "\"=" + std::to_string(lido.codigo));
-  if (pagamento->isEOF() || !(lerPagamento(*pagamento) == lido) || lido.estornado())
+  if (pagamento->isEOF() || lido.estornado()) return ResultadoDoEstorno::JaEstornadoOuAlterado;
+  // The payment is held first (a row lock on a server, the file's write lock already held):
+  // another terminal undoing it at the same moment waits here, then finds it undone.
+  try {
+    pagamento->Edit();
+  } catch (const engine::EngineError& erro) {
+    if (erro.code() == engine::EngineError::kRowDeleted)
+      return ResultadoDoEstorno::JaEstornadoOuAlterado;
+    throw;
+  }
+  if (!(lerPagamento(*pagamento) == lido)) {
+    pagamento->CancelUpdate();
     return ResultadoDoEstorno::JaEstornadoOuAlterado;
+  }
 
   // Two identical paid instalments of one client cannot be told apart; reopening either is
   // the same to the client and to every list.
@@ -211,7 +235,6 @@ ResultadoDoEstorno estornarPagamento(engine::Database& banco, const Pagamento& l
     }
     throw;
   }
-  pagamento->Edit();
   pagamento->SetField(pag::EstornadoEm, engine::Value(textoDoInstante(quando)));
   pagamento->SetField(pag::MotivoDoEstorno, engine::Value(motivo));
   pagamento->Update();

@@ -50,6 +50,7 @@ struct CasoCalado {
   bool usuarioDesiste;  // "Cancelar" in the box, else the deadline
   const char* mensagem;
 };
+void PrintTo(const CasoCalado& c, std::ostream* os) { *os << c.nome; }
 
 class ServidorCaladoTest : public NoServidor, public ::testing::WithParamInterface<CasoCalado> {};
 

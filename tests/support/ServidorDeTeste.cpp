@@ -11,6 +11,7 @@
 #include <random>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 #include "ferramentas/Servidor.h"
 
@@ -249,6 +250,29 @@ ServidorCalado::~ServidorCalado() { retomar(); }
 void ServidorCalado::retomar() {
   for (int pid : processos_) ::kill(pid, SIGCONT);
   processos_.clear();
+}
+
+TerminalDeTeste::TerminalDeTeste(const std::string& conexao)
+    : conexao_(conectar(conexao).release()) {}
+
+TerminalDeTeste::~TerminalDeTeste() { PQfinish(static_cast<PGconn*>(conexao_)); }
+
+void TerminalDeTeste::executar(const std::string& sql) {
+  rodar(static_cast<PGconn*>(conexao_), comNomesCitados(sql));
+}
+
+bool alguemEsperaUmaTrava(const std::string& conexao) {
+  const std::string banco = valorNoServidor(conexao, "SELECT current_database()");
+  Conexao c = conectar(conexaoDoServidorDeTeste());
+  for (int vez = 0; vez < 200; ++vez) {
+    const Resultado r = rodar(c.get(),
+                              "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = "
+                              "'Lock' AND datname = '" +
+                                  banco + "'");
+    if (std::string_view(PQgetvalue(r.get(), 0, 0)) != "0") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 }  // namespace apoio

@@ -37,6 +37,25 @@ std::vector<int> processosDoBanco(const std::string& conexao);
 // Ends them all, as a restart of the server or an administrator does.
 void encerrarConexoesDoBanco(const std::string& conexao);
 
+// A second terminal written in SQL: one connection of its own kept open, so that it can hold a
+// transaction (and its locks) while the program works. The SQL is taken as executarNoServidor
+// takes it.
+class TerminalDeTeste {
+ public:
+  explicit TerminalDeTeste(const std::string& conexao);
+  ~TerminalDeTeste();
+  TerminalDeTeste(const TerminalDeTeste&) = delete;
+  TerminalDeTeste& operator=(const TerminalDeTeste&) = delete;
+  void executar(const std::string& sql);
+
+ private:
+  void* conexao_;
+};
+
+// Whether a connection to `conexao`'s database waits for a row lock, asked again for at most
+// 10 s until one does.
+bool alguemEsperaUmaTrava(const std::string& conexao);
+
 // The processes serving `conexao`'s database stopped (SIGSTOP), as a server that answers
 // nothing: the connections stay up and every statement waits. They go on (SIGCONT) when this
 // ends, or at retomar().

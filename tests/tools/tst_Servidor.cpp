@@ -1,12 +1,15 @@
 // zelmora-criar --servidor and zelmora-migrar on the test run's private PostgreSQL.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "Fixture.h"
 #include "ServidorDeTeste.h"
 #include "dados/Esquema.h"
+#include "dados/Pagamentos.h"
 #include "engine/Condition.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
@@ -196,6 +199,130 @@ TEST(ConexaoDoServidor, senhaNaConexaoOuServidorForaDoArEhRecusado) {
       EXPECT_NE(msg.find("servidor"), std::string::npos) << msg;
     }
   }
+}
+
+struct CasoDoPapel {
+  const char* nome;
+  const char* sql;  // run as the terminals' role
+  bool aceito;
+};
+
+void PrintTo(const CasoDoPapel& c, std::ostream* os) { *os << c.nome; }
+
+// Payment 1 stands, payment 2 was undone; client 1 has them.
+constexpr const char* kDoisPagamentos = R"sql(
+INSERT INTO tblClientes (Nome) VALUES ('Ana');
+INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) VALUES
+  (1, '2026-11-10', 100, true), (1, '2026-10-10', 100, false);
+INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) VALUES
+  (1, '2026-11-10', 100, '2026-11-10 10:00:00');
+INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm, EstornadoEm, MotivoDoEstorno)
+  VALUES (1, '2026-10-10', 100, '2026-10-10 10:00:00', '2026-10-11 09:00:00', 'engano');
+)sql";
+
+// The role tools/sql/papel-do-terminal.sql makes, on a database zelmora-criar made: what a
+// terminal does is allowed, anything else refused, each tried as that role.
+class PapelDoTerminal : public BancoVazioNoServidor,
+                        public ::testing::WithParamInterface<CasoDoPapel> {
+ protected:
+  void SetUp() override {
+    BancoVazioNoServidor::SetUp();
+    ferramentas::criarBancoNoServidor(conexao);
+    executarNoServidor(conexao, kDoisPagamentos);
+    papel = "zt_caixa_" + std::to_string(::getpid());
+    if (std::system("command -v psql >/dev/null 2>&1") != 0) {
+      if (emIntegracaoContinua()) FAIL() << "psql (pacote postgresql-client) não está instalado";
+      GTEST_SKIP() << "psql (pacote postgresql-client) não está instalado";
+    }
+    const char* script = std::getenv("ZELMORA_PAPEL_SQL");
+    ASSERT_TRUE(script && *script);
+    valorNoServidor(conexaoDoServidorDeTeste(), "DROP ROLE IF EXISTS " + papel);
+    const std::string comando =
+        "psql -q -X '" + conexao + "' -v papel=" + papel + " -f '" + script + "' >/dev/null";
+    ASSERT_EQ(std::system(comando.c_str()), 0) << comando;
+    // As the README's \password would, but as a test may: the role has none until this.
+    valorNoServidor(conexao, "ALTER ROLE " + papel + " PASSWORD 'senha-de-teste'");
+  }
+  void TearDown() override {
+    if (!papel.empty()) {
+      try {
+        valorNoServidor(conexao, "DROP OWNED BY " + papel);
+      } catch (...) {
+      }
+    }
+    BancoVazioNoServidor::TearDown();
+    if (!papel.empty()) valorNoServidor(conexaoDoServidorDeTeste(), "DROP ROLE IF EXISTS " + papel);
+  }
+  std::string comoPapel() const {
+    return comParametro(comParametro(conexao, "user", papel), "password", "senha-de-teste");
+  }
+  std::string papel;
+};
+
+TEST_P(PapelDoTerminal, fazSoOQueUmTerminalFaz) {
+  TerminalDeTeste terminal(comoPapel());
+  if (GetParam().aceito) {
+    EXPECT_NO_THROW(terminal.executar(GetParam().sql));
+  } else {
+    EXPECT_THROW(terminal.executar(GetParam().sql), std::runtime_error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PapelDoTerminal,
+    ::testing::Values(
+        CasoDoPapel{"registra_um_pagamento",
+                    "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) "
+                    "VALUES (1, '2026-12-10', 100, '2026-12-10 10:00:00')",
+                    true},
+        CasoDoPapel{"estorna_um_pagamento",
+                    "UPDATE tblPagamentos SET EstornadoEm = '2026-12-10 10:00:00', "
+                    "MotivoDoEstorno = 'engano' WHERE \"Código\" = 1",
+                    true},
+        CasoDoPapel{"altera_o_valor", "UPDATE tblPagamentos SET Valor = 1 WHERE \"Código\" = 1",
+                    false},
+        CasoDoPapel{"altera_a_hora",
+                    "UPDATE tblPagamentos SET PagoEm = '2026-01-01 00:00:00' WHERE \"Código\" = 1",
+                    false},
+        CasoDoPapel{"estorna_de_novo",
+                    "UPDATE tblPagamentos SET EstornadoEm = '2026-12-10 10:00:00', "
+                    "MotivoDoEstorno = 'outro' WHERE \"Código\" = 2",
+                    false},
+        CasoDoPapel{"desfaz_o_estorno",
+                    "UPDATE tblPagamentos SET EstornadoEm = NULL, MotivoDoEstorno = NULL "
+                    "WHERE \"Código\" = 2",
+                    false},
+        CasoDoPapel{"estorna_sem_motivo",
+                    "UPDATE tblPagamentos SET EstornadoEm = '2026-12-10 10:00:00' "
+                    "WHERE \"Código\" = 1",
+                    false},
+        CasoDoPapel{"exclui_um_pagamento", "DELETE FROM tblPagamentos WHERE \"Código\" = 1", false},
+        CasoDoPapel{"esvazia_os_pagamentos", "TRUNCATE tblPagamentos", false},
+        CasoDoPapel{"tira_o_gatilho", "ALTER TABLE tblPagamentos DISABLE TRIGGER ALL", false},
+        CasoDoPapel{"muda_a_versao", "UPDATE zelmora_versao SET versao = 9", false},
+        CasoDoPapel{"cria_uma_tabela", "CREATE TABLE outra (x int)", false},
+        CasoDoPapel{"altera_um_cliente", "UPDATE tblClientes SET Nome = 'Ana Souza'", true},
+        CasoDoPapel{"exclui_uma_parcela",
+                    "DELETE FROM tblVencimentos WHERE dtVencimento = '2026-10-10'", true}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// Through the program, as that role: a payment is undone once, and the second undo is told.
+TEST_F(PapelDoTerminal, oProgramaEstornaUmaVezComOPapel) {
+  engine::fixarPedidoDeSenha(
+      [](const std::string&, const std::string&) { return std::string("senha-de-teste"); });
+  auto db = engine::OpenDatabase(engine::nomeDoServidor(comParametro(conexao, "user", papel)));
+  engine::fixarPedidoDeSenha({});
+  const auto lidos = dados::pagamentosDoCliente(*db, 1);
+  ASSERT_EQ(lidos.size(), 2u);
+  const auto& estante = lidos.front().estornado() ? lidos.back() : lidos.front();
+  const auto quando = std::chrono::local_days{2026y / 12 / 10};
+  EXPECT_EQ(dados::estornarPagamento(*db, estante, "engano", quando),
+            dados::ResultadoDoEstorno::Estornado);
+  EXPECT_EQ(dados::estornarPagamento(*db, estante, "engano", quando),
+            dados::ResultadoDoEstorno::JaEstornadoOuAlterado);
+  EXPECT_EQ(
+      valorNoServidor(conexao, "SELECT count(*) FROM tblPagamentos WHERE EstornadoEm IS NULL"),
+      "0");
 }
 
 }  // namespace

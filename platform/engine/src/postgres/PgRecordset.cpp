@@ -105,8 +105,12 @@ void PgRecordset::lerChaves() const {
     return;
   }
   // A query's keys with its first rows' fields: one round trip for a client's instalments.
+  // Inside BeginTrans the rows read stay as read until CommitTrans, as the file's serialised
+  // writes keep them: another terminal's delete of the client a plan is written for waits for
+  // the plan (and a plan read after that delete finds no client).
   const Resultado r = conexao_->executar("SELECT " + chave + ", " + colunas() + " FROM " + tabela +
-                                             ondeDaFonte() + " ORDER BY " + chave,
+                                             ondeDaFonte() + " ORDER BY " + chave +
+                                             (conexao_->emTransacao() ? " FOR KEY SHARE" : ""),
                                          fonte_.parametros);
   const int n = PQntuples(r.get());
   chaves_.reserve(static_cast<std::size_t>(n));
