@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/VezDeGravar.h"
+
 namespace dados {
 namespace {
 
@@ -27,7 +29,7 @@ std::string uriImutavel(const std::string& caminho) {
 }
 
 int lerVersao(SQLite::Database& db) {
-  db.setBusyTimeout(5000);
+  db.setBusyTimeout(static_cast<int>(engine::esperaSeBloqueado().count()));
   SQLite::Statement q(db, "PRAGMA user_version");
   q.executeStep();
   return q.getColumn(0).getInt();

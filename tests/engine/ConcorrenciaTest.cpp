@@ -1,5 +1,14 @@
 #include <SQLiteCpp/Database.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "BancoDeTeste.h"
 #include "engine/Recordset.h"
@@ -10,6 +19,29 @@ using engine::Value;
 
 namespace apoio {
 namespace {
+
+// Client `codigo`'s city written through `db`, as a window would.
+void mudarCidade(engine::Database& db, int codigo) {
+  auto rs =
+      db.OpenRecordset("SELECT * FROM tblClientes WHERE \"Código\"=" + std::to_string(codigo));
+  rs->Edit();
+  rs->SetField("Cidade", "Olinda");
+  rs->Update();
+}
+
+// Whether anyone holds byte 0 of the writers' queue.
+bool filaTemAlguem(const std::string& fila) {
+  const int fd = ::open(fila.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock trava {};
+  trava.l_type = F_WRLCK;
+  trava.l_whence = SEEK_SET;
+  trava.l_start = 0;
+  trava.l_len = 1;
+  const bool alguem = ::fcntl(fd, F_OFD_GETLK, &trava) == 0 && trava.l_type != F_UNLCK;
+  ::close(fd);
+  return alguem;
+}
 
 class OutraCopia : public BancoDeTeste {
  protected:
@@ -54,27 +86,81 @@ TEST_F(OutraCopia, linhaExcluidaPelaOutraNaoSeGravaCalada) {
   EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblClientes"), 2);
 }
 
+// The program's wait for a locked file, shortened as a user may set it (README).
+class EsperaCurta {
+ public:
+  EsperaCurta() { ::setenv("ZELMORA_ESPERA_DO_ARQUIVO_MS", "300", 1); }
+  ~EsperaCurta() { ::unsetenv("ZELMORA_ESPERA_DO_ARQUIVO_MS"); }
+};
+
+// Held by another program (SQLite's own lock) or by another copy of this one (its turn in the
+// writers' queue and then SQLite's lock): a write waits the busy timeout out, then says so.
 TEST_F(OutraCopia, arquivoBloqueadoDizQueEstaBloqueado) {
   SO_NO_ARQUIVO();
-  SQLite::Database outra(caminho, SQLite::OPEN_READWRITE);
-  outra.exec("BEGIN IMMEDIATE; UPDATE tblClientes SET Cidade='Olinda'");
-  auto db = abrir();
-  auto rs = db->OpenRecordset("tblClientes");
-  EXPECT_EQ(rs->Field("Cidade"), Value("Recife")) << "quem lê não espera quem grava";
-  rs->Edit();
-  rs->SetField("Nome", "Ana Maria");
-  try {
-    rs->Update();  // waits the whole busy timeout first
-    FAIL() << "gravou com o arquivo bloqueado";
-  } catch (const EngineError& e) {
-    EXPECT_TRUE(e.isBusy()) << e.code();
-    EXPECT_NE(std::string(e.what()).find("bloqueado por outro programa"), std::string::npos)
-        << e.what();
+  for (const bool outroPrograma : {true, false}) {
+    SCOPED_TRACE(outroPrograma ? "outro programa" : "outra cópia");
+    const EsperaCurta espera;
+    std::optional<SQLite::Database> outra;
+    std::unique_ptr<engine::Database> outraCopia;
+    if (outroPrograma) {
+      outra.emplace(caminho, SQLite::OPEN_READWRITE);
+      outra->exec("BEGIN IMMEDIATE; UPDATE tblClientes SET Cidade='Olinda'");
+    } else {
+      outraCopia = abrir();
+      outraCopia->BeginTrans();
+      mudarCidade(*outraCopia, 1);
+    }
+    auto db = abrir();
+    auto rs = db->OpenRecordset("tblClientes");
+    EXPECT_EQ(rs->Field("Cidade"), Value("Recife")) << "quem lê não espera quem grava";
+    rs->Edit();
+    rs->SetField("Nome", "Ana Maria");
+    try {
+      rs->Update();  // waits the whole busy timeout first
+      FAIL() << "gravou com o arquivo bloqueado";
+    } catch (const EngineError& e) {
+      EXPECT_TRUE(e.isBusy()) << e.code();
+      EXPECT_NE(std::string(e.what()).find("bloqueado por outro programa"), std::string::npos)
+          << e.what();
+    }
+    if (outra) outra->exec("COMMIT");
+    if (outraCopia) outraCopia->CommitTrans();
+    rs->Update();
+    EXPECT_EQ(textoDe(caminho, "SELECT Nome || Cidade FROM tblClientes WHERE \"Código\"=1"),
+              "Ana MariaOlinda");
+    executarSql(caminho, "UPDATE tblClientes SET Nome='Ana', Cidade='Recife'");
   }
-  outra.exec("COMMIT");
-  rs->Update();
-  EXPECT_EQ(textoDe(caminho, "SELECT Nome || Cidade FROM tblClientes WHERE \"Código\"=1"),
-            "Ana MariaOlinda");
+}
+
+// A copy that writes again right after its commit waits behind the one that was already
+// waiting, however short its writes: SQLite alone lets it win again while the other sleeps.
+TEST_F(OutraCopia, quemEsperaGravaAntesDeQuemVoltaAGravar) {
+  SO_NO_ARQUIVO();
+  auto a = abrir();
+  auto b = abrir();
+  std::mutex guarda;
+  std::string ordem;
+  const auto anotar = [&](char quem) {
+    const std::lock_guard<std::mutex> g(guarda);
+    ordem += quem;
+  };
+  a->BeginTrans();
+  std::thread outra([&] {
+    b->BeginTrans();
+    anotar('b');
+    mudarCidade(*b, 2);
+    b->CommitTrans();
+  });
+  // B is in the queue once it holds the entrance (byte 0 of the lock file).
+  for (int i = 0; i < 2000 && !filaTemAlguem(caminho + "-fila"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  mudarCidade(*a, 1);
+  a->CommitTrans();
+  a->BeginTrans();
+  anotar('a');
+  a->CommitTrans();
+  outra.join();
+  EXPECT_EQ(ordem, "ba");
 }
 
 // A write the file refuses (here Pagou's NOT NULL) leaves the row pending, writes nothing and

@@ -5,8 +5,10 @@
 // of waiting its turn.
 #include <sqlite3.h>
 
+#include <QScopeGuard>
 #include <QtTest>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -231,8 +233,11 @@ class tst_GravacaoSegura : public QObject {
              vigia.verificacoes().empty() ? "" : vigia.verificacoes().front().c_str());
   }
 
-  // The main window's handle and every window's navigators, after a write.
+  // The main window's handle and every window's navigators, after a write; each waits for a
+  // locked file as long as the setting says.
   void cadaConexaoGravaEmWalComSincroniaTotal() {
+    ::setenv("ZELMORA_ESPERA_DO_ARQUIVO_MS", "1234", 1);
+    const auto desfaz = qScopeGuard([] { ::unsetenv("ZELMORA_ESPERA_DO_ARQUIVO_MS"); });
     apoio::RespondedorDeTeste respostas;
     VigiaDasConexoes vigia(banco_);
     dados::fixarPastaDoPrograma(pasta_->caminho().string());
@@ -246,6 +251,7 @@ class tst_GravacaoSegura : public QObject {
     for (sqlite3* conexao : vigia.abertas()) {
       QCOMPARE(textoDoPragma(conexao, "PRAGMA synchronous"), std::string("2"));  // FULL
       QCOMPARE(textoDoPragma(conexao, "PRAGMA journal_mode"), std::string("wal"));
+      QCOMPARE(textoDoPragma(conexao, "PRAGMA busy_timeout"), std::string("1234"));
     }
   }
 

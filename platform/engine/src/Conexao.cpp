@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string_view>
 
@@ -14,10 +16,6 @@ namespace engine::detalhe {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Long enough for another copy of the program to finish its write: a second copy waits
-// instead of failing.
-constexpr int kEsperaSeBloqueadoMs = 5000;
 
 std::string citado(const std::string& caminho) { return "\"" + caminho + "\""; }
 
@@ -153,7 +151,9 @@ void Conexao::abrirComo(int flags, const std::string& nome) {
     throw erro;
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kEsperaSeBloqueadoMs);
+  // Long enough for another copy of the program to finish its write: a second copy waits
+  // instead of failing.
+  sqlite3_busy_timeout(db_, static_cast<int>(esperaSeBloqueado().count()));
   // Connection settings only: neither writes to the file (but the pragma reads its header).
   rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = registrarContem(db_);
@@ -285,9 +285,27 @@ void Conexao::comecarTransacao() {
     throw EngineError("Já há uma transação aberta neste arquivo de dados",
                       EngineError::kTransactionOpen);
   }
-  antesDeEscrever();
-  executar("BEGIN IMMEDIATE");
+  comecarAEscrever();
   transacaoExterna_ = true;
+}
+
+void Conexao::comecarAEscrever() {
+  using namespace std::chrono;
+  const milliseconds espera = esperaSeBloqueado();
+  const auto limite = steady_clock::now() + espera;
+  if (!somenteLeitura_) vez_.emplace(caminho_, limite);
+  try {
+    antesDeEscrever();
+    // A program outside the queue may hold the file: SQLite's own wait gets what is left.
+    const auto resta = duration_cast<milliseconds>(limite - steady_clock::now()).count();
+    sqlite3_busy_timeout(db_, static_cast<int>(std::max<long long>(resta, 1)));
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, static_cast<int>(espera.count()));
+    if (rc != SQLITE_OK) falhar(rc);
+  } catch (...) {
+    vez_.reset();
+    throw;
+  }
 }
 
 void Conexao::confirmarTransacao() {
@@ -297,10 +315,11 @@ void Conexao::confirmarTransacao() {
   try {
     executar("COMMIT");
   } catch (...) {
-    if (sqlite3_get_autocommit(db_)) transacaoExterna_ = false;
+    if (sqlite3_get_autocommit(db_)) transacaoExterna_ = false, vez_.reset();
     throw;
   }
   transacaoExterna_ = false;
+  vez_.reset();
 }
 
 void Conexao::desfazerTransacao() {
@@ -308,6 +327,11 @@ void Conexao::desfazerTransacao() {
     throw EngineError("Não há transação aberta para desfazer", EngineError::kNoTransaction);
   }
   transacaoExterna_ = false;
+  // Whatever ROLLBACK says, the turn goes: a failed one leaves SQLite to roll back on close.
+  struct Solta {
+    std::optional<VezDeGravar>& vez;
+    ~Solta() { vez.reset(); }
+  } solta{vez_};
   if (!sqlite3_get_autocommit(db_)) executar("ROLLBACK");
 }
 
@@ -316,6 +340,7 @@ void Conexao::desfazerSeAberta() noexcept {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   transacaoExterna_ = false;
+  vez_.reset();
 }
 
 }  // namespace engine::detalhe

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "Comando.h"
+#include "engine/VezDeGravar.h"
 
 namespace engine::detalhe {
 
@@ -76,8 +77,7 @@ class Conexao {
       escreverNaTransacaoExterna(escrever);
       return;
     }
-    antesDeEscrever();
-    executar("BEGIN IMMEDIATE");
+    comecarAEscrever();
     try {
       escrever();
       executar("COMMIT");
@@ -85,6 +85,7 @@ class Conexao {
       desfazerSeAberta();
       throw;
     }
+    vez_.reset();
   }
 
  private:
@@ -93,13 +94,16 @@ class Conexao {
   void abrirComo(int flags, const std::string& nome);
   void validar();
   void desfazerSeAberta() noexcept;
+  // This copy's turn in the file's queue of writers, then BEGIN IMMEDIATE, both within the
+  // busy timeout.
+  void comecarAEscrever();
   template <typename F>
   void escreverNaTransacaoExterna(F& escrever) {
     try {
       escrever();
     } catch (...) {
       // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back.
-      if (sqlite3_get_autocommit(db_)) transacaoExterna_ = false;
+      if (sqlite3_get_autocommit(db_)) transacaoExterna_ = false, vez_.reset();
       throw;
     }
   }
@@ -110,6 +114,7 @@ class Conexao {
   bool somenteLeitura_ = false;
   bool walVerificado_ = false;
   bool transacaoExterna_ = false;
+  std::optional<VezDeGravar> vez_;  // held from BEGIN IMMEDIATE to its end
 };
 
 }  // namespace engine::detalhe

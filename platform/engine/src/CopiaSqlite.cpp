@@ -12,6 +12,7 @@
 #include "Conexao.h"
 #include "Erros.h"
 #include "arquivos/Sobras.h"
+#include "engine/VezDeGravar.h"
 
 namespace engine::detalhe {
 namespace {
@@ -21,8 +22,6 @@ namespace fs = std::filesystem;
 // 256 pages of 4 KiB: about a millisecond of reading per step, so the progress moves and a
 // writer in another copy of the program never waits long for the read lock to go.
 constexpr int kPaginasPorPasso = 256;
-// As long as a connection waits on a lock (Conexao's busy timeout).
-constexpr auto kEsperaSeBloqueado = std::chrono::milliseconds(5000);
 constexpr auto kPausaSeBloqueado = std::chrono::milliseconds(20);
 
 std::string citado(const std::string& caminho) { return "\"" + caminho + "\""; }
@@ -118,7 +117,7 @@ sqlite3* abrirDestino(const std::string& caminho) {
     sqlite3_close_v2(db);
     throw erro;
   }
-  sqlite3_busy_timeout(db, static_cast<int>(kEsperaSeBloqueado.count()));
+  sqlite3_busy_timeout(db, static_cast<int>(esperaSeBloqueado().count()));
   return db;
 }
 
@@ -139,7 +138,7 @@ std::int64_t copiarPaginas(sqlite3* destino, sqlite3* origem, const Andamento& a
     if (rc == SQLITE_DONE) break;
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
       if (bloqueadoDesde == std::chrono::steady_clock::time_point{}) bloqueadoDesde = antes;
-      if (std::chrono::steady_clock::now() - bloqueadoDesde < kEsperaSeBloqueado) {
+      if (std::chrono::steady_clock::now() - bloqueadoDesde < esperaSeBloqueado()) {
         std::this_thread::sleep_for(kPausaSeBloqueado);
         continue;
       }
