@@ -3,18 +3,25 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "arquivos/ArquivosDoPrograma.h"
 #include "dados/Esquema.h"
 #include "dados/VersaoDoArquivo.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
+#include "engine/VezDeGravar.h"
 
 namespace dados {
 namespace {
 
 std::string citado(const std::string& caminho) { return "\"" + caminho + "\""; }
+
+// Another copy's upgrade of the largest files, its copy included, lasts some seconds (11 s for a
+// million clients): long past a write's busy timeout, and worth waiting for.
+constexpr std::chrono::minutes kEsperaPelaOutraCopia{2};
 
 int versaoLida(SQLite::Database& db) {
   SQLite::Statement q(db, "PRAGMA user_version");
@@ -27,7 +34,7 @@ int versaoLida(SQLite::Database& db) {
 // the file since it was first read.
 void aplicarPassos(const std::string& caminho) {
   SQLite::Database db(caminho, SQLite::OPEN_READWRITE);
-  db.setBusyTimeout(5000);
+  db.setBusyTimeout(static_cast<int>(engine::esperaSeBloqueado().count()));
   db.exec("PRAGMA synchronous=FULL");
   db.exec("BEGIN IMMEDIATE");
   try {
@@ -82,21 +89,36 @@ int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento
   // A store that keeps no file of its own (a server) keeps its schema up to date itself.
   std::error_code erro;
   if (!std::filesystem::is_regular_file(caminho, erro)) return kVersaoDoEsquema;
-  int versao = 0;
-  try {
-    versao = versaoDoArquivo(caminho);
-  } catch (const std::exception& e) {
-    throw FalhaNaAtualizacao(std::string("Não foi possível conferir a versão do arquivo: ") +
-                             e.what() + ".");
-  }
+  const auto lerVersao = [&caminho] {
+    int versao = 0;
+    try {
+      versao = versaoDoArquivo(caminho);
+    } catch (const std::exception& e) {
+      throw FalhaNaAtualizacao(std::string("Não foi possível conferir a versão do arquivo: ") +
+                               e.what() + ".");
+    }
+    if (versao > kVersaoDoEsquema || versao < 0) {
+      throw VersaoMaisNova("O arquivo de dados " + citado(caminho) + " é da versão " +
+                           std::to_string(versao) + ", e esta versão do Zelmora Financeiro só " +
+                           "conhece arquivos até a versão " + std::to_string(kVersaoDoEsquema) +
+                           ". O arquivo não foi alterado; abra-o com uma versão mais nova do "
+                           "programa.");
+    }
+    return versao;
+  };
+  int versao = lerVersao();
   if (versao == kVersaoDoEsquema) return versao;
-  if (versao > kVersaoDoEsquema || versao < 0) {
-    throw VersaoMaisNova("O arquivo de dados " + citado(caminho) + " é da versão " +
-                         std::to_string(versao) + ", e esta versão do Zelmora Financeiro só " +
-                         "conhece arquivos até a versão " + std::to_string(kVersaoDoEsquema) +
-                         ". O arquivo não foi alterado; abra-o com uma versão mais nova do "
-                         "programa.");
+  // A second copy started at once on the same old file waits here for the first one's copy and
+  // upgrade, and then finds the file up to date.
+  std::optional<engine::VezDeGravar> vez;
+  try {
+    vez.emplace(caminho, std::chrono::steady_clock::now() + kEsperaPelaOutraCopia);
+  } catch (const std::exception& e) {
+    throw FalhaNaAtualizacao("Não foi possível atualizar o arquivo de dados " + citado(caminho) +
+                             ": " + e.what() + ". O arquivo não foi alterado.");
   }
+  versao = lerVersao();
+  if (versao == kVersaoDoEsquema) return versao;
 
   const std::string copia = caminhoDaCopiaAntesDaVersao(caminho, kVersaoDoEsquema);
   const std::string daVersao =

@@ -158,7 +158,9 @@ TEST_P(AtualizacaoDeArquivoAntigo, ChegaAVersaoNovaGuardandoLinhaPorLinha) {
   std::set<std::string> nomes;
   for (const auto& e : fs::directory_iterator(pasta.caminho())) {
     const std::string nome = e.path().filename();
-    if (!nome.ends_with("-wal") && !nome.ends_with("-shm")) nomes.insert(nome);  // WAL's own
+    // WAL's own, and the writers' queue
+    if (!nome.ends_with("-wal") && !nome.ends_with("-shm") && !nome.ends_with("-fila"))
+      nomes.insert(nome);
   }
   EXPECT_EQ(nomes, (std::set<std::string>{"zelmora.mdb", nomeDaCopia, "novo.mdb"}));
 

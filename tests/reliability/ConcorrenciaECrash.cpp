@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -200,6 +201,50 @@ TEST(Crash, MortoAQualquerMomentoNaoDeixaPlanoNemPagamentoNemEstornoPelaMetade) 
       "digitadas: %lld\n",
       kMortes, acumulado.clientes.size(), acumulado.planos.size(), acumulado.pagos.size(),
       acumulado.estornos.size(), digitadas);
+}
+
+// Two copies of the program started at once on one old file: one upgrades it, the other waits
+// for that (however short a write's busy timeout, here 50 ms) and starts on the upgraded file.
+TEST(Concorrencia, DuasCopiasNoArquivoVelhoUmaAtualizaAOutraEspera) {
+  if (apoio::noServidor()) GTEST_SKIP() << apoio::kSoDoOutroArmazem << "atualiza um arquivo";
+  apoio::PastaTemporaria pasta;
+  const std::string modelo = pasta.arquivo("modelo.mdb");
+  ferramentas::criarBanco(modelo);
+  apoio::executarSql(
+      modelo,
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+      "INSERT INTO tblClientes (Nome, Cidade) SELECT 'Cliente ' || i, 'Cidade' FROM n;"
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+      "INSERT INTO tblVencimentos SELECT i / 10 + 1, date('2025-01-10', '+' || (i % 10) || "
+      "' months'), 10 + i % 7, i % 3 = 0 FROM n;"
+      "DROP TABLE tblPagamentos; DROP INDEX ixVencimentosPagouVencimento;"
+      "DROP INDEX ixVencimentosEmAbertoPorCliente;"
+      "DELETE FROM sqlite_sequence WHERE name = 'tblPagamentos'; PRAGMA user_version = 0;");
+  const std::string kSoma =
+      "SELECT (SELECT count(*) || ':' || total(rowid * Valor) || ':' || total(Pagou) FROM "
+      "tblVencimentos) || ':' || (SELECT count(*) || ':' || total(length(Nome)) FROM tblClientes)";
+  const std::string soma = textoDe(modelo, kSoma);
+  const std::string banco = pasta.arquivo("zelmora.mdb");
+  const std::string nova = "versao " + std::to_string(dados::kVersaoDoEsquema);
+  ::setenv("ZELMORA_ESPERA_DO_ARQUIVO_MS", "50", 1);
+  for (int vez = 0; vez < 5 && !HasFailure(); ++vez) {
+    for (const auto& e : std::filesystem::directory_iterator(pasta.caminho()))
+      if (e.path().filename() != "modelo.mdb") std::filesystem::remove_all(e.path());
+    std::filesystem::copy_file(modelo, banco);
+    apoio::Processo primeira({TRABALHADOR, banco, "atualizar", "1"});
+    apoio::Processo segunda({TRABALHADOR, banco, "atualizar", "1"});
+    std::multiset<std::string> versoes;
+    for (apoio::Processo* copia : {&primeira, &segunda}) {
+      EXPECT_EQ(copia->esperar(), 0);
+      for (const std::string& linha : copia->linhas()) versoes.insert(linha);
+    }
+    // The version each found when its turn came: one upgraded the file, the other found it so.
+    EXPECT_EQ(versoes, (std::multiset<std::string>{"versao 0", nova}));
+    EXPECT_EQ(textoDe(banco, "PRAGMA user_version"), std::to_string(dados::kVersaoDoEsquema));
+    EXPECT_EQ(textoDe(banco, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(textoDe(banco, kSoma), soma);
+  }
+  ::unsetenv("ZELMORA_ESPERA_DO_ARQUIVO_MS");
 }
 
 // An old file (version 0, or version 1 with payments) brought up to date by a copy of the

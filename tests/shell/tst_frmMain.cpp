@@ -36,9 +36,12 @@ std::string bytesDe(const std::string& caminho) {
   return {std::istreambuf_iterator<char>(f), {}};
 }
 
+// The writers' queue ("zelmora.mdb-fila", an empty lock file) left out: the upgrade waits its
+// turn there before it tries anything.
 std::set<std::string> nomesNaPasta(const fs::path& pasta) {
   std::set<std::string> nomes;
-  for (const auto& e : fs::directory_iterator(pasta)) nomes.insert(e.path().filename());
+  for (const auto& e : fs::directory_iterator(pasta))
+    if (!e.path().filename().string().ends_with("-fila")) nomes.insert(e.path().filename());
   return nomes;
 }
 
