@@ -59,6 +59,7 @@ const Caso kProtegidos[] = {
     {"zelmora.mdb-wal", "diário do arquivo de dados"},
     {"zelmora.mdb-shm", "diário do arquivo de dados"},
     {"zelmora.mdb-journal", "diário do arquivo de dados"},
+    {"zelmora.mdb-fila", "fila de gravação"},
     {"zelmora.mdb.antes-da-versao-1", "antes de atualizá-lo"},
     {"zelmora.mdb.antes-da-restauracao", "antes da última restauração"},
     {"copias/zelmora-2026-12-22.mdb", "cópias diárias"},

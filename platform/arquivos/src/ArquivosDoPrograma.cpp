@@ -59,6 +59,10 @@ std::string peloNome(const fs::path& destino, const fs::path& dados) {
              ", onde o SQLite guarda alterações ainda não passadas para ele";
     }
   }
+  if (alvo == d + "-fila") {
+    return "é a fila de gravação do arquivo de dados " + nome +
+           ", pela qual as cópias do programa se revezam para gravar";
+  }
   if (alvo == d + std::string(kSufixoAntesDaRestauracao)) {
     return "é a cópia que o programa guardou do arquivo de dados " + nome +
            " antes da última restauração";

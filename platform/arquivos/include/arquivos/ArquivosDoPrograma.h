@@ -4,10 +4,10 @@
 #include <string_view>
 
 // The program's own files: a data file it has open, what SQLite keeps beside it ("-wal",
-// "-shm", "-journal"), the copies the program keeps of it (before an upgrade, before a restore)
-// and the folder "copias" of the daily copies. No save the user asks for (a PDF, a CSV, a
-// backup copy) ever goes over one of them: a PDF named "zelmora.mdb" would end the register,
-// and a copy over "zelmora.mdb-wal" would drop its latest payments.
+// "-shm", "-journal"), the writers' queue ("-fila"), the copies the program keeps of it (before an
+// upgrade, before a restore) and the folder "copias" of the daily copies. No save the user asks for
+// (a PDF, a CSV, a backup copy) ever goes over one of them: a PDF named "zelmora.mdb" would end the
+// register, and a copy over "zelmora.mdb-wal" would drop its latest payments.
 namespace arquivos {
 
 // The names the program gives what it keeps of a data file, beside it.
