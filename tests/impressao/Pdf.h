@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// A PDF as a reader sees it, through poppler's tools; tests skip (QSKIP) when they are missing.
+// A PDF as a reader sees it, through poppler's tools; a test requires them first with
+// ZELMORA_EXIGE_FERRAMENTA (Ferramenta.h), which fails under CI when they are missing.
 namespace apoio {
 
 bool temPoppler();

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "Ferramenta.h"
 #include "Pdf.h"
 #include "QtMain.h"
 #include "Respondedor.h"
@@ -78,7 +79,8 @@ class TesteImpressao : public QObject {
   void init() { respostas_.limpar(); }
 
   void pdfTemTituloMomentoPaginasENomesComoDigitados() {
-    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+    ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
+    ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
     auto tabela = tabelaDeTeste();
     const QString pdf = arquivo(QStringLiteral("tabela.pdf"));
     impressao::salvarPdf(pdf, tabela);
@@ -112,7 +114,8 @@ class TesteImpressao : public QObject {
   }
 
   void imprimirPassaPelaImpressoraEscolhida() {
-    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+    ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
+    ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
     const QString saida = arquivo(QStringLiteral("impressora.pdf"));
     bool perguntou = false;
     impressao::fixarDialogos({{}, [&](QWidget*, QPrinter& impressora) {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "Ferramenta.h"
 #include "Fixture.h"
 #include "Pdf.h"
 #include "QtMain.h"
@@ -221,7 +222,7 @@ class tst_frmEstorno : public QObject {
   // The receipt as a PDF: the shop, "RECIBO", the amount in figures and in words, the client,
   // the instalment and the payment's date.
   void reciboEmPdf() {
-    if (!apoio::temPoppler()) QSKIP("pdftotext (poppler-utils) não instalado");
+    ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString(pasta_->arquivo("config")));
     impressao::gravarDadosDaLoja({QStringLiteral("Loja Zelmora"), QString(),

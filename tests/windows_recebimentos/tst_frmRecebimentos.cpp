@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include "Ferramenta.h"
 #include "Fixture.h"
 #include "Pdf.h"
 #include "QtMain.h"
@@ -131,7 +132,7 @@ class tst_frmRecebimentos : public QObject {
   }
 
   void pdfComTotaisEEstornados() {
-    if (!apoio::temPoppler()) QSKIP("pdftotext (poppler-utils) não instalado");
+    ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
     const QString pdf = arquivo("recebimentos.pdf");
     impressao::fixarDialogos(
         {[&](QWidget*, const QString&, const QString&, const QString&) { return pdf; }, {}});

@@ -91,7 +91,8 @@ class TesteCarne : public QObject {
                           "3 de 4|10/02/2027|R$ 1.234,56", "4 de 4|10/03/2027|R$ 120,50"}));
     QVERIFY(janela.cmdSalvarPdf->isEnabled());
     QVERIFY(janela.lblSemParcelas->isHidden());
-    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+    ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
+    ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
 
     arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("carnê.pdf"));
     QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
@@ -153,7 +154,8 @@ class TesteCarne : public QObject {
 
   // A name longer than the coupon is cut to it; the client's code after it stays.
   void nomeMuitoLongoCortadoSemPerderOCodigo() {
-    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+    ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
+    ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
     apoio::executarSql(
         banco_, "INSERT INTO tblClientes (\"Código\", Nome) VALUES (3, '" + std::string(12, 'M') +
                     " Aparecida dos Santos Albuquerque Figueiredo Vasconcelos de Orleans e "

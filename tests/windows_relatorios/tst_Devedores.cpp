@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "Ferramenta.h"
 #include "Fixture.h"
 #include "LeitorCsv.h"
 #include "Pdf.h"
@@ -293,7 +294,8 @@ class TesteDevedores : public QObject {
   }
 
   void pdfComTituloColunasTotaisEPaginas() {
-    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+    ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
+    ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
     janelas::frmDevedores janela(*db_);
     QVERIFY(janela.calcular());
     arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("devedores.pdf"));
@@ -357,7 +359,8 @@ class TesteDevedores : public QObject {
     janelas::frmDevedores janela(*db_);
     QVERIFY(janela.calcular());
     QCOMPARE(janela.lblDevedores->text(), QStringLiteral("Devedores: 1.237"));
-    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+    ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
+    ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
     arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("longo.pdf"));
     QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
     const QStringList paginas =
