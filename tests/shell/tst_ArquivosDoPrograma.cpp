@@ -3,6 +3,7 @@
 // way. Each is refused before any "já existe" question, saying why, and the file is untouched.
 #include <QAction>
 #include <QPainter>
+#include <QPushButton>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,8 @@
 #include "impressao/Impresso.h"
 #include "impressao/Saida.h"
 #include "ui/EscolhaDeArquivo.h"
+#include "windows/frmDevedores.h"
+#include "windows/frmRecebimentos.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -184,6 +187,47 @@ class tst_ArquivosDoPrograma : public QObject {
     for (const auto& e : fs::directory_iterator(protegido.parent_path()))
       QVERIFY2(e.path().filename().string().find(".parcial-") == std::string::npos,
                e.path().c_str());
+  }
+
+  // The windows' own buttons, as a user presses them.
+  void botoesDasJanelasRecusamOArquivoDeDados_data() {
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("nome");
+    for (const char* janela : {"frmDevedores", "frmRecebimentos"})
+      for (const char* botao : {"cmdSalvarPdf", "cmdExportarCsv"})
+        for (const char* nome : {"zelmora.mdb", "zelmora.mdb-wal"})
+          QTest::addRow("%s, %s, %s", janela, botao, nome) << janela << botao << nome;
+  }
+  void botoesDasJanelasRecusamOArquivoDeDados() {
+    QFETCH(QString, janela);
+    QFETCH(QString, botao);
+    QFETCH(QString, nome);
+    apoio::executarSql(banco_,
+                       "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) "
+                       "VALUES (1, '2026-12-01', 10, '2026-12-22 09:00:00')");
+    const fs::path protegido = dados_ / nome.toStdString();
+    const std::string antes = bytesDe(protegido.string());
+    escolha_ = QString::fromStdString(protegido.string());
+    std::unique_ptr<QWidget> aberta;
+    QPushButton* b = nullptr;
+    if (janela == "frmDevedores") {
+      auto devedores = std::make_unique<janelas::frmDevedores>(*Module1::dbPrincipal);
+      QVERIFY(devedores->calcular());
+      b = botao == "cmdSalvarPdf" ? devedores->cmdSalvarPdf : devedores->cmdExportarCsv;
+      aberta = std::move(devedores);
+    } else {
+      auto recebimentos = std::make_unique<janelas::frmRecebimentos>(*Module1::dbPrincipal);
+      b = botao == "cmdSalvarPdf" ? recebimentos->cmdSalvarPdf : recebimentos->cmdExportarCsv;
+      aberta = std::move(recebimentos);
+    }
+    aberta->show();
+    QVERIFY(b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QVERIFY2(respondedor_->perguntas()[0].texto.contains("Não é possível gravar"),
+             qPrintable(respondedor_->perguntas()[0].texto));
+    QVERIFY(bytesDe(protegido.string()) == antes);
   }
 
   // "Exportar Dados (CSV)" writes fixed names into a folder: the folder of the daily copies, or
