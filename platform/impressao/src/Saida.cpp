@@ -18,6 +18,7 @@
 #include "arquivos/ArquivosDoPrograma.h"
 #include "arquivos/GravacaoSegura.h"
 #include "clock/Relogio.h"
+#include "impressao/FilaDeImpressao.h"
 #include "impressao/Impresso.h"
 #include "ui/DialogoDeArquivo.h"
 #include "ui/DialogoDeProgresso.h"
@@ -133,6 +134,19 @@ bool salvarPdf(const QString& caminho, Impresso& impresso, const AntesDaPagina& 
 
 bool imprimir(QPrinter& impressora, Impresso& impresso, const AntesDaPagina& antes) {
   impressora.setDocName(impresso.titulo());
+  // A queue that is stopped or refuses jobs takes the job silently (or drops it) through Qt:
+  // told before a page is painted, and after the sending.
+  const bool naFila =
+      impressora.outputFormat() == QPrinter::NativeFormat && !impressora.printerName().isEmpty();
+  const auto recusar = [](const QString& problema) {
+    throw std::runtime_error(
+        (problema + QStringLiteral("\nNada foi impresso. Verifique a impressora e tente de novo."))
+            .toStdString());
+  };
+  if (naFila) {
+    if (const QString problema = problemaDaFila(impressora.printerName()); !problema.isEmpty())
+      recusar(problema);
+  }
   bool parado = false;
   const auto contar = [&](int pagina, int paginas) {
     parado = antes && !antes(pagina, paginas);
@@ -141,6 +155,10 @@ bool imprimir(QPrinter& impressora, Impresso& impresso, const AntesDaPagina& ant
   };
   const bool pintou = pintar(impressora, impresso, agora(), contar);
   if (parado) return false;
+  if (naFila && pintou) {
+    if (const QString recusa = recusaDoEnvio(impressora.printerName()); !recusa.isEmpty())
+      recusar(recusa);
+  }
   if (!pintou || impressora.printerState() == QPrinter::Error) {
     const QString nome =
         impressora.printerName().isEmpty() ? impressora.outputFileName() : impressora.printerName();
