@@ -88,6 +88,31 @@ std::vector<std::string> copiasDiarias(const std::string& pasta) {
   return nomes;
 }
 
+std::vector<std::string> copiasDiariasPelaFeitura(const std::string& pasta) {
+  struct Copia {
+    std::string nome;
+    fs::file_time_type feitaEm;
+  };
+  std::vector<Copia> copias;
+  for (std::string& nome : copiasDiarias(pasta)) {
+    std::error_code ec;
+    const auto feitaEm = fs::last_write_time(fs::path(pasta) / nome, ec);
+    copias.push_back({std::move(nome), ec ? fs::file_time_type::min() : feitaEm});
+  }
+  std::stable_sort(copias.begin(), copias.end(), [](const Copia& a, const Copia& b) {
+    return a.feitaEm != b.feitaEm ? a.feitaEm > b.feitaEm : a.nome > b.nome;
+  });
+  std::vector<std::string> nomes;
+  for (Copia& c : copias) nomes.push_back(std::move(c.nome));
+  return nomes;
+}
+
+bool faltaACopiaDoDia(const engine::Database& db, std::chrono::year_month_day hoje) {
+  if (!db.hasWholeStoreCopies()) return false;
+  std::error_code ec;
+  return !fs::exists(fs::path(pastaDasCopias(db.path())) / nomeDaCopiaDoDia(hoje), ec);
+}
+
 CopiaDoDia fazerCopiaDoDia(const engine::Database& db, std::chrono::year_month_day hoje,
                            const engine::Andamento& andamento) {
   // A server's copies are its own: no folder is made beside a path it does not have.
@@ -97,18 +122,43 @@ CopiaDoDia fazerCopiaDoDia(const engine::Database& db, std::chrono::year_month_d
   }
   const std::string pasta = pastaDasCopias(db.path());
   criarPasta(pasta);
-  const fs::path destino = fs::path(pasta) / nomeDaCopiaDoDia(hoje);
+  const std::string nome = nomeDaCopiaDoDia(hoje);
+  const fs::path destino = fs::path(pasta) / nome;
   std::error_code ec;
-  const CopiaDoDia feita = fs::exists(destino, ec) ? CopiaDoDia::JaHavia : CopiaDoDia::Feita;
-  if (feita == CopiaDoDia::Feita) db.copyTo(destino.string(), andamento);
+  if (fs::exists(destino, ec)) {
+    removerCopiasInterrompidas(pasta);
+    return CopiaDoDia::JaHavia;
+  }
+  try {
+    db.copyTo(destino.string(), andamento);
+  } catch (const engine::EngineError& erro) {
+    if (erro.isDamaged()) throw ArquivoDanificado(erro.what());
+    throw;
+  }
 
-  // Only after today's copy is safe do the old ones go.
-  std::vector<std::string> copias = copiasDiarias(pasta);
-  for (std::size_t i = 0; i + kCopiasDiariasGuardadas < copias.size(); ++i) {
-    fs::remove(fs::path(pasta) / copias[i], ec);
+  // Only once a sound copy is in place do old ones go: the one just made is kept whatever its
+  // name, and the others by when they were made, so that a clock set back never has the new
+  // copy sorted out at once.
+  std::vector<std::string> outras = copiasDiariasPelaFeitura(pasta);
+  std::erase(outras, nome);
+  for (std::size_t i = kCopiasDiariasGuardadas - 1; i < outras.size(); ++i) {
+    fs::remove(fs::path(pasta) / outras[i], ec);
   }
   removerCopiasInterrompidas(pasta);
-  return feita;
+  return CopiaDoDia::Feita;
+}
+
+std::string copiaSaMaisRecente(const std::string& pasta, const engine::Andamento& andamento) {
+  for (const std::string& nome : copiasDiariasPelaFeitura(pasta)) {
+    const std::string caminho = (fs::path(pasta) / nome).string();
+    try {
+      if (engine::OpenDatabase(caminho)->quickCheck(andamento).empty()) return caminho;
+    } catch (const engine::EngineError&) {
+      // A copy that cannot even be opened is no sound copy; a stop ends the search.
+      if (andamento && !andamento(0, 1)) return {};
+    }
+  }
+  return {};
 }
 
 }  // namespace dados

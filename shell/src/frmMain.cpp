@@ -1,16 +1,19 @@
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 
+#include "AvisosDaPartida.h"
 #include "CopiaAutomatica.h"
 #include "CopiaDeSeguranca.h"
+#include "EsperaPelaCopia.h"
 #include "ExportacaoDeDados.h"
 #include "Module1.h"
 #include "PrimeiraPartida.h"
@@ -26,6 +29,7 @@
 #include "dados/Definicoes.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
+#include "ui/EstadoDoArquivo.h"
 #include "ui/Geometria.h"
 #include "ui/Guarda.h"
 #include "ui/MsgBox.h"
@@ -44,6 +48,9 @@ namespace {
 
 // Client area on the screen, in twips: left, top, width, height (below the menu bar).
 constexpr int kEsquerda = 3435, kTopo = 3585, kLargura = 6150, kAltura = 2685;
+const QString kTitulo = QStringLiteral("Zelmora Financeiro");
+// How often the clock is looked at for a new day.
+constexpr int kVigiaDoDiaMs = 60'000;
 
 QAction* entrada(QMenu* menu, const char* nome, const QString& legenda) {
   QAction* acao = menu->addAction(legenda);
@@ -67,9 +74,13 @@ std::string textoDaFalhaNaPartida(const std::exception& erro, const std::string&
 }  // namespace
 
 frmMain::frmMain(QWidget* parent)
-    : QMainWindow(parent), copiaAutomatica_(new CopiaAutomatica(this)) {
+    : QMainWindow(parent),
+      copiaAutomatica_(new CopiaAutomatica(this)),
+      vigiaDoDia_(new QTimer(this)) {
   setObjectName(QStringLiteral("frmMain"));
-  setWindowTitle(QStringLiteral("Zelmora Financeiro"));
+  setWindowTitle(kTitulo);
+  vigiaDoDia_->setObjectName(QStringLiteral("vigiaDoDia"));
+  vigiaDoDia_->setInterval(kVigiaDoDiaMs);
   setCentralWidget(new QWidget(this));
   criarMenu();
   conectarEventos();
@@ -134,8 +145,13 @@ void frmMain::conectarEventos() {
   ui::conectar(mnuRestaurarCopia, &QAction::triggered, this, [this] { mnuRestaurarCopia_Click(); });
   ui::conectar(mnuExportarDados, &QAction::triggered, this, [this] { mnuExportarDados_Click(); });
   connect(copiaAutomatica_, &CopiaAutomatica::terminada, this, [this](const QString& falha) {
-    if (!falha.isEmpty()) avisarSemCopiaAutomatica(falha);
+    if (!falha.isEmpty() && !saindo_) avisarSemCopiaAutomatica(this, falha);
   });
+  connect(copiaAutomatica_, &CopiaAutomatica::arquivoDanificado, this,
+          [this](const QString& detalhes, const QString& copiaSa) {
+            arquivoDanificado(detalhes, copiaSa);
+          });
+  connect(vigiaDoDia_, &QTimer::timeout, this, [this] { conferirODia(); });
   ui::conectar(mnuDevedores, &QAction::triggered, this, [this] { mnuDevedores_Click(); });
   ui::conectar(mnuCarne, &QAction::triggered, this, [this] { mnuCarne_Click(); });
   ui::conectar(mnuDadosDaLoja, &QAction::triggered, this, [this] { mnuDadosDaLoja_Click(); });
@@ -215,7 +231,22 @@ void frmMain::mnuRecebimentos_Click() {
   janela.ShowModal();
 }
 
-void frmMain::mnuSair_Click() { QCoreApplication::exit(0); }
+void frmMain::mnuSair_Click() {
+  antesDeSair();
+  QCoreApplication::exit(0);
+}
+
+void frmMain::closeEvent(QCloseEvent* evento) {
+  antesDeSair();
+  QMainWindow::closeEvent(evento);
+}
+
+// Leaving ends at once, unless the day's copy is being written: then the user chooses.
+void frmMain::antesDeSair() {
+  saindo_ = true;
+  vigiaDoDia_->stop();
+  esperarPelaCopiaDoDia(this, *copiaAutomatica_);
+}
 
 void frmMain::mnuExportarDados_Click() { exportarDados(this, *Module1::dbPrincipal); }
 
@@ -229,13 +260,18 @@ void frmMain::mnuRestaurarCopia_Click() {
                ui::Botoes::OK, ui::Icone::Aviso);
     return;
   }
-  // It reads the file that is about to change; today's copy is then left for the next start.
+  // It reads the file that is about to change; once the file is restored it begins again.
   copiaAutomatica_->parar();
+  vigiaDoDia_->stop();
   const Restauracao feita = restaurarCopia(this, *Module1::dbPrincipal, [this] {
     Module1::liberar();
     Form_Load();
   });
-  if (feita != Restauracao::ReinicieOPrograma) return;
+  if (feita == Restauracao::Reaberta) marcarArquivoDanificado(false);
+  if (feita != Restauracao::ReinicieOPrograma) {
+    iniciarCopiaAutomatica();
+    return;
+  }
   // No handles to work on: only leaving is left.
   Module1::liberar();
   for (QAction* acao : {mnuClientes, mnuPagamentos, mnuParcelas, mnuDevedores, mnuCarne,
@@ -248,32 +284,39 @@ void frmMain::mnuRestaurarCopia_Click() {
 bool frmMain::haOutraJanelaAberta() const {
   for (QWidget* janela : QApplication::topLevelWidgets()) {
     if (janela == this || !janela->isVisible() || qobject_cast<QMenu*>(janela)) continue;
-    if (janela->objectName() == QLatin1String("avisoDaCopiaAutomatica")) continue;
+    // The notices wait for no one; the damaged file's points to this very command.
+    if (janela->objectName() == QLatin1String("avisoDaCopiaAutomatica") ||
+        janela->objectName() == QLatin1String("avisoDeArquivoDanificado"))
+      continue;
     return true;
   }
   return false;
 }
 
 void frmMain::iniciarCopiaAutomatica() {
-  if (Module1::dbPrincipal) copiaAutomatica_->iniciar(*Module1::dbPrincipal, relogio::hoje());
+  if (!Module1::dbPrincipal) return;
+  diaDaCopia_ = relogio::hoje();
+  copiaAutomatica_->iniciar(*Module1::dbPrincipal, diaDaCopia_);
+  vigiaDoDia_->start();
 }
 
-// A box that waits for no one: the program is usable without the copy, and says so once.
-void frmMain::avisarSemCopiaAutomatica(const QString& falha) {
-  std::fprintf(stderr, "zelmora: cópia automática não feita: %s\n", falha.toUtf8().constData());
-  auto* aviso = new QMessageBox(
-      QMessageBox::Warning, ui::kTituloDoPrograma,
-      QStringLiteral("Não foi possível fazer a cópia automática de hoje do arquivo de dados:\n%1"
-                     "\n\nO programa funciona normalmente. Faça uma cópia pelo menu Ferramentas, "
-                     "Cópia de Segurança.")
-          .arg(falha),
-      QMessageBox::NoButton, this);
-  aviso->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  aviso->setObjectName(QStringLiteral("avisoDaCopiaAutomatica"));
-  aviso->setTextFormat(Qt::PlainText);
-  aviso->setWindowModality(Qt::NonModal);
-  aviso->setAttribute(Qt::WA_DeleteOnClose);
-  aviso->show();
+void frmMain::conferirODia() {
+  if (relogio::hoje() != diaDaCopia_ && !copiaAutomatica_->emAndamento()) iniciarCopiaAutomatica();
+}
+
+void frmMain::arquivoDanificado(const QString& detalhes, const QString& copiaSa) {
+  // Told once: a new day's check finding the same damage says nothing new.
+  if (saindo_ || ui::arquivoDanificado()) return;
+  marcarArquivoDanificado(true);
+  if (Module1::dbPrincipal) {
+    avisarArquivoDanificado(this, QString::fromStdString(Module1::dbPrincipal->path()), detalhes,
+                            copiaSa);
+  }
+}
+
+void frmMain::marcarArquivoDanificado(bool danificado) {
+  ui::marcarArquivoDanificado(danificado);
+  setWindowTitle(danificado ? tituloComArquivoDanificado(kTitulo) : kTitulo);
 }
 
 void frmMain::mnuDevedores_Click() {

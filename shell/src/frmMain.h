@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <chrono>
 
 class QAction;
+class QCloseEvent;
 class QMenu;
+class QTimer;
 
 namespace shell {
 
@@ -50,9 +53,13 @@ class frmMain : public QMainWindow {
   QMenu* mnuAjuda;
   QAction* mnuSobre;
 
-  // The day's copy of the data file, on a thread of its own: started once the window is up.
+  // The check of the data file and the day's copy, on a thread of its own: started once the
+  // window is up, and again whenever the day changes while the program is open.
   void iniciarCopiaAutomatica();
   CopiaAutomatica* copiaAutomatica() const { return copiaAutomatica_; }
+
+ protected:
+  void closeEvent(QCloseEvent* evento) override;
 
  private:
   void criarMenu();
@@ -73,10 +80,17 @@ class frmMain : public QMainWindow {
   void mnuCarne_Click();
   void mnuDadosDaLoja_Click();
 
-  void avisarSemCopiaAutomatica(const QString& falha);
   bool haOutraJanelaAberta() const;
+  void conferirODia();
+  void arquivoDanificado(const QString& detalhes, const QString& copiaSa);
+  void marcarArquivoDanificado(bool danificado);
+  void antesDeSair();
 
   CopiaAutomatica* copiaAutomatica_;
+  // Looks at the clock now and then: past midnight the new day gets its copy too.
+  QTimer* vigiaDoDia_;
+  std::chrono::year_month_day diaDaCopia_{};
+  bool saindo_ = false;
 };
 
 }  // namespace shell

@@ -12,6 +12,7 @@
 #include "Respondedor.h"
 #include "engine/Recordset.h"
 #include "ui/Data.h"
+#include "ui/EstadoDoArquivo.h"
 #include "windows/PainelProcura.h"
 
 namespace {
@@ -223,6 +224,22 @@ class tst_PainelProcura : public QObject {
     janela_->Data1->Refresh();
     janela_->painel->procurar(*janela_->Data1);
     QCOMPARE(respondedor_->perguntas().size(), 1);
+  }
+
+  // Once the file is known to be damaged, "not found" says the client may be in the part that
+  // cannot be read; the message's own words stay first, as they were.
+  void naoAchaNumArquivoDanificadoDizQueEleEstaDanificado() {
+    ui::marcarArquivoDanificado(true);
+    janela_->painel->txtNomeProc->setText(QStringLiteral("ninguém com este nome"));
+    janela_->painel->procurar(*janela_->Data1);
+    ui::marcarArquivoDanificado(false);
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    const QString texto = respondedor_->perguntas().front().texto;
+    QVERIFY2(texto.startsWith(
+                 QStringLiteral("Não foi encontrado nenhum cliente com os dados passados!\n\n")),
+             qPrintable(texto));
+    QVERIFY2(texto.contains(QStringLiteral("arquivo de dados está danificado")), qPrintable(texto));
+    QVERIFY2(texto.contains(QStringLiteral("Restaurar Cópia...")), qPrintable(texto));
   }
 };
 

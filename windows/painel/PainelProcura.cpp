@@ -8,6 +8,7 @@
 #include "dados/Tabelas.h"
 #include "engine/Recordset.h"
 #include "ui/Data.h"
+#include "ui/EstadoDoArquivo.h"
 #include "ui/Formato.h"
 #include "ui/Geometria.h"
 #include "ui/MsgBox.h"
@@ -102,8 +103,11 @@ void PainelProcura::procurar(ui::Data& Data1) {
   Data1.abrir();  // the register could not be opened with the window: tried again
   engine::Recordset* clientes = Data1.Recordset();
   if (clientes) clientes->FindFirst(condicao());
-  if (!clientes || clientes->NoMatch())
-    ui::MsgBox(window(), kNaoEncontrado, ui::Botoes::OK, ui::Icone::Informacao);
+  if (clientes && !clientes->NoMatch()) return;
+  // On a damaged file the client may be in the part that cannot be read.
+  const QString aviso = ui::avisoDeArquivoDanificado();
+  ui::MsgBox(window(), aviso.isEmpty() ? kNaoEncontrado : kNaoEncontrado + "\n\n" + aviso,
+             ui::Botoes::OK, ui::Icone::Informacao);
 }
 
 }  // namespace janelas

@@ -207,7 +207,8 @@ int avisarNaVerificacao(void* contexto) {
 }  // namespace
 
 std::string problemasDeIntegridade(sqlite3* db, const std::string& arquivo,
-                                   const Andamento& andamento, std::int64_t total) {
+                                   const Andamento& andamento, std::int64_t total,
+                                   Verificacao verificacao) {
   AvisoNaVerificacao aviso{&andamento, total, {}};  // the first call tells at once
   if (andamento) sqlite3_progress_handler(db, 10000, &avisarNaVerificacao, &aviso);
   struct TiraOAviso {
@@ -215,7 +216,9 @@ std::string problemasDeIntegridade(sqlite3* db, const std::string& arquivo,
     ~TiraOAviso() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
   } tira{db};
   sqlite3_stmt* c = nullptr;
-  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(20)", -1, &c, nullptr);
+  const char* pragma =
+      verificacao == Verificacao::Rapida ? "PRAGMA quick_check(20)" : "PRAGMA integrity_check(20)";
+  int rc = sqlite3_prepare_v2(db, pragma, -1, &c, nullptr);
   std::string achados;
   while (rc == SQLITE_OK || rc == SQLITE_ROW) {
     rc = sqlite3_step(c);

@@ -20,10 +20,13 @@ void copiarArquivo(const std::string& origem, const std::string& destino,
 void restaurarArquivo(const std::string& dados, const std::string& copia,
                       const Andamento& andamento);
 
-// PRAGMA integrity_check: empty when "ok", else its first findings. On a large file it takes
-// seconds: `andamento`, when given, is told (`total` of `total` done) every few tens of
-// milliseconds, so a window keeps repainting, and may stop it.
+// PRAGMA integrity_check (or quick_check, which leaves out matching each index to its table):
+// empty when "ok", else its first findings. On a large file it takes seconds: `andamento`, when
+// given, is told (`total` of `total` done) every few tens of milliseconds, so a window keeps
+// repainting, and may stop it.
+enum class Verificacao { Completa, Rapida };
 std::string problemasDeIntegridade(sqlite3* db, const std::string& arquivo,
-                                   const Andamento& andamento = {}, std::int64_t total = 1);
+                                   const Andamento& andamento = {}, std::int64_t total = 1,
+                                   Verificacao verificacao = Verificacao::Completa);
 
 }  // namespace engine::detalhe

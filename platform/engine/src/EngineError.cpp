@@ -11,4 +11,6 @@ bool EngineError::isBusy() const {
   return primario == SQLITE_BUSY || primario == SQLITE_LOCKED;
 }
 
+bool EngineError::isDamaged() const { return code_ >= 0 && (code_ & 0xff) == SQLITE_CORRUPT; }
+
 }  // namespace engine

@@ -129,6 +129,11 @@ std::string SqliteDatabase::checkIntegrity(const Andamento& andamento) const {
   return problemasDeIntegridade(conexao_->db(), conexao_->caminho(), andamento);
 }
 
+std::string SqliteDatabase::quickCheck(const Andamento& andamento) const {
+  const Conexao propria(conexao_->caminho());
+  return problemasDeIntegridade(propria.db(), propria.caminho(), andamento, 1, Verificacao::Rapida);
+}
+
 void SqliteDatabase::copyTo(const std::string& destino, const Andamento& andamento) const {
   copiarArquivo(conexao_->caminho(), destino, andamento);
 }

@@ -53,6 +53,12 @@ class Database {
   // Empty when the store reads as sound; otherwise what is wrong with it. Reading a large store
   // takes seconds: `andamento` is told (the whole done) now and then, and may stop it.
   virtual std::string checkIntegrity(const Andamento& andamento = {}) const;
+  // The quick check of every page and every tree of the store (not whether each index matches
+  // its table: checkIntegrity does that). Empty when sound, else what is wrong, in the store's
+  // own words. On a connection of its own that only reads: it may run on another thread, and
+  // it blocks neither this connection nor another program's writes. `andamento` as above; a
+  // stop ends it at once.
+  virtual std::string quickCheck(const Andamento& andamento = {}) const;
   // A consistent copy of everything committed, written to `destino` (replaced if it exists;
   // owner-only access) and checked before this returns. Until then `destino` is as it was. It
   // uses connections of its own, so it may run on another thread while this one is in use.

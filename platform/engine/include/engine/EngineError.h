@@ -37,6 +37,8 @@ class EngineError : public std::runtime_error {
   const std::string& detalhes() const { return detalhes_; }
   // True for "the file is locked by someone else" conditions, after the busy timeout ran out.
   bool isBusy() const;
+  // True when the store's own contents cannot be read back as written (a damaged file).
+  bool isDamaged() const;
 
  private:
   int code_;
