@@ -148,14 +148,15 @@ CopiaDoDia fazerCopiaDoDia(const engine::Database& db, std::chrono::year_month_d
   return CopiaDoDia::Feita;
 }
 
-std::string copiaSaMaisRecente(const std::string& pasta, const engine::Andamento& andamento) {
+std::string copiaSaMaisRecente(const std::string& pasta, const engine::Andamento& andamento,
+                               std::stop_token parada) {
   for (const std::string& nome : copiasDiariasPelaFeitura(pasta)) {
     const std::string caminho = (fs::path(pasta) / nome).string();
     try {
-      if (engine::OpenDatabase(caminho)->quickCheck(andamento).empty()) return caminho;
+      if (engine::OpenDatabase(caminho)->quickCheck(andamento, parada).empty()) return caminho;
     } catch (const engine::EngineError&) {
       // A copy that cannot even be opened is no sound copy; a stop ends the search.
-      if (andamento && !andamento(0, 1)) return {};
+      if (parada.stop_requested() || (andamento && !andamento(0, 1))) return {};
     }
   }
   return {};

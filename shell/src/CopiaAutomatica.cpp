@@ -31,7 +31,7 @@ void CopiaAutomatica::iniciar(const engine::Database& db, std::chrono::year_mont
     QString falha;
     try {
       try {
-        const std::string achados = db.quickCheck(andamento);
+        const std::string achados = db.quickCheck(andamento, parada);
         if (!achados.empty()) danos = achados;
       } catch (const engine::EngineError& erro) {
         // A store without a file of its own is checked by its server.
@@ -61,7 +61,7 @@ void CopiaAutomatica::iniciar(const engine::Database& db, std::chrono::year_mont
     if (danos && !parada.stop_requested()) {
       fase_ = Fase::ProcurandoCopiaSa;
       copiaSa = QString::fromStdString(
-          dados::copiaSaMaisRecente(dados::pastaDasCopias(db.path()), andamento));
+          dados::copiaSaMaisRecente(dados::pastaDasCopias(db.path()), andamento, parada));
     }
     fase_ = Fase::Parada;
     if (parada.stop_requested()) return;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,8 @@ CopiaDoDia fazerCopiaDoDia(const engine::Database& db, std::chrono::year_month_d
 
 // The full path of the most recently made daily copy in `pasta` that reads as sound (the
 // engine's quick check, each on a connection of its own); empty when there is none.
-// `andamento` may stop the search, which then gives empty.
-std::string copiaSaMaisRecente(const std::string& pasta, const engine::Andamento& andamento = {});
+// `andamento` or `parada` may stop the search, which then gives empty.
+std::string copiaSaMaisRecente(const std::string& pasta, const engine::Andamento& andamento = {},
+                               std::stop_token parada = {});
 
 }  // namespace dados

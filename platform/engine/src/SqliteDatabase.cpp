@@ -1,5 +1,7 @@
 #include "SqliteDatabase.h"
 
+#include <stop_token>
+
 #include "CopiaSqlite.h"
 #include "Esquema.h"
 #include "Fonte.h"
@@ -129,8 +131,11 @@ std::string SqliteDatabase::checkIntegrity(const Andamento& andamento) const {
   return problemasDeIntegridade(conexao_->db(), conexao_->caminho(), andamento);
 }
 
-std::string SqliteDatabase::quickCheck(const Andamento& andamento) const {
+std::string SqliteDatabase::quickCheck(const Andamento& andamento, std::stop_token parada) const {
   const Conexao propria(conexao_->caminho());
+  // SQLite walks each tree in one step of its program, where the progress handler is not
+  // called; an interrupt is seen at every page.
+  const std::stop_callback interrompe(parada, [db = propria.db()] { sqlite3_interrupt(db); });
   return problemasDeIntegridade(propria.db(), propria.caminho(), andamento, 1, Verificacao::Rapida);
 }
 

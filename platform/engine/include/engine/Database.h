@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,9 +57,10 @@ class Database {
   // The quick check of every page and every tree of the store (not whether each index matches
   // its table: checkIntegrity does that). Empty when sound, else what is wrong, in the store's
   // own words. On a connection of its own that only reads: it may run on another thread, and
-  // it blocks neither this connection nor another program's writes. `andamento` as above; a
-  // stop ends it at once.
-  virtual std::string quickCheck(const Andamento& andamento = {}) const;
+  // it blocks neither this connection nor another program's writes. `andamento` as above; it
+  // and `parada` (asked from any thread) end it at once.
+  virtual std::string quickCheck(const Andamento& andamento = {},
+                                 std::stop_token parada = {}) const;
   // A consistent copy of everything committed, written to `destino` (replaced if it exists;
   // owner-only access) and checked before this returns. Until then `destino` is as it was. It
   // uses connections of its own, so it may run on another thread while this one is in use.
