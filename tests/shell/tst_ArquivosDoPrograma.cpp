@@ -260,7 +260,7 @@ class tst_ArquivosDoPrograma : public QObject {
     respondedor_->responder(ui::Resposta::Yes);
     UmaPagina pagina;
     QVERIFY(impressao::salvarPdfComDialogo(nullptr, pagina, QStringLiteral("x.pdf")));
-    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QCOMPARE(respondedor_->perguntas().size(), 2);  // then where the PDF went
     QVERIFY(respondedor_->perguntas()[0].texto.contains("já existe"));
     QVERIFY(bytesDe(outra.string()).starts_with("%PDF"));
   }

@@ -234,7 +234,11 @@ class tst_frmEstorno : public QObject {
     auto& janela = abrir();
     janela.lstPagamentos->selectRow(1);
     janela.mnuSalvarRecibo->trigger();
-    QVERIFY2(respostas_->perguntas().isEmpty(), qPrintable(respostas_->perguntas().value(0).texto));
+    // Only the message saying where the PDF went.
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    QCOMPARE(respostas_->perguntas().front().icone, ui::Icone::Informacao);
+    QCOMPARE(respostas_->perguntas().front().texto,
+             QStringLiteral("O PDF foi gravado em \"%1\".").arg(pdf));
     QCOMPARE(apoio::paginasDoPdf(pdf), 1);
     const QString texto = apoio::textoDoPdf(pdf).simplified();
     for (const QString& parte :

@@ -138,7 +138,11 @@ class tst_frmRecebimentos : public QObject {
         {[&](QWidget*, const QString&, const QString&, const QString&) { return pdf; }, {}});
     auto& janela = abrir();
     QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
-    QVERIFY2(respostas_->perguntas().isEmpty(), qPrintable(respostas_->perguntas().value(0).texto));
+    // Only the message saying where the PDF went.
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    QCOMPARE(respostas_->perguntas().front().icone, ui::Icone::Informacao);
+    QCOMPARE(respostas_->perguntas().front().texto,
+             QStringLiteral("O PDF foi gravado em \"%1\".").arg(pdf));
     const QString texto = apoio::textoDoPdf(pdf).simplified();
     for (const QString& parte :
          {QStringLiteral("Recebimentos de 12/03/2025"), QStringLiteral("Ana D'Ávila"),

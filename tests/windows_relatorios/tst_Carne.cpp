@@ -96,7 +96,11 @@ class TesteCarne : public QObject {
 
     arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("carnê.pdf"));
     QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
-    QVERIFY2(respostas_->perguntas().isEmpty(), qPrintable(respostas_->perguntas().value(0).texto));
+    // Only the message saying where the PDF went.
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    QCOMPARE(respostas_->perguntas().front().icone, ui::Icone::Informacao);
+    QCOMPARE(respostas_->perguntas().front().texto,
+             QStringLiteral("O PDF foi gravado em \"%1\".").arg(arquivoEscolhido_));
     const QStringList paginas =
         apoio::textoDoPdf(arquivoEscolhido_).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QCOMPARE(paginas.size(), 2);  // three coupons a page

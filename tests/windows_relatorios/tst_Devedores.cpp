@@ -300,7 +300,11 @@ class TesteDevedores : public QObject {
     QVERIFY(janela.calcular());
     arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("devedores.pdf"));
     QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
-    QVERIFY2(respostas_->perguntas().isEmpty(), qPrintable(respostas_->perguntas().value(0).texto));
+    // Only the message saying where the PDF went.
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    QCOMPARE(respostas_->perguntas().front().icone, ui::Icone::Informacao);
+    QCOMPARE(respostas_->perguntas().front().texto,
+             QStringLiteral("O PDF foi gravado em \"%1\".").arg(arquivoEscolhido_));
     const QString texto = apoio::textoDoPdf(arquivoEscolhido_);
     for (const QString& esperado :
          {QStringLiteral("Relatório de Devedores"),
@@ -323,6 +327,11 @@ class TesteDevedores : public QObject {
     const std::string caminho = pasta_->arquivo("devedores.csv");
     arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("devedores"));  // ".csv" added
     QTest::mouseClick(janela.cmdExportarCsv, Qt::LeftButton);
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    QCOMPARE(respostas_->perguntas().front().icone, ui::Icone::Informacao);
+    QCOMPARE(respostas_->perguntas().front().texto,
+             QStringLiteral("Os devedores foram exportados para \"%1\".")
+                 .arg(QString::fromStdString(caminho)));
     const std::string bytes = apoio::conteudoDe(caminho);
     QVERIFY(bytes.rfind("\xEF\xBB\xBF", 0) == 0);
     const apoio::LinhasCsv linhas = apoio::lerCsv(bytes.substr(3));
@@ -342,7 +351,7 @@ class TesteDevedores : public QObject {
     QVERIFY(janela.calcular());
     respostas_->responder(ui::Resposta::No);
     QTest::mouseClick(janela.cmdExportarCsv, Qt::LeftButton);
-    QCOMPARE(respostas_->perguntas().size(), 1);
+    QCOMPARE(respostas_->perguntas().size(), 2);
     QCOMPARE(apoio::conteudoDe(caminho), bytes);
   }
 

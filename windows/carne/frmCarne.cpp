@@ -74,6 +74,7 @@ std::vector<ParcelaDoCarne> parcelasDe(const ui::Data& parcelas) {
 
 frmCarne::frmCarne(QWidget* parent) : ui::Form(parent) {
   setObjectName(QStringLiteral("frmCarne"));
+  fecharComEsc();
   setWindowTitle(QStringLiteral("Carnê de Pagamento"));
   criarControles();
   conectarEventos();

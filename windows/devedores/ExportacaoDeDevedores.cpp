@@ -41,7 +41,12 @@ void exportarCsv(const QString& caminho, const ModeloDeDevedores& modelo) {
   for (int l = 0; l < modelo.rowCount(); ++l) {
     const dados::Devedor& d = modelo.devedor(l);
     csv.inteiro(d.codigo).texto(d.nome).texto(d.telefone).texto(d.cidade);
-    csv.inteiro(d.parcelasVencidas).moeda(d.valorVencido);
+    csv.inteiro(d.parcelasVencidas);
+    // No amount to sum (none of them holds one): empty rather than claim R$ 0,00.
+    if (d.parcelasSemValor < d.parcelasVencidas)
+      csv.moeda(d.valorVencido);
+    else
+      csv.texto("");
     // No day to count from: the cell is left empty rather than claim 0 days.
     if (d.parcelasSemData < d.parcelasVencidas)
       csv.inteiro(d.diasDeAtraso);

@@ -1,5 +1,6 @@
 #include "windows/frmDevedores.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +22,7 @@
 #include "ui/Data.h"
 #include "ui/Formato.h"
 #include "ui/Guarda.h"
+#include "ui/MsgBox.h"
 #include "windows/frmPagamentos.h"
 
 namespace janelas {
@@ -66,6 +68,7 @@ void frmDevedores::fixarEsperaDoProgresso(std::chrono::milliseconds espera) {
 frmDevedores::frmDevedores(engine::Database& banco, QWidget* parent)
     : ui::Form(parent), banco_(banco), totais_(std::make_unique<Totais>()) {
   setObjectName(QStringLiteral("frmDevedores"));
+  fecharComEsc();
   setWindowTitle(QStringLiteral("Relatório de Devedores"));
   criarControles();
   resize(960, 600);
@@ -88,16 +91,46 @@ void frmDevedores::criarControles() {
   // Fixed row heights and column widths: nothing is measured over the whole list.
   grdDevedores->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grdDevedores->verticalHeader()->setDefaultSectionSize(grdDevedores->fontMetrics().height() + 6);
-  const int larguras[] = {60, 220, 105, 125, 105, 105, 90, 100};
-  for (int c = 0; c < ModeloDeDevedores::kColunas; ++c)
-    grdDevedores->setColumnWidth(c, larguras[c]);
-  grdDevedores->horizontalHeader()->setStretchLastSection(true);
   grdDevedores->setSortingEnabled(true);
+  // Tab goes on to the next control; the arrows move in the list.
+  grdDevedores->setTabKeyNavigation(false);
+  // A heading is never clipped by the sort indicator beside it.
+  const int larguras[] = {60, 220, 105, 125, 105, 105, 90, 100};
+  QHeaderView* cabecalho = grdDevedores->horizontalHeader();
+  for (int c = 0; c < ModeloDeDevedores::kColunas; ++c)
+    grdDevedores->setColumnWidth(c, std::max(larguras[c], cabecalho->sectionSizeHint(c)));
+  cabecalho->setStretchLastSection(true);
   grdDevedores->installEventFilter(this);
   connect(grdDevedores, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
     ui::executar(this, [this, i] { abrirPagamentosDaLinha(i.row()); });
   });
+  cboOrdem = new QComboBox(this);
+  cboOrdem->setObjectName(QStringLiteral("cboOrdem"));
+  for (int c = 0; c < ModeloDeDevedores::kColunas; ++c) {
+    const bool numerica = ModeloDeDevedores::numerica(c);
+    const QString titulo = ModeloDeDevedores::titulo(c);
+    // The way a first header click sorts comes first.
+    cboOrdem->addItem(
+        titulo + (numerica ? QStringLiteral(", maior primeiro") : QStringLiteral(", de A a Z")),
+        QVariant::fromValue(QPoint(c, numerica ? Qt::DescendingOrder : Qt::AscendingOrder)));
+    cboOrdem->addItem(
+        titulo + (numerica ? QStringLiteral(", menor primeiro") : QStringLiteral(", de Z a A")),
+        QVariant::fromValue(QPoint(c, numerica ? Qt::AscendingOrder : Qt::DescendingOrder)));
+  }
+  auto* rotuloDaOrdem = new QLabel(QStringLiteral("&Ordenar por:"), this);
+  rotuloDaOrdem->setBuddy(cboOrdem);
+  auto* ordem = new QHBoxLayout;
+  ordem->addWidget(rotuloDaOrdem);
+  ordem->addWidget(cboOrdem);
+  ordem->addStretch(1);
+  layout->addLayout(ordem);
   layout->addWidget(grdDevedores, 1);
+  setTabOrder(cboOrdem, grdDevedores);
+  connect(cboOrdem, &QComboBox::activated, this, [this](int i) {
+    const QPoint escolhida = cboOrdem->itemData(i).toPoint();
+    grdDevedores->sortByColumn(escolhida.x(), Qt::SortOrder(escolhida.y()));
+  });
+  connect(cabecalho, &QHeaderView::sortIndicatorChanged, this, [this] { mostrarOrdem(); });
 
   auto* resumo = new QGridLayout;
   lblDevedores = new QLabel(this);
@@ -197,6 +230,13 @@ bool frmDevedores::eventFilter(QObject* objeto, QEvent* evento) {
   return ui::Form::eventFilter(objeto, evento);
 }
 
+void frmDevedores::mostrarOrdem() {
+  const QHeaderView* cabecalho = grdDevedores->horizontalHeader();
+  const QPoint atual(cabecalho->sortIndicatorSection(), int(cabecalho->sortIndicatorOrder()));
+  for (int i = 0; i < cboOrdem->count(); ++i)
+    if (cboOrdem->itemData(i).toPoint() == atual) cboOrdem->setCurrentIndex(i);
+}
+
 void frmDevedores::abrirPagamentosDaLinha(int linha) {
   if (linha < 0 || linha >= modelo->rowCount()) return;
   const std::int64_t codigo = modelo->devedor(linha).codigo;
@@ -224,6 +264,8 @@ void frmDevedores::cmdExportarCsv_Click() {
       QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
   if (caminho.isEmpty()) return;
   exportarCsv(caminho, *modelo);
+  ui::MsgBox(this, QStringLiteral("Os devedores foram exportados para \"%1\".").arg(caminho),
+             ui::Botoes::OK, ui::Icone::Informacao, windowTitle());
 }
 
 }  // namespace janelas

@@ -41,6 +41,7 @@ QTableWidgetItem* celula(const QString& texto, Qt::Alignment alinhamento = Qt::A
 
 frmEstorno::frmEstorno(QWidget* parent) : ui::Form(parent) {
   setObjectName(QStringLiteral("frmEstorno"));
+  fecharComEsc();
   setWindowTitle(kTitulo);
   criarControles();
   conectarEventos();
@@ -76,6 +77,8 @@ void frmEstorno::criarControles() {
                                             QStringLiteral("Motivo")});
   lstPagamentos->setSelectionBehavior(QAbstractItemView::SelectRows);
   lstPagamentos->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab goes on to the next control; the arrows move in the list.
+  lstPagamentos->setTabKeyNavigation(false);
   lstPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstPagamentos->verticalHeader()->hide();
   // Columns as wide as their texts and the reason the room left, also once the list is

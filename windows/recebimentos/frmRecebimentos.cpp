@@ -54,6 +54,7 @@ QString diaIso(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd"))
 frmRecebimentos::frmRecebimentos(engine::Database& banco, QWidget* parent)
     : ui::Form(parent), banco_(banco) {
   setObjectName(QStringLiteral("frmRecebimentos"));
+  fecharComEsc();
   setWindowTitle(kTitulo);
   criarControles();
   resize(720, 520);

@@ -214,13 +214,19 @@ bool salvarPdfComDialogo(QWidget* janela, Impresso& impresso, const QString& nom
       escolherArquivoParaSalvar(janela, QStringLiteral("Salvar PDF"), nomeSugerido,
                                 QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
   if (caminho.isEmpty()) return false;
+  bool gravado = false;
   try {
     ProgressoDasPaginas progresso(janela);
-    return salvarPdf(caminho, impresso, progresso.funcao());
+    gravado = salvarPdf(caminho, impresso, progresso.funcao());
   } catch (const std::exception& erro) {
     mostrarFalha(janela, erro);
     return false;
   }
+  // Told after the progress dialog is gone, as the CSV exports tell theirs.
+  if (gravado)
+    ui::MsgBox(janela, QStringLiteral("O PDF foi gravado em \"%1\".").arg(caminho), ui::Botoes::OK,
+               ui::Icone::Informacao, janela ? janela->windowTitle() : impresso.titulo());
+  return gravado;
 }
 
 }  // namespace impressao

@@ -70,9 +70,12 @@ void Form::closeEvent(QCloseEvent* event) {
 
 void Form::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
+    case Qt::Key_Escape:
+      event->accept();
+      if (fecharComEsc_) close();
+      return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
       event->accept();
       return;
     default:

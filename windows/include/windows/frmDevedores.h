@@ -6,6 +6,7 @@
 
 #include "ui/Form.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -43,6 +44,9 @@ class frmDevedores : public ui::Form {
   // make it 0.
   static void fixarEsperaDoProgresso(std::chrono::milliseconds espera);
 
+  // Every column, each way ("Valor vencido, maior primeiro", "Nome, de A a Z", ...): the list
+  // sorted from the keyboard as a header click sorts it.
+  QComboBox* cboOrdem;
   QTableView* grdDevedores;
   ModeloDeDevedores* modelo;
   QLabel* lblDevedores;
@@ -62,6 +66,7 @@ class frmDevedores : public ui::Form {
  private:
   void criarControles();
   void abrirPagamentosDaLinha(int linha);
+  void mostrarOrdem();
   void cmdImprimir_Click();
   void cmdSalvarPdf_Click();
   void cmdExportarCsv_Click();

@@ -33,8 +33,8 @@ QString escolherArquivoParaSalvar(QWidget* janela, const QString& titulo,
 // cancelled; an error is shown in a message box. Both these take a long printout page by page
 // under a dialog with "Cancelar" that shows after half a second.
 bool imprimirComDialogo(QWidget* janela, Impresso& impresso);
-// "Salvar PDF...": the file dialog, the question, the PDF. False when nothing was written; an
-// error is shown in a message box.
+// "Salvar PDF...": the file dialog, the question, the PDF, then a message saying where it went.
+// False when nothing was written; an error is shown in a message box.
 bool salvarPdfComDialogo(QWidget* janela, Impresso& impresso, const QString& nomeSugerido);
 
 // What tests put in place of the dialogs. The file dialog returns the chosen path ("" for

@@ -26,9 +26,12 @@ class Form : public QDialog {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;  // Enter and Escape press nothing
+  // Escape closes this window, as it would any dialog (closing as the title bar's button does).
+  void fecharComEsc() { fecharComEsc_ = true; }
 
  private:
   bool carregado_ = false;
+  bool fecharComEsc_ = false;
 };
 
 }  // namespace ui
