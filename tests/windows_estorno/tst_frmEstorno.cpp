@@ -274,7 +274,7 @@ class tst_frmEstorno : public QObject {
     QFETCH(QString, vencimento);
     QFETCH(QString, valor);
     QFETCH(QString, esperado);
-    if (!apoio::temPoppler()) QSKIP("pdftotext (poppler-utils) não instalado");
+    ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString(pasta_->arquivo("config")));
     impressao::gravarDadosDaLoja({QStringLiteral("Loja Zelmora"), {}, {}, {}, {}, {}});

@@ -145,7 +145,8 @@ class TesteCarne : public QObject {
              (QStringList{"1 de 5|05/01/2026|não informado", "2 de 5|15/02/2026|R$ 10,00",
                           "3 de 5|20/04/2026|R$ 1.234,56", "4 de 5|sem data|não informado",
                           "5 de 5|sem data|R$ 7,00"}));
-    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+    ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
+    ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
     arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("de fora.pdf"));
     QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
     const QString texto = apoio::textoDoPdf(arquivoEscolhido_);

@@ -191,7 +191,8 @@ class TesteDevedores : public QObject {
   // The widest amounts the program accepts (a plan of one instalment of R$ 900 billion, three
   // of them overdue), a long code and an international phone: never cut on paper.
   void pdfNuncaCortaNumerosNemTelefones() {
-    if (!apoio::temPoppler()) QSKIP("pdftotext/pdftoppm (poppler-utils) não instalados");
+    ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
+    ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
     apoio::executarSql(
         banco_,
         "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) VALUES (1234567, "
