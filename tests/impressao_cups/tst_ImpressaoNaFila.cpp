@@ -100,7 +100,11 @@ class tst_ImpressaoNaFila : public QObject {
                        const QString& nome) {
     arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("salvo.pdf"));
     salvar();
-    QVERIFY2(respostas_->perguntas().isEmpty(), qPrintable(respostas_->perguntas().value(0).texto));
+    // Only the message saying where the PDF went.
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    QVERIFY2(respostas_->perguntas().front().texto.startsWith(QStringLiteral("O PDF foi gravado")),
+             qPrintable(respostas_->perguntas().front().texto));
+    respostas_->limpar();
     const QStringList salvo = palavras(arquivoEscolhido_);
     QVERIFY(!salvo.isEmpty());
     const QString impresso = imprimirNaFila(imprimir);
