@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -71,6 +72,22 @@ class TesteFrmPix : public QObject {
     QDir().mkpath(QStringLiteral(ZELMORA_SAIDA_DE_TESTES));
     tela.save(QStringLiteral(ZELMORA_SAIDA_DE_TESTES "/frmPix.png"));
     QCOMPARE(apoio::lerQrs(tela), QStringList{esperado()});
+  }
+
+  // Opened over a window at the top of the screen, it is centred on the screen instead, its
+  // top (where the title bar goes) never above the screen's.
+  void centradaNaTelaNuncaAcimaDoTopo() {
+    QWidget pai;
+    pai.setGeometry(0, 0, 200, 80);
+    pai.show();
+    janelas::frmPix janela(kCobranca, &pai);
+    janela.show();
+    const QRect area = pai.screen()->availableGeometry();
+    // Within the frame's few pixels, which the window does not know before it is shown.
+    QVERIFY(qAbs(janela.frameGeometry().center().x() - area.center().x()) <= 4);
+    QVERIFY(janela.frameGeometry().top() >= area.top());
+    if (janela.frameGeometry().height() < area.height())
+      QVERIFY(qAbs(janela.frameGeometry().center().y() - area.center().y()) <= 4);
   }
 
   void copiarPoeOCodigoNaAreaDeTransferencia() {

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -104,6 +105,17 @@ frmPix::frmPix(const CobrancaPorPix& cobranca, QWidget* parent) : QDialog(parent
     cmdCopiar->setText(QStringLiteral("&Copiar código (copiado)"));
   });
   connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+
+  // Centred on the screen rather than over the window that opened it, and never above its top:
+  // the code is taller than most windows, and centred over one near the top of the screen its
+  // title bar would be off the screen, where it cannot be dragged.
+  adjustSize();
+  if (const QScreen* tela = parent ? parent->screen() : screen()) {
+    const QRect area = tela->availableGeometry();
+    QPoint canto = area.center() - rect().center();
+    canto.setY(std::max(canto.y(), area.top()));
+    move(canto);
+  }
 }
 
 bool abrirPagamentoPorPix(QWidget* pai, const CobrancaPorPix& cobranca) {
