@@ -18,9 +18,14 @@ constexpr std::int64_t kLinhasPorAviso = 2000;
 // The instalments' field names are for the program; a spreadsheet's reader gets words.
 std::string_view cabecalho(std::string_view campo) {
   namespace venc = tblVencimentos;
+  namespace pag = tblPagamentos;
   if (campo == venc::CodCliente) return "Código do Cliente";
   if (campo == venc::dtVencimento) return "Vencimento";
   if (campo == venc::Pagou) return "Pago";
+  if (campo == pag::PagoEm) return "Pago em";
+  if (campo == pag::EstornadoEm) return "Estornado em";
+  if (campo == pag::MotivoDoEstorno) return "Motivo do Estorno";
+  if (campo == pag::Forma) return "Forma de Pagamento";
   return campo;
 }
 
@@ -36,7 +41,8 @@ std::string comData(const std::string& pasta, const char* tabela, std::chrono::y
 
 ArquivosDaExportacao arquivosDaExportacao(const std::string& pasta,
                                           std::chrono::year_month_day dia) {
-  return {comData(pasta, "clientes", dia), comData(pasta, "parcelas", dia)};
+  return {comData(pasta, "clientes", dia), comData(pasta, "parcelas", dia),
+          comData(pasta, "pagamentos", dia)};
 }
 
 std::int64_t exportarTabela(engine::Database& db, std::string_view tabela,

@@ -196,6 +196,26 @@ std::vector<Pagamento> estornosEntre(engine::Database& banco, year_month_day de,
   return registrosEntre(banco, pag::EstornadoEm, de, ate);
 }
 
+std::vector<TotalDaForma> totaisPorForma(const std::vector<Pagamento>& pagamentos) {
+  std::vector<TotalDaForma> totais;
+  for (const char* forma : kFormasDePagamento) totais.push_back({forma, 0, {}, {}, {}});
+  totais.push_back({});
+  const auto mais = [](engine::Moeda a, engine::Moeda b) {
+    return engine::Moeda::deDezMilesimos(a.dezMilesimos() + b.dezMilesimos());
+  };
+  for (const Pagamento& p : pagamentos) {
+    auto it = std::find_if(totais.begin(), totais.end() - 1,
+                           [&](const TotalDaForma& t) { return t.forma == p.forma; });
+    TotalDaForma& t = *it;  // an unknown form counts with those without one
+    ++t.pagamentos;
+    t.valor = mais(t.valor, p.valor.toMoeda().value_or(engine::Moeda{}));
+    t.multa = mais(t.multa, p.multa);
+    t.juros = mais(t.juros, p.juros);
+  }
+  std::erase_if(totais, [](const TotalDaForma& t) { return t.pagamentos == 0; });
+  return totais;
+}
+
 ResultadoDoEstorno estornarPagamento(engine::Database& banco, const Pagamento& lido,
                                      const std::string& motivo, relogio::Instante quando) {
   Transacao transacao(banco);

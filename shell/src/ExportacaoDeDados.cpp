@@ -34,64 +34,75 @@ void exportarDados(QWidget* pai, engine::Database& db) {
   if (pasta.isEmpty()) return;
   const dados::ArquivosDaExportacao destinos =
       dados::arquivosDaExportacao(pasta.toStdString(), relogio::hoje());
-  const QString clientes = QString::fromStdString(destinos.clientes);
-  const QString parcelas = QString::fromStdString(destinos.parcelas);
+  struct Parte {
+    std::string destino;
+    std::string_view tabela;
+    QString andamento, oQue, comArtigo;  // "Exportando os clientes...", "clientes", "os clientes"
+  };
+  const Parte partes[] = {
+      {destinos.clientes, dados::tblClientes::tabela, QStringLiteral("Exportando os clientes..."),
+       QStringLiteral("clientes"), QStringLiteral("os clientes")},
+      {destinos.parcelas, dados::tblVencimentos::tabela,
+       QStringLiteral("Exportando as parcelas..."), QStringLiteral("parcelas"),
+       QStringLiteral("as parcelas")},
+      {destinos.pagamentos, dados::tblPagamentos::tabela,
+       QStringLiteral("Exportando os pagamentos..."), QStringLiteral("pagamentos"),
+       QStringLiteral("os pagamentos")},
+  };
 
   // Before any question: a name there may be a link to one of the program's own files.
-  for (const std::string& destino : {destinos.clientes, destinos.parcelas}) {
-    const std::string motivo = arquivos::motivoParaNaoGravar(destino);
+  for (const Parte& parte : partes) {
+    const std::string motivo = arquivos::motivoParaNaoGravar(parte.destino);
     if (!motivo.empty()) {
-      ui::MsgBox(pai,
-                 QStringLiteral("Os dados não foram exportados:\n%1")
-                     .arg(QString::fromStdString(arquivos::recusaDeGravacao(destino, motivo))),
-                 ui::Botoes::OK, ui::Icone::Erro, kTitulo);
+      ui::MsgBox(
+          pai,
+          QStringLiteral("Os dados não foram exportados:\n%1")
+              .arg(QString::fromStdString(arquivos::recusaDeGravacao(parte.destino, motivo))),
+          ui::Botoes::OK, ui::Icone::Erro, kTitulo);
       return;
     }
   }
 
-  const bool haClientes = QFileInfo::exists(clientes), haParcelas = QFileInfo::exists(parcelas);
-  if (haClientes || haParcelas) {
+  QStringList existentes;
+  for (const Parte& parte : partes) {
+    const QString destino = QString::fromStdString(parte.destino);
+    if (QFileInfo::exists(destino)) existentes << QStringLiteral("\"%1\"").arg(destino);
+  }
+  if (!existentes.isEmpty()) {
+    const QString ultimo = existentes.takeLast();
     const QString pergunta =
-        haClientes && haParcelas
-            ? QStringLiteral("Os arquivos \"%1\" e \"%2\" já existem.\nDeseja substituí-los?")
-                  .arg(clientes, parcelas)
-            : QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?")
-                  .arg(haClientes ? clientes : parcelas);
+        existentes.isEmpty()
+            ? QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo?").arg(ultimo)
+            : QStringLiteral("Os arquivos %1 e %2 já existem.\nDeseja substituí-los?")
+                  .arg(existentes.join(QStringLiteral(", ")), ultimo);
     if (ui::MsgBox(pai, pergunta, ui::Botoes::YesNo, ui::Icone::Pergunta, kTitulo) !=
         ui::Resposta::Yes) {
       return;
     }
   }
 
-  std::int64_t nClientes = 0;
-  try {
-    ProgressoNaTela progresso(pai, QStringLiteral("Exportando os clientes..."));
-    nClientes = dados::exportarTabela(db, dados::tblClientes::tabela, destinos.clientes,
-                                      progresso.andamento());
-  } catch (const std::exception& erro) {
-    ui::MsgBox(pai,
-               QStringLiteral("Os dados não foram exportados:\n%1")
-                   .arg(QString::fromStdString(erro.what())),
-               ui::Botoes::OK, ui::Icone::Erro, kTitulo);
-    return;
+  QStringList feitos;
+  for (const Parte& parte : partes) {
+    const QString destino = QString::fromStdString(parte.destino);
+    try {
+      ProgressoNaTela progresso(pai, parte.andamento);
+      const std::int64_t n =
+          dados::exportarTabela(db, parte.tabela, parte.destino, progresso.andamento());
+      feitos << QStringLiteral("%1 %2 em \"%3\"").arg(contagem(n), parte.oQue, destino);
+    } catch (const std::exception& erro) {
+      const QString porque = QString::fromStdString(erro.what());
+      ui::MsgBox(pai,
+                 feitos.isEmpty() ? QStringLiteral("Os dados não foram exportados:\n%1").arg(porque)
+                                  : QStringLiteral("Foram exportados %1, mas os %2 não:\n%3")
+                                        .arg(feitos.join(QStringLiteral("; ")), parte.oQue, porque),
+                 ui::Botoes::OK, ui::Icone::Erro, kTitulo);
+      return;
+    }
   }
-  std::int64_t nParcelas = 0;
-  try {
-    ProgressoNaTela progresso(pai, QStringLiteral("Exportando as parcelas..."));
-    nParcelas = dados::exportarTabela(db, dados::tblVencimentos::tabela, destinos.parcelas,
-                                      progresso.andamento());
-  } catch (const std::exception& erro) {
-    ui::MsgBox(pai,
-               QStringLiteral("Os clientes foram exportados para \"%1\", mas as parcelas não:\n%2")
-                   .arg(clientes, QString::fromStdString(erro.what())),
-               ui::Botoes::OK, ui::Icone::Erro, kTitulo);
-    return;
-  }
-  ui::MsgBox(pai,
-             QStringLiteral("Os dados foram exportados:\n%1 clientes em \"%2\";\n%3 parcelas em "
-                            "\"%4\".")
-                 .arg(contagem(nClientes), clientes, contagem(nParcelas), parcelas),
-             ui::Botoes::OK, ui::Icone::Informacao, kTitulo);
+  ui::MsgBox(
+      pai,
+      QStringLiteral("Os dados foram exportados:\n%1.").arg(feitos.join(QStringLiteral(";\n"))),
+      ui::Botoes::OK, ui::Icone::Informacao, kTitulo);
 }
 
 }  // namespace shell

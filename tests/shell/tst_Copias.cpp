@@ -384,12 +384,15 @@ class tst_Copias : public QObject {
     QVERIFY(!fs::exists(dados::caminhoAntesDaRestauracao(banco_)));
   }
 
-  // Both tables whole, every field under a heading, in the spreadsheet's conventions.
+  // Every table whole, every field under a heading, in the spreadsheet's conventions.
   void exportarDadosEmDoisCsv() {
     apoio::executarSql(banco_,
                        "INSERT INTO tblClientes (Nome, Cidade) VALUES ('=SOMA(A1)', 'São Paulo');"
                        "INSERT INTO tblVencimentos VALUES (last_insert_rowid(), '2027-01-31', "
-                       "1234.5678, 1);");
+                       "1234.5678, 1);"
+                       "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm, Multa, "
+                       "Juros, Forma) VALUES (1, '2026-12-10', 47.67, '2026-12-22 10:00:00', 2, "
+                       "0.33, 'Cartão de crédito');");
     const std::string destino = pasta_->arquivo("exportação");
     fs::create_directory(destino);
     escolha_ = QString::fromStdString(destino);
@@ -412,6 +415,18 @@ class tst_Copias : public QObject {
                                                "Vencimento", "Valor", "Pago"}));
     QCOMPARE(par.back(),
              (std::vector<std::string>{cli.back()[0], "31/01/2027", "1234,5678", "Sim"}));
+    const auto pag =
+        apoio::lerCsv(apoio::conteudoDe(destino + "/zelmora-pagamentos-2026-12-22.csv"));
+    QCOMPARE(long(pag.size()),
+             long(apoio::contarLinhas(banco_, "SELECT count(*) FROM tblPagamentos") + 1));
+    QCOMPARE(pag[0], (std::vector<std::string>{"\xEF\xBB\xBF"
+                                               "Código",
+                                               "Código do Cliente", "Vencimento", "Valor",
+                                               "Pago em", "Estornado em", "Motivo do Estorno",
+                                               "Multa", "Juros", "Forma de Pagamento"}));
+    QCOMPARE(pag.back(), (std::vector<std::string>{pag.back()[0], "1", "10/12/2026", "47,6700",
+                                                   "2026-12-22 10:00:00", "", "", "2,0000",
+                                                   "0,3300", "Cartão de crédito"}));
     const auto& perguntas = respondedor_->perguntas();
     QCOMPARE(perguntas.size(), 1);
     QVERIFY2(perguntas[0].texto.contains("foram exportados"), qPrintable(perguntas[0].texto));
@@ -443,6 +458,8 @@ class tst_Copias : public QObject {
     QTest::newRow("os dois") << QStringList{"zelmora-clientes-2026-12-22.csv",
                                             "zelmora-parcelas-2026-12-22.csv"}
                              << "Os arquivos \"%1/zelmora-clientes";
+    QTest::newRow("só o dos pagamentos")
+        << QStringList{"zelmora-pagamentos-2026-12-22.csv"} << "O arquivo \"%1/zelmora-pagamentos";
   }
   void exportarDadosPerguntaComQualquerUmDosDoisPresente() {
     QFETCH(QStringList, presentes);
@@ -464,7 +481,7 @@ class tst_Copias : public QObject {
     respondedor_->responder(ui::Resposta::Yes);
     janela_->mnuExportarDados->trigger();
     QVERIFY(respondedor_->perguntas().last().texto.contains("foram exportados"));
-    QCOMPARE(long(std::distance(fs::directory_iterator(destino), {})), 2L);
+    QCOMPARE(long(std::distance(fs::directory_iterator(destino), {})), 3L);  // and the payments
     for (const QString& nome : presentes)
       QVERIFY(bytesDe(destino + "/" + nome.toStdString()) != "antigo");
   }

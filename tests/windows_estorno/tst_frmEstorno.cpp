@@ -97,7 +97,9 @@ class tst_frmEstorno : public QObject {
         "MotivoDoEstorno) VALUES (1, '2025-01-10', 1234.56, '2025-01-09 09:05:00', NULL, NULL),"
         " (1, '2025-02-10', 100, '2025-02-11 17:30:00', NULL, NULL),"
         " (2, '2025-01-10', 50, '2025-01-10 10:00:00', '2025-01-11 08:00:00', 'Cheque sem "
-        "fundo');");
+        "fundo');"
+        // The one of 10/02 received at the counter, late, by PIX.
+        "UPDATE tblPagamentos SET Multa = 2, Juros = 0.33, Forma = 'PIX' WHERE \"Código\" = 2;");
   }
 
   void cleanup() {
@@ -116,8 +118,8 @@ class tst_frmEstorno : public QObject {
     QCOMPARE(janela.lblCódigo->text(), QStringLiteral("1"));
     QCOMPARE(janela.lbNome->text(), QStringLiteral("Ana D'Ávila"));
     QCOMPARE(linhasDaLista(*janela.lstPagamentos),
-             QStringList({"10/02/2025|R$ 100,00|11/02/2025 17:30|Não|",
-                          "10/01/2025|R$ 1.234,56|09/01/2025 09:05|Não|"}));
+             QStringList({"10/02/2025|R$ 100,00|R$ 2,00|R$ 0,33|PIX|11/02/2025 17:30|Não|",
+                          "10/01/2025|R$ 1.234,56|R$ 0,00|R$ 0,00||09/01/2025 09:05|Não|"}));
     QVERIFY(janela.cmdEstornar->isEnabled());
     QVERIFY(janela.cmdRecibo->isEnabled());
 
@@ -126,8 +128,9 @@ class tst_frmEstorno : public QObject {
     QTest::mouseClick(janela.painelProcura->cmdProcurar, Qt::LeftButton);
     QCOMPARE(janela.lbNome->text(), QStringLiteral("Bia"));
     QCOMPARE(linhasDaLista(*janela.lstPagamentos),
-             QStringList{"10/01/2025|R$ 50,00|10/01/2025 10:00|Sim, em 11/01/2025 08:00|"
-                         "Cheque sem fundo"});
+             QStringList{
+                 "10/01/2025|R$ 50,00|R$ 0,00|R$ 0,00||10/01/2025 10:00|Sim, em 11/01/2025 08:00|"
+                 "Cheque sem fundo"});
     QVERIFY(!janela.cmdEstornar->isEnabled());
     QVERIFY(!janela.cmdRecibo->isEnabled());
   }
@@ -144,9 +147,11 @@ class tst_frmEstorno : public QObject {
     QCOMPARE(p.icone, ui::Icone::Pergunta);
     QCOMPARE(estado(), std::string("1:0;2:1;3:0;4:0#1:2025-03-12 15:40:00:Pago por engano;2::;"
                                    "3:2025-01-11 08:00:00:Cheque sem fundo"));
-    QCOMPARE(linhasDaLista(*janela.lstPagamentos)[1],
-             QStringLiteral("10/01/2025|R$ 1.234,56|09/01/2025 09:05|Sim, em 12/03/2025 15:40|"
-                            "Pago por engano"));
+    QCOMPARE(
+        linhasDaLista(*janela.lstPagamentos)[1],
+        QStringLiteral(
+            "10/01/2025|R$ 1.234,56|R$ 0,00|R$ 0,00||09/01/2025 09:05|Sim, em 12/03/2025 15:40|"
+            "Pago por engano"));
     QVERIFY(!janela.Data1->Database()->inTransaction());
   }
 

@@ -68,7 +68,11 @@ class tst_frmRecebimentos : public QObject {
         " (2, '2025-01-10', 50, '2025-03-12 10:00:00', '2025-03-12 11:00:00', 'Engano'),"
         " (1, '2025-02-10', 75, '2025-03-11 09:00:00', '2025-03-12 09:30:00', 'Devolvido'),"
         " (1, '2025-04-10', 10, '2025-03-11 23:59:59', NULL, NULL),"
-        " (7, '2025-04-10', 20, '2025-03-13 00:00:00', NULL, NULL);");
+        " (7, '2025-04-10', 20, '2025-03-13 00:00:00', NULL, NULL);"
+        // Received at the counter: the form, and late charges on one.
+        "UPDATE tblPagamentos SET Forma = 'Dinheiro' WHERE Valor = 1000.5;"
+        "UPDATE tblPagamentos SET Forma = 'PIX', Multa = 4.68, Juros = 0.78 WHERE Valor = "
+        "234.06;");
     banco_ = engine::OpenDatabase(caminho);
   }
 
@@ -152,7 +156,9 @@ class tst_frmRecebimentos : public QObject {
           QStringLiteral("11/03/2025 09:00 1 Ana D'Ávila 10/02/2025 R$ 75,00 12/03/2025 09:30 "
                          "Devolvido"),
           QStringLiteral("2 estornos, total R$ 125,00"),
-          QStringLiteral("Líquido do período: R$ 1.159,56"), QStringLiteral("Página 1 de 1")})
+          QStringLiteral("Líquido do período: R$ 1.159,56"),
+          QStringLiteral("PIX: 1 pagamento, valor R$ 234,06, multa R$ 4,68, juros R$ 0,78"),
+          QStringLiteral("Página 1 de 1")})
       QVERIFY2(texto.contains(parte), qPrintable(parte + QStringLiteral(" em: ") + texto));
     QDir().mkpath(QStringLiteral(ZELMORA_SAIDA_DE_TESTES));
     apoio::primeiraPaginaEmPng(pdf, QStringLiteral(ZELMORA_SAIDA_DE_TESTES "/recebimentos"), 80);
@@ -169,18 +175,25 @@ class tst_frmRecebimentos : public QObject {
     QFile f(csv);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString conteudo = QString::fromUtf8(f.readAll());
-    QCOMPARE(
-        conteudo,
-        QString::fromUtf8("\xEF\xBB\xBF") +
-            QStringLiteral(
-                "Lançamento;Pago em;Código do Cliente;Cliente;Vencimento;Valor;Estornado "
-                "em;Motivo do Estorno\r\n"
-                "Pagamento;12/03/2025 00:00;1;Ana D'Ávila;10/03/2025;1000,50;;\r\n"
-                "Pagamento;12/03/2025 10:00;2;Bia;10/01/2025;50,00;;\r\n"
-                "Pagamento;12/03/2025 23:59;2;Bia;10/02/2025;234,06;;\r\n"
-                "Estorno;11/03/2025 09:00;1;Ana D'Ávila;10/02/2025;75,00;12/03/2025 "
-                "09:30;Devolvido\r\n"
-                "Estorno;12/03/2025 10:00;2;Bia;10/01/2025;50,00;12/03/2025 11:00;Engano\r\n"));
+    QCOMPARE(conteudo,
+             QString::fromUtf8("\xEF\xBB\xBF") +
+                 QStringLiteral(
+                     "Lançamento;Pago em;Código do Cliente;Cliente;Vencimento;Valor;Estornado "
+                     "em;Motivo do Estorno;Multa;Juros;Forma de Pagamento\r\n"
+                     "Pagamento;12/03/2025 00:00;1;Ana D'Ávila;10/03/2025;1000,50;;;0,00;0,00;"
+                     "Dinheiro\r\n"
+                     "Pagamento;12/03/2025 10:00;2;Bia;10/01/2025;50,00;;;0,00;0,00;\r\n"
+                     "Pagamento;12/03/2025 23:59;2;Bia;10/02/2025;234,06;;;4,68;0,78;PIX\r\n"
+                     "Estorno;11/03/2025 09:00;1;Ana D'Ávila;10/02/2025;75,00;12/03/2025 "
+                     "09:30;Devolvido;0,00;0,00;\r\n"
+                     "Estorno;12/03/2025 10:00;2;Bia;10/01/2025;50,00;12/03/2025 11:00;Engano;0,00;"
+                     "0,00;\r\n"));
+    // The day's payments by form, the charges apart from the amounts.
+    QCOMPARE(janela.lblPorForma->text(),
+             QStringLiteral("Dinheiro: 1 pagamento, valor R$ 1.000,50, multa R$ 0,00, juros R$ "
+                            "0,00\nPIX: 1 pagamento, valor R$ 234,06, multa R$ 4,68, juros R$ "
+                            "0,78\nSem forma registrada: 1 pagamento, valor R$ 50,00, multa R$ "
+                            "0,00, juros R$ 0,00"));
   }
 };
 

@@ -17,6 +17,7 @@
 #include "engine/Database.h"
 #include "impressao/Saida.h"
 #include "ui/Data.h"
+#include "ui/Formato.h"
 #include "ui/Guarda.h"
 #include "ui/MsgBox.h"
 #include "windows/Controles.h"
@@ -70,11 +71,12 @@ void frmEstorno::criarControles() {
   cliente->addWidget(new QLabel(QStringLiteral("Nome:"), this));
   cliente->addWidget(lbNome, 1);
 
-  lstPagamentos = new QTableWidget(0, 5, this);
+  lstPagamentos = new QTableWidget(0, 8, this);
   lstPagamentos->setObjectName(QStringLiteral("lstPagamentos"));
   lstPagamentos->setHorizontalHeaderLabels({QStringLiteral("Vencimento"), QStringLiteral("Valor"),
-                                            QStringLiteral("Pago em"), QStringLiteral("Estornado"),
-                                            QStringLiteral("Motivo")});
+                                            QStringLiteral("Multa"), QStringLiteral("Juros"),
+                                            QStringLiteral("Forma"), QStringLiteral("Pago em"),
+                                            QStringLiteral("Estornado"), QStringLiteral("Motivo")});
   lstPagamentos->setSelectionBehavior(QAbstractItemView::SelectRows);
   lstPagamentos->setSelectionMode(QAbstractItemView::SingleSelection);
   // Tab goes on to the next control; the arrows move in the list.
@@ -161,12 +163,15 @@ void frmEstorno::listarPagamentos() {
     const dados::Pagamento& p = pagamentos_[std::size_t(i)];
     lstPagamentos->setItem(i, 0, celula(textoDoVencimento(p)));
     lstPagamentos->setItem(i, 1, celula(textoDoValorPago(p), Qt::AlignRight));
-    lstPagamentos->setItem(i, 2, celula(textoDoMomento(p.pagoEm)));
+    lstPagamentos->setItem(i, 2, celula(ui::formatarMoeda(p.multa), Qt::AlignRight));
+    lstPagamentos->setItem(i, 3, celula(ui::formatarMoeda(p.juros), Qt::AlignRight));
+    lstPagamentos->setItem(i, 4, celula(QString::fromStdString(p.forma)));
+    lstPagamentos->setItem(i, 5, celula(textoDoMomento(p.pagoEm)));
     lstPagamentos->setItem(
-        i, 3,
+        i, 6,
         celula(p.estornado() ? QStringLiteral("Sim, em %1").arg(textoDoMomento(p.estornadoEm))
                              : QStringLiteral("Não")));
-    lstPagamentos->setItem(i, 4, celula(QString::fromStdString(p.motivoDoEstorno)));
+    lstPagamentos->setItem(i, 7, celula(QString::fromStdString(p.motivoDoEstorno)));
   }
   if (!pagamentos_.empty()) lstPagamentos->selectRow(0);
   atualizarBotoes();

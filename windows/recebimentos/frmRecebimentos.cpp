@@ -99,6 +99,8 @@ void frmRecebimentos::criarControles() {
   lblLiquido = new QLabel(this);
   lblLiquido->setObjectName(QStringLiteral("lblLiquido"));
   lblLiquido->setFont(negrito);
+  lblPorForma = new QLabel(this);
+  lblPorForma->setObjectName(QStringLiteral("lblPorForma"));
 
   cmdImprimir = new QPushButton(QStringLiteral("&Imprimir..."), this);
   cmdImprimir->setObjectName(QStringLiteral("cmdImprimir"));
@@ -123,6 +125,7 @@ void frmRecebimentos::criarControles() {
   layout->addWidget(lblEstornados);
   layout->addWidget(lstEstornados, 1);
   layout->addWidget(lblLiquido);
+  layout->addWidget(lblPorForma);
   layout->addLayout(botoes);
 
   ui::conectar(dtInicio, &QDateEdit::dateChanged, this, [this] { listar(); });
@@ -185,6 +188,7 @@ void frmRecebimentos::listar() {
   lblResumo->setText(linhas.value(0));
   lblEstornados->setText(linhas.value(1));
   lblLiquido->setText(linhas.value(2));
+  lblPorForma->setText(linhas.mid(3).join(QLatin1Char('\n')));
 }
 
 QString frmRecebimentos::tituloDoPeriodo() const {
@@ -201,15 +205,32 @@ QStringList frmRecebimentos::resumo() const {
   const std::size_t n = recebidos_.size(), e = estornados_.size();
   const engine::Moeda liquido =
       engine::Moeda::deDezMilesimos(total_.dezMilesimos() - totalEstornado_.dezMilesimos());
-  return {QStringLiteral("%1 %2, total %3")
-              .arg(n)
-              .arg(n == 1 ? QStringLiteral("pagamento") : QStringLiteral("pagamentos"))
-              .arg(ui::formatarMoeda(total_)),
-          QStringLiteral("%1 %2, total %3")
-              .arg(e)
-              .arg(e == 1 ? QStringLiteral("estorno") : QStringLiteral("estornos"))
-              .arg(ui::formatarMoeda(totalEstornado_)),
-          QStringLiteral("Líquido do período: %1").arg(ui::formatarMoeda(liquido))};
+  return QStringList{QStringLiteral("%1 %2, total %3")
+                         .arg(n)
+                         .arg(n == 1 ? QStringLiteral("pagamento") : QStringLiteral("pagamentos"))
+                         .arg(ui::formatarMoeda(total_)),
+                     QStringLiteral("%1 %2, total %3")
+                         .arg(e)
+                         .arg(e == 1 ? QStringLiteral("estorno") : QStringLiteral("estornos"))
+                         .arg(ui::formatarMoeda(totalEstornado_)),
+                     QStringLiteral("Líquido do período: %1").arg(ui::formatarMoeda(liquido))} +
+         linhasPorForma();
+}
+
+// The payments of the period by form, the late charges apart from the amounts.
+QStringList frmRecebimentos::linhasPorForma() const {
+  QStringList linhas;
+  for (const dados::TotalDaForma& t : dados::totaisPorForma(recebidos_)) {
+    linhas << QStringLiteral("%1: %2 %3, valor %4, multa %5, juros %6")
+                  .arg(t.forma.empty() ? QStringLiteral("Sem forma registrada")
+                                       : QString::fromStdString(t.forma))
+                  .arg(t.pagamentos)
+                  .arg(t.pagamentos == 1 ? QStringLiteral("pagamento")
+                                         : QStringLiteral("pagamentos"))
+                  .arg(ui::formatarMoeda(t.valor), ui::formatarMoeda(t.multa),
+                       ui::formatarMoeda(t.juros));
+  }
+  return linhas;
 }
 
 void frmRecebimentos::imprimir(bool emPapel) {
@@ -268,8 +289,9 @@ void frmRecebimentos::exportarCsv() {
   try {
     dados::GravacaoSegura arquivo(caminho.toStdString());
     dados::EscritorCsv csv(arquivo);
-    for (const char* titulo : {"Lançamento", "Pago em", "Código do Cliente", "Cliente",
-                               "Vencimento", "Valor", "Estornado em", "Motivo do Estorno"})
+    for (const char* titulo :
+         {"Lançamento", "Pago em", "Código do Cliente", "Cliente", "Vencimento", "Valor",
+          "Estornado em", "Motivo do Estorno", "Multa", "Juros", "Forma de Pagamento"})
       csv.texto(titulo);
     csv.fimDaLinha();
     for (const auto* lista : {&recebidos_, &estornados_}) {
@@ -285,7 +307,10 @@ void frmRecebimentos::exportarCsv() {
         else
           csv.valor(p.valor);
         csv.texto(estornos ? textoDoMomento(p.estornadoEm).toStdString() : std::string())
-            .texto(estornos ? p.motivoDoEstorno : std::string());
+            .texto(estornos ? p.motivoDoEstorno : std::string())
+            .moeda(p.multa)
+            .moeda(p.juros)
+            .texto(p.forma);
         csv.fimDaLinha();
       }
     }

@@ -64,6 +64,17 @@ std::vector<Pagamento> pagamentosEntre(engine::Database& banco, std::chrono::yea
 std::vector<Pagamento> estornosEntre(engine::Database& banco, std::chrono::year_month_day de,
                                      std::chrono::year_month_day ate);
 
+// The payments of a period by form of payment, amounts and charges apart: one line per form
+// that has a payment, in the order of kFormasDePagamento, those without a form (the payment
+// window's, and those made before forms were kept) last.
+struct TotalDaForma {
+  std::string forma;  // "" for none
+  std::size_t pagamentos = 0;
+  engine::Moeda valor, multa, juros;
+  friend bool operator==(const TotalDaForma&, const TotalDaForma&) = default;
+};
+std::vector<TotalDaForma> totaisPorForma(const std::vector<Pagamento>& pagamentos);
+
 inline constexpr std::size_t kMaximoDoMotivo = 200;  // characters
 
 enum class ResultadoDoEstorno {

@@ -19,8 +19,9 @@ namespace janelas {
 class PainelProcura;
 
 // "Estorno de Pagamento": a client chosen with the search panel, the payments recorded for
-// them, newest first, and for the one selected "&Estornar" (the instalment open again, the
-// payment kept as undone with its reason) or "&Recibo..." (printed or saved as PDF).
+// them, newest first, with the late charges and the form each was received with, and for the one
+// selected "&Estornar" (the instalment open again, the payment kept as undone with its reason) or
+// "&Recibo..." (printed or saved as PDF).
 class frmEstorno : public ui::Form {
   Q_OBJECT
  public:
@@ -29,7 +30,8 @@ class frmEstorno : public ui::Form {
   PainelProcura* painelProcura;
   QLabel* lblCódigo;
   QLabel* lbNome;
-  QTableWidget* lstPagamentos;  // Vencimento, Valor, Pago em, Estornado, Motivo
+  QTableWidget*
+      lstPagamentos;  // Vencimento, Valor, Multa, Juros, Forma, Pago em, Estornado, Motivo
   QPushButton* cmdEstornar;
   QPushButton* cmdRecibo;
   QAction* mnuImprimirRecibo;

@@ -36,6 +36,9 @@ class frmRecebimentos : public ui::Form {
   QLabel* lblResumo;            // "3 pagamentos, total R$ 450,00"
   QLabel* lblEstornados;        // "1 estorno, total R$ 50,00"
   QLabel* lblLiquido;           // "Líquido do período: R$ 400,00"
+  // The payments by form, charges apart: "PIX: 2 pagamentos, valor R$ 200,00, multa R$ 4,00,
+  // juros R$ 0,66", one line each.
+  QLabel* lblPorForma;
   QPushButton* cmdImprimir;
   QPushButton* cmdSalvarPdf;
   QPushButton* cmdExportarCsv;
@@ -52,6 +55,7 @@ class frmRecebimentos : public ui::Form {
   QString nomeDoCliente(std::int64_t codigo);
   QString tituloDoPeriodo() const;
   QStringList resumo() const;
+  QStringList linhasPorForma() const;
   void imprimir(bool emPapel);
   void exportarCsv();
 
