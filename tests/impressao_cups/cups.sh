@@ -2,8 +2,9 @@
 # A private CUPS for one test run: "iniciar ESTADO" and "parar ESTADO".
 #
 # cupsd runs from a folder of its own under /tmp, listening only on a Unix socket there, with
-# three queues of the PDF printer (Debian's cups-pdf): "zelmora-pdf" that prints,
-# "zelmora-parada" stopped and "zelmora-recusa" not accepting jobs. cups-pdf reads its settings
+# four queues of the PDF printer (Debian's cups-pdf): "zelmora-pdf" that prints,
+# "zelmora-parada" stopped, "zelmora-recusa" not accepting jobs, and "zelmora-fecha" that the
+# test closes while a printout is being painted. cups-pdf reads its settings
 # only from /etc/cups, so cupsd runs in a mount namespace of its own where /etc/cups is this
 # run's copy: its PDFs land in the run's folder and the machine's printers are not touched.
 # cups-pdf runs only as root, so without root (or without a mount namespace) there is no
@@ -124,7 +125,7 @@ FIM
     # cups-pdf is a PostScript printer: the job's PDF goes through PostScript on its way. With
     # Ghostscript doing that step the glyphs come back nameless (pdftotext reads symbols);
     # cairo (poppler's pdftocairo) names each glyph for its letter, so the text survives.
-    for fila in zelmora-pdf zelmora-parada zelmora-recusa; do
+    for fila in zelmora-pdf zelmora-parada zelmora-recusa zelmora-fecha; do
       lpadmin -p "$fila" -E -v cups-pdf:/ -P "$ppd" -o pdftops-renderer-default=pdftocairo \
         2>/dev/null
     done

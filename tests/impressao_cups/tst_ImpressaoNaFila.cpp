@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "Fixture.h"
 #include "Pdf.h"
@@ -19,6 +21,7 @@
 #include "dados/Caminho.h"
 #include "engine/Database.h"
 #include "impressao/DadosDaLoja.h"
+#include "impressao/Impresso.h"
 #include "impressao/Saida.h"
 #include "ui/Aplicacao.h"
 #include "windows/PainelProcura.h"
@@ -35,6 +38,22 @@ QString doEstado(const char* nome) {
   QFile f(qEnvironmentVariable("ZELMORA_TESTE_CUPS") + QLatin1Char('/') + QLatin1String(nome));
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+// A page of text, for printing without a window.
+class UmaPagina : public impressao::Impresso {
+ public:
+  QString titulo() const override { return QStringLiteral("Teste da fila"); }
+  int paginar(QPainter&, const impressao::Pagina&) override { return 1; }
+  void pintarPagina(QPainter& p, const impressao::Pagina& pg, int) override {
+    p.drawText(pg.corpo, QStringLiteral("Olá"));
+  }
+};
+
+bool rodar(const QString& programa, const QStringList& argumentos) {
+  QProcess processo;
+  processo.start(programa, argumentos);
+  return processo.waitForFinished(30'000) && processo.exitCode() == 0;
 }
 
 QStringList pdfsEm(const QString& pasta) {
@@ -218,6 +237,27 @@ class tst_ImpressaoNaFila : public QObject {
     respostas_->limpar();
     QVERIFY(
         !imprimirNaFila([&] { QTest::mouseClick(janela.cmdImprimir, Qt::LeftButton); }).isEmpty());
+  }
+
+  // The queue takes no more jobs by the time the printout is sent (it was closed while the
+  // pages were painted): CUPS's refusal is told, naming the printer.
+  void filaQueRecusaOTrabalhoEnviado() {
+    const QString fila = QStringLiteral("zelmora-fecha");
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setPrinterName(fila);
+    UmaPagina pagina;
+    QString erro;
+    try {
+      impressao::imprimir(impressora, pagina,
+                          [&](int, int) { return rodar(QStringLiteral("cupsreject"), {fila}); });
+    } catch (const std::runtime_error& e) {
+      erro = QString::fromStdString(e.what());
+    }
+    QVERIFY(rodar(QStringLiteral("cupsaccept"), {fila}));
+    for (const QString& parte : {QStringLiteral("\"%1\" recusou o trabalho").arg(fila),
+                                 QStringLiteral("Nada foi impresso")})
+      QVERIFY2(erro.contains(parte), qPrintable(erro));
+    QCOMPARE(trabalhosPendentes(fila), QString());
   }
 };
 
