@@ -250,6 +250,90 @@ void RecordsetPorChaves::CancelUpdate() {
   avisar(&RecordsetObserver::afterChange);
 }
 
+const std::vector<Value>* RecordsetPorChaves::linhaAtual() const {
+  if (!temLinhaAtual()) return nullptr;
+  // Before the keys are read the set can only be on its first row.
+  const std::int64_t chave =
+      chavesLidas_ ? chaves_[static_cast<std::size_t>(posicao_)] : *primeiraChave_;
+  if (chaveLida_ != chave) {
+    linhaLida_.reset();
+    chaveLida_.reset();
+    const auto adiante = std::find_if(lidasAdiante_.begin(), lidasAdiante_.end(),
+                                      [chave](const auto& lida) { return lida.first == chave; });
+    if (adiante != lidasAdiante_.end()) {
+      linhaLida_ = std::move(adiante->second);
+      lidasAdiante_.erase(adiante);
+    } else {
+      linhaLida_ = lerLinha(chave);
+    }
+    chaveLida_ = chave;
+  }
+  // None: a row another copy deleted since the keys were read.
+  return linhaLida_ ? &*linhaLida_ : nullptr;
+}
+
+std::optional<std::vector<Value>> RecordsetPorChaves::linhaMostrada(std::int64_t chave) const {
+  garantirChaves();
+  for (const auto& [k, linha] : espiadas_)
+    if (k == chave) return linha;
+  if (const std::vector<Value>* atual = linhaAtual();
+      atual && chaves_[static_cast<std::size_t>(posicao_)] == chave)
+    return *atual;
+  return lerLinha(chave);
+}
+
+void RecordsetPorChaves::esquecerLeituras() const {
+  chaveLida_.reset();
+  linhaLida_.reset();
+  espiadas_.clear();
+  lidasAdiante_.clear();
+}
+
+Value RecordsetPorChaves::Field(int index) const {
+  campo(index);
+  if (modo_ != EditMode::None) return pendente_[static_cast<std::size_t>(index)];
+  const std::vector<Value>* linha = linhaAtual();
+  return linha ? (*linha)[static_cast<std::size_t>(index)] : Value();
+}
+
+std::vector<Value> RecordsetPorChaves::peekRow(long position) const {
+  const std::vector<Value> vazia(tabela_->campos.size());
+  if (position < 0 || position >= RecordCount()) return vazia;
+  const std::int64_t chave = chaves_[static_cast<std::size_t>(position)];
+  for (int tentativa = 0; tentativa < 2; ++tentativa) {
+    for (const auto& [k, linha] : espiadas_) {
+      if (k == chave) return linha ? *linha : vazia;
+    }
+    if (tentativa == 0) espiarEmBloco(position);
+  }
+  return vazia;
+}
+
+void RecordsetPorChaves::Delete() {
+  garantirChaves();
+  if (modo_ == EditMode::AddNew) {
+    CancelUpdate();
+    return;
+  }
+  if (!temLinhaAtual()) {
+    throw EngineError("Não há registro atual para excluir", EngineError::kNoCurrentRow);
+  }
+  const long posicao = posicao_;
+  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao)];
+  // What the user confirmed deleting is the row as shown.
+  const std::optional<std::vector<Value>> mostrada = linhaMostrada(chave);
+  if (!mostrada) throw linhaExcluida();
+  excluirLinha(chave, *mostrada);
+  modo_ = EditMode::None;
+  pendente_.clear();
+  alterado_.clear();
+  removerChaveEm(posicao);
+  lugar_ = Lugar::Removida;
+  posicao_ = posicao;
+  esquecerLeituras();
+  avisar(&RecordsetObserver::afterChange);
+}
+
 void RecordsetPorChaves::Update() {
   if (modo_ == EditMode::None) {
     throw EngineError("Não há registro em edição para gravar: use AddNew ou Edit antes",

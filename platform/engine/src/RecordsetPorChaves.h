@@ -40,6 +40,11 @@ class RecordsetPorChaves : public Recordset {
 
   void Update() override;
   void CancelUpdate() override;
+  void Delete() override;
+
+  Value Field(int index) const override;
+  using Recordset::Field;
+  std::vector<Value> peekRow(long position) const override;
 
   bool NoMatch() const override { return semResultado_; }
 
@@ -61,17 +66,31 @@ class RecordsetPorChaves : public Recordset {
   // just deleted (no current row; the next move goes on from there).
   enum class Lugar { Antes, Linha, Depois, Removida };
 
+  using LinhaLida = std::pair<std::int64_t, std::optional<std::vector<Value>>>;
+
   // The store reads the keys it left unread at opening, if any, before anything needs them.
   virtual void garantirChaves() const = 0;
-  // No rows, known without reading the keys when they are still unread.
-  virtual bool vazio() const = 0;
+  // The stored values of one row; nullopt when the row is gone from the store.
+  virtual std::optional<std::vector<Value>> lerLinha(std::int64_t chave) const = 0;
+  // The rows around `posicao`, as a grid paints them, into espiadas_.
+  virtual void espiarEmBloco(long posicao) const = 0;
   // The store writes the pending row: a new one, its key returned, or the edited one.
   virtual std::int64_t inserirPendente() = 0;
   virtual void gravarEdicao() = 0;
+  // The store deletes row `chave` only while it is still as `mostrada` and in the query;
+  // otherwise kRowDeleted or kRowChanged, nothing deleted.
+  virtual void excluirLinha(std::int64_t chave, const std::vector<Value>& mostrada) = 0;
   // Who numbers the rows, for the refusal to change a key: "arquivo de dados", "banco de dados".
   virtual std::string quemNumeraAsLinhas() const = 0;
-  // The store drops the rows it holds read, so they are read again as they are now.
-  virtual void esquecerLeituras() const = 0;
+
+  // No rows, known without reading the keys when they are still unread.
+  bool vazio() const { return chavesLidas_ ? chaves_.empty() : !primeiraChave_; }
+  // The current row as read when it became current; null when it is gone.
+  const std::vector<Value>* linhaAtual() const;
+  // The row as this set last showed it: a grid's peeked values, else the current row's.
+  std::optional<std::vector<Value>> linhaMostrada(std::int64_t chave) const;
+  // Drops the rows held read, so they are read again as they are now.
+  void esquecerLeituras() const;
 
   const Campo& campo(int index) const;
   // A checked write refused: the row was deleted, or changed, by another user since it was read.
@@ -103,6 +122,16 @@ class RecordsetPorChaves : public Recordset {
 
   // Ascending, with no key twice: every set is listed in key order.
   mutable std::vector<std::int64_t> chaves_;
+  // A whole table opens on its first row and its ends, and reads the keys in between when
+  // something first moves in it or asks for its count or position (garantirChaves).
+  mutable bool chavesLidas_ = true;
+  std::optional<std::int64_t> primeiraChave_, ultimaChave_;
+
+  mutable std::optional<std::int64_t> chaveLida_;
+  mutable std::optional<std::vector<Value>> linhaLida_;
+  // A query's first rows, read with its keys; each used once, when its row becomes current.
+  mutable std::vector<LinhaLida> lidasAdiante_;
+  mutable std::vector<LinhaLida> espiadas_;
 
   Lugar lugar_ = Lugar::Antes;
   long posicao_ = -1;

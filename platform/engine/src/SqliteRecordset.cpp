@@ -61,6 +61,7 @@ void SqliteRecordset::abrirSemChaves() {
     primeiraChave_ = sqlite3_column_int64(pontas.get(), 0);
     ultimaChave_ = sqlite3_column_int64(pontas.get(), 1);
   }
+  chavesLidas_ = false;
   guardarLinhaAtual(*primeiraChave_);
   lugar_ = Lugar::Linha;
   posicao_ = 0;
@@ -196,59 +197,9 @@ std::vector<Value> SqliteRecordset::lerCampos(sqlite3_stmt* s, int primeira) con
   return linha;
 }
 
-const std::vector<Value>* SqliteRecordset::linhaAtual() const {
-  if (!temLinhaAtual()) return nullptr;
-  // Before the keys are read the set can only be on its first row.
-  const std::int64_t chave =
-      chavesLidas_ ? chaves_[static_cast<std::size_t>(posicao_)] : *primeiraChave_;
-  if (chaveLida_ != chave) {
-    linhaLida_.reset();
-    chaveLida_.reset();
-    const auto adiante = std::find_if(lidasAdiante_.begin(), lidasAdiante_.end(),
-                                      [chave](const auto& lida) { return lida.first == chave; });
-    if (adiante != lidasAdiante_.end()) {
-      linhaLida_ = std::move(adiante->second);
-      lidasAdiante_.erase(adiante);
-    } else {
-      linhaLida_ = lerLinha(chave);
-    }
-    chaveLida_ = chave;
-  }
-  // None: a row another copy deleted since the keys were read.
-  return linhaLida_ ? &*linhaLida_ : nullptr;
-}
-
 void SqliteRecordset::guardarLinhaAtual(std::int64_t chave) const {
   linhaLida_ = lerLinha(chave);
   chaveLida_ = chave;
-}
-
-void SqliteRecordset::esquecerLeituras() const {
-  chaveLida_.reset();
-  linhaLida_.reset();
-  espiadas_.clear();
-  lidasAdiante_.clear();
-}
-
-Value SqliteRecordset::Field(int index) const {
-  campo(index);
-  if (modo_ != EditMode::None) return pendente_[static_cast<std::size_t>(index)];
-  const std::vector<Value>* linha = linhaAtual();
-  return linha ? (*linha)[static_cast<std::size_t>(index)] : Value();
-}
-
-bool SqliteRecordset::vazio() const { return chavesLidas_ ? chaves_.empty() : !primeiraChave_; }
-std::vector<Value> SqliteRecordset::peekRow(long position) const {
-  if (position < 0 || position >= RecordCount()) return std::vector<Value>(tabela_->campos.size());
-  const std::int64_t chave = chaves_[static_cast<std::size_t>(position)];
-  for (const auto& [k, linha] : espiadas_) {
-    if (k == chave) return linha ? *linha : std::vector<Value>(tabela_->campos.size());
-  }
-  espiarEmBloco(position);
-  for (const auto& [k, linha] : espiadas_) {
-    if (k == chave) return linha ? *linha : std::vector<Value>(tabela_->campos.size());
-  }
-  return std::vector<Value>(tabela_->campos.size());
 }
 
 // A grid paints a screenful of rows, and scrolls on down: the rows around the one asked for

@@ -24,15 +24,9 @@ class SqliteRecordset final : public RecordsetPorChaves {
   SqliteRecordset(std::shared_ptr<Conexao> conexao, std::shared_ptr<const Tabela> tabela,
                   std::optional<std::string> condicao);
 
-  Value Field(int index) const override;
-  using Recordset::Field;
-
   void Edit() override;
-  void Delete() override;
 
   void FindFirst(const Condition& condition) override;
-
-  std::vector<Value> peekRow(long position) const override;
 
  private:
   std::string quemNumeraAsLinhas() const override { return "arquivo de dados"; }
@@ -43,21 +37,16 @@ class SqliteRecordset final : public RecordsetPorChaves {
   void guardarAdiante(sqlite3_stmt* s, std::int64_t chave) const;
   ComandoGuardado comandoComAFonte(const std::string& antes, const std::string& depois) const;
   void montarLeitura();
-  bool vazio() const override;
-  // The stored values of one row; nullopt when the row is gone from the store.
-  std::optional<std::vector<Value>> lerLinha(std::int64_t chave) const;
+  std::optional<std::vector<Value>> lerLinha(std::int64_t chave) const override;
   std::vector<Value> lerCampos(sqlite3_stmt* s, int primeira) const;
-  const std::vector<Value>* linhaAtual() const;
   void guardarLinhaAtual(std::int64_t chave) const;
-  void espiarEmBloco(long posicao) const;
-  void esquecerLeituras() const override;
+  void espiarEmBloco(long posicao) const override;
 
   std::optional<long> procurar(const Condition& condicao) const;
 
   std::int64_t inserirPendente() override;
   void gravarEdicao() override;
-  // The row as this set last showed it: a grid's peeked values, else the current row's.
-  std::optional<std::vector<Value>> linhaMostrada(std::int64_t chave) const;
+  void excluirLinha(std::int64_t chave, const std::vector<Value>& mostrada) override;
   // Inside the write transaction: the stored row still as `lida` in the fields `conferir`
   // marks (every field when empty), and still in the query. kRowDeleted or kRowChanged.
   void conferirNaGravacao(std::int64_t chave, const std::vector<Value>& lida,
@@ -69,19 +58,6 @@ class SqliteRecordset final : public RecordsetPorChaves {
   mutable CondicaoComParametros fonte_;   // condicao_ with its numbers as parameters
   mutable bool fonteComNumeros_ = false;  // they could not be taken out: a text used once
 
-  mutable bool chavesLidas_ = false;
-  // A whole table's ends when it was opened: its keys, read later, stop at the last one, so
-  // rows added since are left out as they would have been had the keys been read then.
-  std::optional<std::int64_t> primeiraChave_;
-  std::optional<std::int64_t> ultimaChave_;
-
-  mutable std::optional<std::int64_t> chaveLida_;
-  mutable std::optional<std::vector<Value>> linhaLida_;
-  // A query's rows of the lowest keys, read with its keys: walking a client's few open
-  // instalments then costs no read transaction per row. Each is used once, when its row
-  // becomes current.
-  mutable std::vector<std::pair<std::int64_t, std::optional<std::vector<Value>>>> lidasAdiante_;
-  mutable std::vector<std::pair<std::int64_t, std::optional<std::vector<Value>>>> espiadas_;
   mutable std::int64_t versaoEspiada_ = -1;  // the file's data version when they were read
 };
 

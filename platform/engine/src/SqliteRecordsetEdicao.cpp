@@ -88,24 +88,11 @@ void SqliteRecordset::gravarEdicao() {
   });
 }
 
-void SqliteRecordset::Delete() {
-  garantirChaves();
-  if (modo_ == EditMode::AddNew) {
-    CancelUpdate();
-    return;
-  }
-  if (!temLinhaAtual()) {
-    throw EngineError("Não há registro atual para excluir", EngineError::kNoCurrentRow);
-  }
-  const long posicao = posicao_;
-  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao)];
-  // What the user confirmed deleting is the row as shown.
-  const std::optional<std::vector<Value>> mostrada = linhaMostrada(chave);
-  if (!mostrada) throw linhaExcluida();
+void SqliteRecordset::excluirLinha(std::int64_t chave, const std::vector<Value>& mostrada) {
   const std::string sql =
       "DELETE FROM " + entreAspas(tabela_->nome) + " WHERE " + tabela_->colunaRowid + " = ?1";
   conexao_->gravar([&] {
-    conferirNaGravacao(chave, *mostrada, {});
+    conferirNaGravacao(chave, mostrada, {});
     const ComandoGuardado comando = conexao_->guardado(sql);
     sqlite3_stmt* exclui = comando.get();
     ReiniciaAoSair reinicia(exclui);
@@ -113,24 +100,6 @@ void SqliteRecordset::Delete() {
     conexao_->executarAteOFim(exclui);
     if (sqlite3_changes(conexao_->db()) == 0) throw linhaExcluida();
   });
-  modo_ = EditMode::None;
-  pendente_.clear();
-  alterado_.clear();
-  removerChaveEm(posicao);
-  lugar_ = Lugar::Removida;
-  posicao_ = posicao;
-  esquecerLeituras();
-  avisar(&RecordsetObserver::afterChange);
-}
-
-std::optional<std::vector<Value>> SqliteRecordset::linhaMostrada(std::int64_t chave) const {
-  garantirChaves();
-  for (const auto& [k, linha] : espiadas_)
-    if (k == chave) return linha;
-  if (const std::vector<Value>* atual = linhaAtual();
-      atual && chaves_[static_cast<std::size_t>(posicao_)] == chave)
-    return *atual;
-  return lerLinha(chave);
 }
 
 void SqliteRecordset::conferirNaGravacao(std::int64_t chave, const std::vector<Value>& lida,

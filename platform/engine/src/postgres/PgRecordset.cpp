@@ -71,8 +71,6 @@ void PgRecordset::garantirChaves() const {
   lerChaves();
 }
 
-bool PgRecordset::vazio() const { return chavesLidas_ ? chaves_.empty() : !primeiraChave_; }
-
 std::string PgRecordset::colunas() const {
   std::string s;
   for (std::size_t i = 0; i < tabela_->campos.size(); ++i) {
@@ -139,53 +137,6 @@ std::optional<std::vector<Value>> PgRecordset::lerLinha(std::int64_t chave, bool
                                          {std::to_string(chave)});
   if (PQntuples(r.get()) == 0) return std::nullopt;
   return linhaDe(r.get(), 0, 0);
-}
-
-const std::vector<Value>* PgRecordset::linhaAtual() const {
-  if (!temLinhaAtual()) return nullptr;
-  // Before the keys are read the set can only be on its first row.
-  const std::int64_t chave =
-      chavesLidas_ ? chaves_[static_cast<std::size_t>(posicao_)] : *primeiraChave_;
-  if (chaveLida_ != chave) {
-    linhaLida_.reset();
-    chaveLida_.reset();
-    const auto adiante = std::find_if(lidasAdiante_.begin(), lidasAdiante_.end(),
-                                      [chave](const auto& lida) { return lida.first == chave; });
-    if (adiante != lidasAdiante_.end()) {
-      linhaLida_ = std::move(adiante->second);
-      lidasAdiante_.erase(adiante);
-    } else {
-      linhaLida_ = lerLinha(chave);
-    }
-    chaveLida_ = chave;
-  }
-  return linhaLida_ ? &*linhaLida_ : nullptr;
-}
-
-void PgRecordset::esquecerLeituras() const {
-  chaveLida_.reset();
-  linhaLida_.reset();
-  espiadas_.clear();
-  lidasAdiante_.clear();
-}
-
-Value PgRecordset::Field(int index) const {
-  campo(index);
-  if (modo_ != EditMode::None) return pendente_[static_cast<std::size_t>(index)];
-  const std::vector<Value>* linha = linhaAtual();
-  return linha ? (*linha)[static_cast<std::size_t>(index)] : Value();
-}
-
-std::vector<Value> PgRecordset::peekRow(long position) const {
-  if (position < 0 || position >= RecordCount()) return std::vector<Value>(tabela_->campos.size());
-  const std::int64_t chave = chaves_[static_cast<std::size_t>(position)];
-  for (int tentativa = 0; tentativa < 2; ++tentativa) {
-    for (const auto& [k, linha] : espiadas_) {
-      if (k == chave) return linha ? *linha : std::vector<Value>(tabela_->campos.size());
-    }
-    if (tentativa == 0) espiarEmBloco(position);
-  }
-  return std::vector<Value>(tabela_->campos.size());
 }
 
 // The rows around the one asked for, in one statement. What was kept from before may be out

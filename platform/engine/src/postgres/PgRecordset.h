@@ -23,34 +23,27 @@ class PgRecordset final : public RecordsetPorChaves {
   PgRecordset(std::shared_ptr<PgConexao> conexao, std::shared_ptr<const Tabela> tabela,
               const std::optional<std::string>& condicao);
 
-  Value Field(int index) const override;
-  using Recordset::Field;
-
   void Edit() override;
-  void Delete() override;
 
   void FindFirst(const Condition& condition) override;
 
-  std::vector<Value> peekRow(long position) const override;
-
  private:
   std::string quemNumeraAsLinhas() const override { return "banco de dados"; }
-
-  using LinhaLida = std::pair<std::int64_t, std::optional<std::vector<Value>>>;
 
   void lerChaves() const;
   // A whole table opens on its first row and notes its last key; the keys in between are read
   // by garantirChaves, before anything that needs them.
   void abrirSemChaves();
   void garantirChaves() const override;
-  bool vazio() const override;
   std::string colunas() const;
   std::string ondeDaFonte() const;  // " WHERE (...)" or ""
   std::vector<Value> linhaDe(const PGresult* r, int linha, int primeiraColuna) const;
-  std::optional<std::vector<Value>> lerLinha(std::int64_t chave, bool travar = false) const;
-  const std::vector<Value>* linhaAtual() const;
-  void espiarEmBloco(long posicao) const;
-  void esquecerLeituras() const override;
+  std::optional<std::vector<Value>> lerLinha(std::int64_t chave) const override {
+    return lerLinha(chave, false);
+  }
+  // With `travar`, the row stays locked until the transaction ends.
+  std::optional<std::vector<Value>> lerLinha(std::int64_t chave, bool travar) const;
+  void espiarEmBloco(long posicao) const override;
 
   // The position of the first row that meets `condicao`; for a condition the server decides
   // alone, that row's fields come in the same statement, into `linha`.
@@ -59,8 +52,7 @@ class PgRecordset final : public RecordsetPorChaves {
 
   std::int64_t inserirPendente() override;
   void gravarEdicao() override;
-  // The row as this set last showed it: a grid's peeked values, else the current row's.
-  std::optional<std::vector<Value>> linhaMostrada(std::int64_t chave) const;
+  void excluirLinha(std::int64_t chave, const std::vector<Value>& mostrada) override;
   // " AND <field> IS NOT DISTINCT FROM $n..." for the fields `conferir` marks (all when
   // empty), and the query's own condition: a write made in one statement only when the stored
   // row is still as `lida` and still in the query. Its values go to `parametros`.
@@ -73,16 +65,7 @@ class PgRecordset final : public RecordsetPorChaves {
   std::shared_ptr<PgConexao> conexao_;
   SqlDoServidor fonte_;  // the query's condition, empty for a whole table
   bool ehConsulta_ = false;
-
-  mutable bool chavesLidas_ = true;
-  std::optional<std::int64_t> primeiraChave_, ultimaChave_;
-
   std::string sqlDaLinha_;
-  mutable std::optional<std::int64_t> chaveLida_;
-  mutable std::optional<std::vector<Value>> linhaLida_;
-  // A query's first rows, read with its keys; each used once, when its row becomes current.
-  mutable std::vector<LinhaLida> lidasAdiante_;
-  mutable std::vector<LinhaLida> espiadas_;
 };
 
 }  // namespace engine::detalhe

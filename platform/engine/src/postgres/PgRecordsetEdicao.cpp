@@ -69,16 +69,6 @@ void PgRecordset::gravarEdicao() {
   if (std::string_view(PQcmdTuples(r.get())) == "0") recusarGravacao(chaveEmEdicao_);
 }
 
-std::optional<std::vector<Value>> PgRecordset::linhaMostrada(std::int64_t chave) const {
-  garantirChaves();
-  for (const auto& [k, linha] : espiadas_)
-    if (k == chave) return linha;
-  if (const std::vector<Value>* atual = linhaAtual();
-      atual && chaves_[static_cast<std::size_t>(posicao_)] == chave)
-    return *atual;
-  return lerLinha(chave);
-}
-
 std::string PgRecordset::condicaoDeConferencia(const std::vector<Value>& lida,
                                                const std::vector<bool>& conferir,
                                                Parametros& parametros) const {
@@ -103,35 +93,14 @@ void PgRecordset::recusarGravacao(std::int64_t chave) const {
   throw linhaAlterada();
 }
 
-void PgRecordset::Delete() {
-  garantirChaves();
-  if (modo_ == EditMode::AddNew) {
-    CancelUpdate();
-    return;
-  }
-  if (!temLinhaAtual()) {
-    throw EngineError("Não há registro atual para excluir", EngineError::kNoCurrentRow);
-  }
-  const long posicao = posicao_;
-  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao)];
-  // What the user confirmed deleting is the row as shown.
-  const std::optional<std::vector<Value>> mostrada = linhaMostrada(chave);
-  if (!mostrada) throw linhaExcluida();
+void PgRecordset::excluirLinha(std::int64_t chave, const std::vector<Value>& mostrada) {
   Parametros parametros = fonte_.parametros;
   parametros.push_back(std::to_string(chave));
   std::string sql = "DELETE FROM " + entreAspas(tabela_->nome) + " WHERE " + tabela_->colunaRowid +
                     " = $" + std::to_string(parametros.size());
-  sql += condicaoDeConferencia(*mostrada, {}, parametros);
+  sql += condicaoDeConferencia(mostrada, {}, parametros);
   const Resultado r = conexao_->gravar(sql, parametros);
   if (std::string_view(PQcmdTuples(r.get())) == "0") recusarGravacao(chave);
-  modo_ = EditMode::None;
-  pendente_.clear();
-  alterado_.clear();
-  removerChaveEm(posicao);
-  lugar_ = Lugar::Removida;
-  posicao_ = posicao;
-  esquecerLeituras();
-  avisar(&RecordsetObserver::afterChange);
 }
 
 }  // namespace engine::detalhe
