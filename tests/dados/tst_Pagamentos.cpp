@@ -106,6 +106,36 @@ TEST_F(RegistroDePagamentos, ParcelasIdenticasReabremUmaPorEstorno) {
             2);
 }
 
+// An undo belongs to the day it was made: listed by that day, while its payment stays on the
+// day it was paid.
+TEST_F(RegistroDePagamentos, EstornosDoPeriodoPeloDiaDoEstorno) {
+  ASSERT_EQ(dados::estornarPagamento(*db, doCliente(1, 2), "x", as(year{2025} / 3 / 1, 8, 0)),
+            ResultadoDoEstorno::Estornado);
+  const auto estornos = dados::estornosEntre(*db, year{2025} / 3 / 1, year{2025} / 3 / 1);
+  ASSERT_EQ(estornos.size(), 1u);
+  EXPECT_EQ(estornos[0].codigo, 1);
+  EXPECT_EQ(estornos[0].pagoEm, "2025-01-09 09:00:00");
+  EXPECT_TRUE(dados::estornosEntre(*db, year{2025} / 1 / 1, year{2025} / 2 / 28).empty());
+  EXPECT_EQ(dados::pagamentosEntre(*db, year{2025} / 1 / 9, year{2025} / 1 / 9).size(), 1u);
+}
+
+// A payment kept without an amount (its instalment had none that could be read) is undone like
+// any other: the instalment without an amount is opened again.
+TEST_F(RegistroDePagamentos, PagamentoSemValorEstornado) {
+  apoio::executarSql(banco,
+                     "INSERT INTO tblVencimentos VALUES (2, '2025-04-10', NULL, 1);"
+                     "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) VALUES"
+                     " (2, '2025-04-10', NULL, '2025-04-10 10:00:00');");
+  const dados::Pagamento p = doCliente(2, 0);
+  EXPECT_TRUE(p.valor.isNull());
+  EXPECT_EQ(dados::estornarPagamento(*db, p, "x", as(year{2025} / 4 / 11, 8, 0)),
+            ResultadoDoEstorno::Estornado);
+  EXPECT_EQ(apoio::contarLinhas(banco,
+                                "SELECT count(*) FROM tblVencimentos WHERE Pagou=0 AND "
+                                "dtVencimento='2025-04-10'"),
+            1);
+}
+
 // Reopened, deleted or changed elsewhere since the list was read: nothing is written.
 TEST_F(RegistroDePagamentos, ParcelaMudadaEmOutroLugarNaoEEstornada) {
   const char* mudancas[] = {

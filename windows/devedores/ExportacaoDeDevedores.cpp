@@ -1,5 +1,7 @@
 #include "ExportacaoDeDevedores.h"
 
+#include <array>
+
 #include "ModeloDeDevedores.h"
 #include "dados/Csv.h"
 #include "dados/GravacaoSegura.h"
@@ -7,14 +9,64 @@
 
 namespace janelas {
 
+namespace {
+
+// The widest text each whole column can show, found from the rows' numbers (figures are all as
+// wide, so the largest number is the widest) rather than by formatting and measuring a million
+// rows' texts; for the phone, the longest ones.
+std::vector<QStringList> textosMaisLargos(const ModeloDeDevedores& modelo) {
+  std::vector<QStringList> textos(ModeloDeDevedores::kColunas);
+  std::array<int, ModeloDeDevedores::kColunas> linha{};
+  std::array<std::int64_t, ModeloDeDevedores::kColunas> maior{};
+  std::size_t telefone = 0;
+  QStringList telefones;
+  for (int l = 0; l < modelo.rowCount(); ++l) {
+    const dados::Devedor& d = modelo.devedor(l);
+    const std::int64_t valores[] = {d.codigo,
+                                    0,
+                                    0,
+                                    0,
+                                    d.parcelasVencidas,
+                                    d.valorVencido.dezMilesimos(),
+                                    d.diasDeAtraso,
+                                    d.aVencer.dezMilesimos()};
+    for (int c = 0; c < ModeloDeDevedores::kColunas; ++c)
+      if (l == 0 || valores[c] > maior[std::size_t(c)]) {
+        maior[std::size_t(c)] = valores[c];
+        linha[std::size_t(c)] = l;
+      }
+    if (d.telefone.size() > telefone) telefones.clear();
+    if (d.telefone.size() >= telefone && telefones.size() < 8) {
+      telefone = d.telefone.size();
+      telefones << QString::fromStdString(d.telefone);
+    }
+  }
+  if (modelo.rowCount() == 0) return textos;
+  for (int c : {ModeloDeDevedores::kCodigo, ModeloDeDevedores::kParcelasVencidas,
+                ModeloDeDevedores::kValorVencido, ModeloDeDevedores::kDiasDeAtraso,
+                ModeloDeDevedores::kAVencer})
+    textos[std::size_t(c)] << modelo.texto(linha[std::size_t(c)], c);
+  // The texts a row may show instead of its number.
+  textos[ModeloDeDevedores::kDiasDeAtraso] << QStringLiteral("sem data");
+  for (int l = 0; l < modelo.rowCount(); ++l)
+    if (modelo.devedor(l).parcelasSemValor > 0)
+      textos[ModeloDeDevedores::kValorVencido] << modelo.texto(l, ModeloDeDevedores::kValorVencido);
+  textos[ModeloDeDevedores::kTelefone] = telefones;
+  return textos;
+}
+
+}  // namespace
+
 std::unique_ptr<impressao::TabelaImpressa> impressoDeDevedores(
     const ModeloDeDevedores& modelo, const dados::RelatorioDeDevedores& r) {
   // Numbers and phones as wide as their widest value; the name and the city share the rest.
   std::vector<impressao::ColunaImpressa> colunas;
+  const std::vector<QStringList> maisLargos = textosMaisLargos(modelo);
   for (int c = 0; c < ModeloDeDevedores::kColunas; ++c) {
     const bool nome = c == ModeloDeDevedores::kNome || c == ModeloDeDevedores::kCidade;
     colunas.push_back({ModeloDeDevedores::titulo(c), c == ModeloDeDevedores::kNome ? 2.0 : 1.0,
-                       ModeloDeDevedores::numerica(c) ? Qt::AlignRight : Qt::AlignLeft, !nome});
+                       ModeloDeDevedores::numerica(c) ? Qt::AlignRight : Qt::AlignLeft, !nome,
+                       maisLargos[std::size_t(c)]});
   }
   QStringList resumo;
   resumo << QStringLiteral("Devedores: ") + ui::localeBrasil().toString(modelo.rowCount())

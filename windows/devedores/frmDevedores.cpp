@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -97,8 +98,12 @@ void frmDevedores::criarControles() {
   // A heading is never clipped by the sort indicator beside it.
   const int larguras[] = {60, 220, 105, 125, 105, 105, 90, 100};
   QHeaderView* cabecalho = grdDevedores->horizontalHeader();
-  for (int c = 0; c < ModeloDeDevedores::kColunas; ++c)
+  int larguraDaLista = 2 * grdDevedores->frameWidth() +
+                       grdDevedores->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  for (int c = 0; c < ModeloDeDevedores::kColunas; ++c) {
     grdDevedores->setColumnWidth(c, std::max(larguras[c], cabecalho->sectionSizeHint(c)));
+    larguraDaLista += grdDevedores->columnWidth(c);
+  }
   cabecalho->setStretchLastSection(true);
   grdDevedores->installEventFilter(this);
   connect(grdDevedores, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -131,6 +136,9 @@ void frmDevedores::criarControles() {
     grdDevedores->sortByColumn(escolhida.x(), Qt::SortOrder(escolhida.y()));
   });
   connect(cabecalho, &QHeaderView::sortIndicatorChanged, this, [this] { mostrarOrdem(); });
+  // Wide enough to show every column whole.
+  const QMargins margens = layout->contentsMargins();
+  setMinimumWidth(std::min(larguraDaLista + margens.left() + margens.right(), 1200));
 
   auto* resumo = new QGridLayout;
   lblDevedores = new QLabel(this);

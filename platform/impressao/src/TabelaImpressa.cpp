@@ -44,6 +44,11 @@ void TabelaImpressa::medirColunas(QPainter& p, const Pagina& pg) {
   for (std::size_t c = 0; c < n; ++c) {
     if (!colunas_[c].inteira) continue;
     maior[c] = larguraDoTitulo(titulo, colunas_[c].titulo);
+    if (!colunas_[c].maisLargos.isEmpty()) {
+      for (const QString& texto : colunas_[c].maisLargos)
+        maior[c] = std::max(maior[c], corpo.horizontalAdvance(texto));
+      continue;
+    }
     for (long l = 0; l < linhas_; ++l) {
       const QString texto = celula_(l, static_cast<int>(c));
       if (texto.size() + 1 < maisLongo[c]) continue;

@@ -26,6 +26,9 @@ struct ColunaImpressa {
   double peso;  // its share of the width the whole columns leave
   Qt::Alignment alinhamento;
   bool inteira = false;  // as wide as its widest value, never cut
+  // The widest values of a whole column when the caller knows them (the largest amount of a
+  // long list, its longest phone): measured instead of every row's text.
+  QStringList maisLargos = {};
 };
 
 class TabelaImpressa : public Impresso {
