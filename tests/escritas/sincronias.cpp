@@ -1,5 +1,6 @@
-// Put before the C library (LD_PRELOAD), it writes every fsync, fdatasync and rename of the
-// process, and every write into a file, in order, to the file named by
+// Linked into a test, these take the place of the C library's functions for the whole process
+// (SQLite's library included) and write every fsync, fdatasync and rename, and every write
+// into a file, in order, to the file named by
 // ZELMORA_REGISTRO_DE_SINCRONIAS: "fsync <path>", "rename <old> <new>", "write <path>". A
 // descriptor is named by what /proc/self/fd says of it.
 #include <dlfcn.h>

@@ -1,6 +1,7 @@
 // Every whole-or-nothing write syncs its temporary before the rename and the folder after it,
 // and a restore syncs the data file's journal: else a power cut may bring back the old file,
-// none, or half a new one. Watched by the shim sincronias.cpp, put before the C library.
+// none, or half a new one. Watched through sincronias.cpp, which stands in for the C library's
+// functions.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ class Sincronias : public ::testing::Test {
  protected:
   void SetUp() override {
     if (dlsym(RTLD_DEFAULT, "zelmora_sincronias_registradas") == nullptr)
-      GTEST_FAIL() << "sem o registro de sincronias: rode pelo ctest (LD_PRELOAD)";
+      GTEST_FAIL() << "sem o registro de sincronias (sincronias.cpp, -rdynamic)";
     registro_ = (pasta_.caminho() / "registro").string();
     setenv("ZELMORA_REGISTRO_DE_SINCRONIAS", registro_.c_str(), 1);
   }
