@@ -145,5 +145,25 @@ TEST_F(NoServidor, conexaoPerdidaNumaTransacaoAvisaEmPortugues) {
   EXPECT_EQ(clientes(), "1");
 }
 
+// The server ended the connection between a transaction's last write and its CommitTrans:
+// the commit is told to have failed, never made on a new connection as if nothing happened.
+TEST_F(NoServidor, conexaoEncerradaAntesDoCommitNaoPassaPorGravada) {
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblClientes");
+  db->BeginTrans();
+  novoCliente(*rs, "Ana");
+  encerrarConexoesDoBanco(conexao);
+  try {
+    db->CommitTrans();
+    ADD_FAILURE() << "a transação perdida passou por gravada";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.code(), EngineError::kConnectionLost) << e.what();
+  }
+  EXPECT_FALSE(db->inTransaction());
+  EXPECT_EQ(clientes(), "0");
+  novoCliente(*db->OpenRecordset("tblClientes"), "Bia");
+  EXPECT_EQ(clientes(), "1");
+}
+
 }  // namespace
 }  // namespace apoio

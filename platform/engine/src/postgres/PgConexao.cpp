@@ -477,9 +477,10 @@ void PgConexao::confirmarTransacao() {
   if (!transacaoExterna_) {
     throw EngineError("Não há transação aberta para confirmar", EngineError::kNoTransaction);
   }
+  if (ocupada_) garantirConexao();  // says the connection is busy
   transacaoExterna_ = false;
-  garantirConexao();
-  if (!PQsendQuery(pg_, "COMMIT")) falhar(nullptr);
+  // Never on a new connection: one the server ended meanwhile took the transaction with it.
+  if (!pg_ || PQstatus(pg_) != CONNECTION_OK || !PQsendQuery(pg_, "COMMIT")) falhar(nullptr);
   const Resultado r = resposta("COMMIT");
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) falhar(r.get());
   // A transaction the server had aborted answers COMMIT with ROLLBACK: nothing was written.
