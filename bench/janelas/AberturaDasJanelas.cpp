@@ -13,6 +13,7 @@
 #include "windows/frmClientes.h"
 #include "windows/frmPagamentos.h"
 #include "windows/frmParcelas.h"
+#include "windows/frmReceber.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void frmClientes(State& state) {
 
 void frmParcelas(State& state) { abrir<janelas::frmParcelas>(state); }
 void frmPagamentos(State& state) { abrir<janelas::frmPagamentos>(state); }
+void frmReceber(State& state) { abrir<janelas::frmReceber>(state); }
 
 // What each window must do at least: read the keys of every client.
 void chavesSqlite(State& state) {
@@ -59,5 +61,26 @@ BENCHMARK(frmClientes)->Name("6_abrir_janela/frmClientes")->UseRealTime();
 BENCHMARK(frmParcelas)->Name("6_abrir_janela/frmParcelas")->UseRealTime();
 BENCHMARK(frmPagamentos)->Name("6_abrir_janela/frmPagamentos")->UseRealTime();
 BENCHMARK(chavesSqlite)->Name("6_abrir_janela/sqlite")->UseRealTime();
+
+// "Receber Parcelas" reads the keys and then the first client's open instalments.
+void chavesEParcelasSqlite(State& state) {
+  bancada::ConexaoDireta c(bancada::banco());
+  for (auto _ : state) {
+    std::vector<std::int64_t> chaves;
+    bancada::ComandoDireto q(c, "SELECT rowid FROM tblClientes ORDER BY rowid");
+    while (q.passo()) chaves.push_back(q.inteiro(0));
+    bancada::ComandoDireto parcelas(c,
+                                    "SELECT rowid, CodCliente, dtVencimento, Valor, Pagou FROM "
+                                    "tblVencimentos WHERE CodCliente=? AND Pagou=0 ORDER BY "
+                                    "dtVencimento");
+    parcelas.ligar(1, chaves.empty() ? std::int64_t{0} : chaves.front());
+    double soma = 0;
+    while (parcelas.passo()) soma += sqlite3_column_double(parcelas.get(), 3);
+    benchmark::DoNotOptimize(soma);
+  }
+}
+
+BENCHMARK(frmReceber)->Name("6_abrir_janela/frmReceber")->UseRealTime();
+BENCHMARK(chavesEParcelasSqlite)->Name("6_abrir_janela/sqlite_com_parcelas")->UseRealTime();
 
 }  // namespace

@@ -159,6 +159,7 @@ class tst_frmReceber : public QObject {
                                    "2026-03-10|100.00|2.00|0.33|Cartão de débito"));
     QCOMPARE(linhasDaLista(*janela.lstParcelas),
              QStringList{"10/04/2026|R$ 100,00|0|R$ 0,00|R$ 0,00|R$ 100,00"});
+    QCOMPARE(janela.cboForma->currentIndex(), -1);
   }
 
   // R$ 50,00 of R$ 102,33: charges first, R$ 47,67 of the amount paid, R$ 52,33 left open.

@@ -266,6 +266,8 @@ void frmReceber::cmdReceber_Click() {
     mostrarRecusa(r, lista);
     return;
   }
+  // The next receipt's form is chosen again: it is seldom the same client's.
+  cboForma->setCurrentIndex(-1);
   oferecerRecibo(r, forma, quando);
 }
 

@@ -1,0 +1,132 @@
+// Receiving at the counter: the list of a client's open instalments with their late charges (what
+// "Receber Parcelas" reads for a client), and one instalment received through dados::receber (read
+// again under the write lock, set paid, its payment recorded with charges and form, committed
+// durably), each beside the same statements on bare SQLite, on a private copy of the file.
+#include "dados/Recebimento.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include "Ambiente.h"
+#include "SqliteDireto.h"
+#include "clock/Relogio.h"
+#include "dados/Definicoes.h"
+#include "dados/Pagamentos.h"
+#include "engine/Database.h"
+
+namespace {
+
+using benchmark::State;
+
+constexpr dados::RegraDeEncargos kRegra{200, 100, 0};
+
+// A client that has open instalments, and one of them.
+std::pair<std::int64_t, std::int64_t> parcelaEmAberto() {
+  bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
+  bancada::ComandoDireto q(c, "SELECT CodCliente, rowid FROM tblVencimentos WHERE Pagou=0 LIMIT 1");
+  if (!q.passo()) throw std::runtime_error("nenhuma parcela em aberto no arquivo");
+  return {q.inteiro(0), q.inteiro(1)};
+}
+
+void listaNossa(State& state) {
+  const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho(), dados::definicoesDasTabelas());
+  const std::int64_t cliente = parcelaEmAberto().first;
+  for (auto _ : state) {
+    auto lista = dados::parcelasAReceber(*db, cliente, relogio::hoje(), kRegra);
+    benchmark::DoNotOptimize(lista.data());
+  }
+}
+
+// The client's open instalments read; the charges are arithmetic on each row.
+void listaSqlite(State& state) {
+  bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
+  const std::int64_t cliente = parcelaEmAberto().first;
+  bancada::ComandoDireto ler(c,
+                             "SELECT rowid, CodCliente, dtVencimento, Valor, Pagou FROM "
+                             "tblVencimentos WHERE CodCliente=? AND Pagou=0 ORDER BY dtVencimento");
+  for (auto _ : state) {
+    ler.ligar(1, cliente);
+    double soma = 0;
+    while (ler.passo()) soma += sqlite3_column_double(ler.get(), 3);
+    ler.reiniciar();
+    benchmark::DoNotOptimize(soma);
+  }
+}
+
+// One instalment received whole, by dados::receber. Between iterations (untimed) it is opened
+// again and the list read afresh, as the window shows it after receiving.
+void receberNosso(State& state) {
+  const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho(), dados::definicoesDasTabelas());
+  const auto [cliente, parcela] = parcelaEmAberto();
+  bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
+  bancada::ComandoDireto reabrir(c, "UPDATE tblVencimentos SET Pagou=0 WHERE rowid=?");
+  const auto listar = [&, cliente = cliente, parcela = parcela] {
+    for (const auto& p : dados::parcelasAReceber(*db, cliente, relogio::hoje(), kRegra))
+      if (p.chave == parcela) return std::vector<dados::ParcelaAReceber>{p};
+    throw std::runtime_error("a parcela não está em aberto");
+  };
+  auto escolhida = listar();
+  for (auto _ : state) {
+    const auto r =
+        dados::receber(*db, escolhida, dados::totalDevido(escolhida), "Dinheiro", relogio::agora());
+    if (r.situacao != dados::SituacaoDoRecebimento::Recebido) {
+      state.SkipWithError("a parcela não estava em aberto como listada");
+      break;
+    }
+    state.PauseTiming();
+    reabrir.ligar(1, parcela);
+    reabrir.executarAteOFim();
+    escolhida = listar();
+    state.ResumeTiming();
+  }
+}
+
+// The same transaction bare: the instalment read under the write lock, set paid, the payment
+// inserted with its charges and form, committed.
+void receberSqlite(State& state) {
+  bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
+  const std::int64_t parcela = parcelaEmAberto().second;
+  bancada::ComandoDireto ler(
+      c, "SELECT CodCliente, dtVencimento, Valor, Pagou FROM tblVencimentos WHERE rowid=?");
+  bancada::ComandoDireto pagar(c, "UPDATE tblVencimentos SET Pagou=1 WHERE rowid=?");
+  bancada::ComandoDireto registrar(c,
+                                   "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, "
+                                   "PagoEm, Multa, Juros, Forma) VALUES (?,?,?,?,?,?,'Dinheiro')");
+  bancada::ComandoDireto reabrir(c, "UPDATE tblVencimentos SET Pagou=0 WHERE rowid=?");
+  for (auto _ : state) {
+    c.executar("BEGIN IMMEDIATE");
+    ler.ligar(1, parcela);
+    if (!ler.passo() || ler.inteiro(3) != 0) {
+      state.SkipWithError("a parcela não está em aberto");
+      break;
+    }
+    const std::int64_t cliente = ler.inteiro(0);
+    const std::string vencimento(ler.texto(1));
+    const double valor = sqlite3_column_double(ler.get(), 2);
+    ler.reiniciar();
+    pagar.ligar(1, parcela);
+    pagar.executarAteOFim();
+    registrar.ligar(1, cliente);
+    registrar.ligar(2, vencimento);
+    registrar.ligar(3, valor);
+    registrar.ligar(4, dados::textoDoInstante(relogio::agora()));
+    registrar.ligar(5, valor * 0.02);
+    registrar.ligar(6, valor * 0.01);
+    registrar.executarAteOFim();
+    c.executar("COMMIT");
+    state.PauseTiming();
+    reabrir.ligar(1, parcela);
+    reabrir.executarAteOFim();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(listaNossa)->Name("11_receber_lista_do_cliente/nosso")->UseRealTime();
+BENCHMARK(listaSqlite)->Name("11_receber_lista_do_cliente/sqlite")->UseRealTime();
+BENCHMARK(receberNosso)->Name("11_receber_uma_parcela/nosso")->UseRealTime();
+BENCHMARK(receberSqlite)->Name("11_receber_uma_parcela/sqlite")->UseRealTime();
+
+}  // namespace
