@@ -13,6 +13,7 @@
 #include "dados/Esquema.h"
 #include "dados/VersaoDoArquivo.h"
 #include "engine/Database.h"
+#include "engine/EngineError.h"
 #include "ui/EscolhaDeArquivo.h"
 #include "ui/MsgBox.h"
 
@@ -40,6 +41,18 @@ QString pastaSugerida(const std::string& banco) {
   const std::string copias = dados::pastaDasCopias(banco);
   std::error_code ec;
   return texto(fs::is_directory(copias, ec) ? copias : fs::path(banco).parent_path().string());
+}
+
+// A damaged file in use fails the check of its copy, yet it is the only record of what was
+// written after the copy being restored: it is kept aside as it stands.
+void guardarOArquivoAtual(const engine::Database& db, const std::string& antes,
+                          const engine::Andamento& andamento) {
+  try {
+    db.copyTo(antes, andamento);
+  } catch (const engine::EngineError& erro) {
+    if (!erro.isDamaged()) throw;
+    db.keepAsIs(antes, andamento);
+  }
 }
 
 }  // namespace
@@ -126,7 +139,7 @@ Restauracao restaurarCopia(QWidget* pai, engine::Database& db,
   try {
     ProgressoNaTela progresso(pai, QStringLiteral("Guardando o arquivo de dados atual..."),
                               QStringLiteral("Verificando o arquivo guardado..."));
-    db.copyTo(antes.toStdString(), progresso.andamento());
+    guardarOArquivoAtual(db, antes.toStdString(), progresso.andamento());
   } catch (const std::exception& erro) {
     ui::MsgBox(pai,
                QStringLiteral("Não foi possível guardar o arquivo de dados atual como \"%1\":\n"

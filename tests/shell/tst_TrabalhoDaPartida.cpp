@@ -27,6 +27,7 @@
 #include "dados/Copias.h"
 #include "engine/Database.h"
 #include "frmMain.h"
+#include "ui/EscolhaDeArquivo.h"
 #include "ui/EstadoDoArquivo.h"
 
 namespace fs = std::filesystem;
@@ -137,6 +138,42 @@ class tst_TrabalhoDaPartida : public QObject {
     QVERIFY(sobrasEm(copias_).empty());
     // The restore the notice points to is not refused for the notice being open.
     QVERIFY(janela_->mnuRestaurarCopia->isEnabled());
+  }
+
+  // The copy the notice names is restored from the menu it points to; the file is sound again
+  // and the windows stop saying it is damaged.
+  void restaurarACopiaIndicadaTiraOAviso() {
+    const std::string boa = copias_ + "/zelmora-2026-03-09.mdb";
+    encherClientes();
+    dados::fazerCopiaDoDia(*engine::OpenDatabase(banco_), 2026y / 3 / 9);
+    const auto naCopia = apoio::contarLinhas(boa, "SELECT count(*) FROM tblClientes");
+    apoio::tirarCelulasDaPaginaInterior(
+        banco_, "tblClientes", "INSERT INTO tblClientes (Nome) SELECT 'Depois' FROM n", 1, 1);
+    abrirJanela();
+    esperarOTrabalho();
+    QVERIFY(ui::arquivoDanificado());
+
+    ui::fixarEscolhedorDeArquivo(
+        [&](const ui::PedidoDeArquivo&) { return QString::fromStdString(boa); });
+    respondedor_->responder(ui::Resposta::Yes);
+    janela_->mnuRestaurarCopia->trigger();
+    ui::fixarEscolhedorDeArquivo({});
+
+    const auto& perguntas = respondedor_->perguntas();
+    QVERIFY(!perguntas.isEmpty());
+    QVERIFY2(perguntas.last().texto.contains("foi restaurada e o arquivo de dados foi reaberto"),
+             qPrintable(perguntas.last().texto));
+    // The damaged file is kept aside as it was: what it still holds can be read back.
+    QCOMPARE(apoio::contarLinhas(dados::caminhoAntesDaRestauracao(banco_),
+                                 "SELECT count(*) FROM tblClientes WHERE Nome = 'Depois'"),
+             1);
+    QCOMPARE(apoio::contarLinhas(banco_, "SELECT count(*) FROM tblClientes NOT INDEXED"), naCopia);
+    QVERIFY(!ui::arquivoDanificado());
+    QCOMPARE(janela_->windowTitle(), QStringLiteral("Zelmora Financeiro"));
+    QSignalSpy fim(janela_->copiaAutomatica(), &shell::CopiaAutomatica::terminada);
+    QVERIFY(fim.wait(30'000));  // the check begins again on the restored file
+    QVERIFY(!ui::arquivoDanificado());
+    QVERIFY(fs::exists(copias_ + "/zelmora-2026-03-10.mdb"));
   }
 
   void arquivoSaoNadaDiz() {

@@ -239,7 +239,7 @@ std::string problemasDeIntegridade(sqlite3* db, const std::string& arquivo,
 }
 
 void copiarArquivo(const std::string& origem, const std::string& destino,
-                   const Andamento& andamento) {
+                   const Andamento& andamento, Conferencia conferencia) {
   std::error_code ec;
   if (fs::equivalent(origem, destino, ec)) {
     throw EngineError(
@@ -267,7 +267,7 @@ void copiarArquivo(const std::string& origem, const std::string& destino,
       paginas = copiarPaginas(novo.get(), fonte.db(), andamento, temporario);
     }
     // Read back through a connection of its own, as whoever restores it will read it.
-    {
+    if (conferencia == Conferencia::Verificada) {
       Conexoes lida(abrirDestino(temporario));
       const std::string problemas =
           problemasDeIntegridade(lida.get(), temporario, andamento, paginas);

@@ -13,8 +13,10 @@ namespace engine::detalhe {
 // Writes `origem` as it stands to a temporary file beside `destino` ("….parcial-<pid>"), checks it,
 // and only then renames it over `destino`: a crash leaves `destino` absent or as it was, never half
 // written.
+// ComoEsta leaves the check out: a damaged file kept aside as it is.
+enum class Conferencia { Verificada, ComoEsta };
 void copiarArquivo(const std::string& origem, const std::string& destino,
-                   const Andamento& andamento);
+                   const Andamento& andamento, Conferencia conferencia = Conferencia::Verificada);
 
 // Puts the pages of `copia` in place of those of `dados` in one write transaction of `dados`.
 void restaurarArquivo(const std::string& dados, const std::string& copia,

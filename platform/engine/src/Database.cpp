@@ -15,6 +15,7 @@ namespace {
 std::string Database::checkIntegrity(const Andamento&) const { semCopias(); }
 std::string Database::quickCheck(const Andamento&, std::stop_token) const { semCopias(); }
 void Database::copyTo(const std::string&, const Andamento&) const { semCopias(); }
+void Database::keepAsIs(const std::string&, const Andamento&) const { semCopias(); }
 void Database::restoreFrom(const std::string&, const Andamento&) { semCopias(); }
 int Database::schemaVersion() const {
   throw EngineError("A versão deste armazenamento fica no próprio arquivo",

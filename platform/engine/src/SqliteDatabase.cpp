@@ -143,6 +143,10 @@ void SqliteDatabase::copyTo(const std::string& destino, const Andamento& andamen
   copiarArquivo(conexao_->caminho(), destino, andamento);
 }
 
+void SqliteDatabase::keepAsIs(const std::string& destino, const Andamento& andamento) const {
+  copiarArquivo(conexao_->caminho(), destino, andamento, Conferencia::ComoEsta);
+}
+
 // The copy's pages go in through a connection of their own; this one then finds a new layout
 // (the file's schema cookie changed) and reads the tables' fields again.
 void SqliteDatabase::restoreFrom(const std::string& origem, const Andamento& andamento) {

@@ -28,6 +28,7 @@ class SqliteDatabase final : public Database {
   std::string checkIntegrity(const Andamento& andamento) const override;
   std::string quickCheck(const Andamento& andamento, std::stop_token parada) const override;
   void copyTo(const std::string& destino, const Andamento& andamento) const override;
+  void keepAsIs(const std::string& destino, const Andamento& andamento) const override;
   void restoreFrom(const std::string& origem, const Andamento& andamento) override;
   bool summarize(const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,
                  const Continuar& continuar) override;

@@ -65,6 +65,9 @@ class Database {
   // owner-only access) and checked before this returns. Until then `destino` is as it was. It
   // uses connections of its own, so it may run on another thread while this one is in use.
   virtual void copyTo(const std::string& destino, const Andamento& andamento = {}) const;
+  // The same copy, not checked: a damaged store kept aside as it stands (what it still holds
+  // may be read back from it) before a sound copy takes its place. Never a copy to restore.
+  virtual void keepAsIs(const std::string& destino, const Andamento& andamento = {}) const;
   // Replaces everything in the store with the copy at `origem`, in one transaction: a failure,
   // a stop or a crash midway leaves the store as it was. Result sets opened before should be
   // reopened after.
