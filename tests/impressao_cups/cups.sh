@@ -50,7 +50,8 @@ case "$acao" in
       command -v "$ferramenta" >/dev/null ||
         indisponivel "falta $ferramenta (pacotes cups, cups-client e printer-driver-cups-pdf)"
     done
-    [[ -x /usr/lib/cups/backend/cups-pdf && -f "$ppd" ]] ||
+    # Its backend is the root's alone (mode 0700): only there to a plain user.
+    [[ -e /usr/lib/cups/backend/cups-pdf && -f "$ppd" ]] ||
       indisponivel "falta a impressora PDF (pacote printer-driver-cups-pdf)"
     [[ "$(id -u)" -eq 0 ]] ||
       indisponivel "o cups-pdf só imprime quando o cupsd roda como root"
