@@ -101,6 +101,34 @@ INSTANTIATE_TEST_SUITE_P(Casos, ServidorCaladoTest,
                                                       "não respondeu em 15 segundos"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
+// A statement the server itself cannot finish in time (a write held up for longer than the
+// session's statement_timeout): the server gives it up, rolling it back, before the program's
+// own deadline, and the user is told so in Portuguese.
+TEST_F(NoServidor, servidorDesisteDeUmaOperacaoLentaEDizPorque) {
+  executarNoServidor(conexao, R"sql(
+CREATE FUNCTION zt_lenta() RETURNS trigger LANGUAGE plpgsql AS $z$
+BEGIN
+  IF NEW."Nome" = 'Lenta' THEN PERFORM pg_sleep(60); END IF;
+  RETURN NEW;
+END $z$;
+CREATE TRIGGER zt_lenta BEFORE INSERT ON "tblClientes" FOR EACH ROW EXECUTE FUNCTION zt_lenta();
+)sql");
+  auto db = abrir();
+  auto rs = db->OpenRecordset("tblClientes");
+  try {
+    novoCliente(*rs, "Lenta");
+    ADD_FAILURE() << "gravou";
+  } catch (const EngineError& e) {
+    EXPECT_NE(std::string(e.what()).find("não terminou a operação a tempo"), std::string::npos)
+        << e.what();
+    semIngles(e.what());
+  }
+  rs->CancelUpdate();
+  EXPECT_EQ(clientes(), "0");
+  novoCliente(*rs, "Ana");
+  EXPECT_EQ(clientes(), "1");
+}
+
 // The server ended every connection while the program sat idle (a restart): the next action
 // of each Database connects again without a word, as nothing was in progress.
 TEST_F(NoServidor, depoisDeUmReinicioAProximaAcaoFunciona) {
