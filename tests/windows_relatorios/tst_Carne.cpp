@@ -133,7 +133,10 @@ class TesteCarne : public QObject {
   // or whose amount is no amount is listed and printed saying so, never left out.
   void datasEValoresGuardadosDeOutraForma() {
     if (apoio::noServidor()) QSKIP("texto em campos de data e valor: o servidor não guarda");
+    // As another program may declare the table: plain types, no DATE nor CURRENCY.
     apoio::executarSql(banco_,
+                       "DROP TABLE tblVencimentos; CREATE TABLE tblVencimentos (CodCliente "
+                       "INTEGER, dtVencimento TEXT, Valor TEXT, Pagou INTEGER);"
                        "INSERT INTO tblClientes (\"Código\", Nome) VALUES (4, 'Rita');"
                        "INSERT INTO tblVencimentos VALUES (4, '20/04/2026', '1.234,56', 0), "
                        "(4, 'ontem', NULL, 0), (4, '15/02/2026', 10, 0), "

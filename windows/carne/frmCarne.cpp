@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "ImpressoDoCarne.h"
-#include "dados/Caminho.h"
 #include "dados/Tabelas.h"
 #include "engine/Recordset.h"
 #include "impressao/Saida.h"
@@ -138,9 +137,10 @@ void frmCarne::conectarEventos() {
 
 void frmCarne::Form_Load() {
   painelProcura->preencherOperadores();
-  const QString caminho = QString::fromStdString(dados::caminhoDoBanco());
-  Data1->setDatabaseName(caminho);
-  Data2->setDatabaseName(caminho);
+  // The program's kinds for each field, as the register reads them: a hand-made file's
+  // "15/02/2026" in a TEXT column is that day.
+  apontarParaOBanco(*Data1);
+  apontarParaOBanco(*Data2);
   Data1->setRecordSource(texto(dados::tblClientes::tabela));
 }
 
