@@ -23,6 +23,7 @@
 #include "QtMain.h"
 #include "Respondedor.h"
 #include "clock/Relogio.h"
+#include "dados/Atualizacao.h"
 #include "dados/Caminho.h"
 #include "frmMain.h"
 
@@ -78,7 +79,8 @@ class VigiaDasConexoes {
   }
 
   static bool escreve(const char* sql) {
-    for (const char* verbo : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
+    while (*sql == ' ' || *sql == '\n' || *sql == '\t') ++sql;
+    for (const char* verbo : {"INSERT", "UPDATE", "DELETE", "REPLACE", "CREATE", "ALTER", "DROP"})
       if (sqlite3_strnicmp(sql, verbo, int(std::strlen(verbo))) == 0) return true;
     return false;
   }
@@ -175,6 +177,23 @@ class tst_GravacaoSegura : public QObject {
     for (const ui::Pergunta& p : respostas.perguntas())
       QVERIFY2(p.icone == ui::Icone::Pergunta, qPrintable(p.texto));
 
+    QVERIFY2(!vigia.escritas().empty(), "nothing was written");
+    for (const auto& escrita : vigia.escritas())
+      QVERIFY2((escrita.outroAoComecar & 0xff) == SQLITE_BUSY,
+               qPrintable(QStringLiteral("another copy could begin writing while this one ran: ") +
+                          QString::fromStdString(escrita.sql)));
+  }
+
+  // The start-up upgrade of an old file writes with the file reserved too: a second copy
+  // started at once must wait for it, not find the file changed under its own upgrade.
+  void atualizacaoComecaComOArquivoReservado() {
+    apoio::executarSql(banco_,
+                       "DROP TABLE tblPagamentos; DROP INDEX ixVencimentosPagouVencimento;"
+                       "DROP INDEX ixVencimentosEmAbertoPorCliente;"
+                       "DELETE FROM sqlite_sequence WHERE name = 'tblPagamentos';"
+                       "PRAGMA user_version = 0;");
+    VigiaDasConexoes vigia(banco_);
+    QCOMPARE(dados::atualizarArquivo(*engine::OpenDatabase(banco_)), 0);
     QVERIFY2(!vigia.escritas().empty(), "nothing was written");
     for (const auto& escrita : vigia.escritas())
       QVERIFY2((escrita.outroAoComecar & 0xff) == SQLITE_BUSY,
