@@ -10,6 +10,7 @@
 #include "ServidorDeTeste.h"
 #include "dados/Esquema.h"
 #include "dados/Pagamentos.h"
+#include "dados/Recebimento.h"
 #include "engine/Condition.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
@@ -279,7 +280,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "UPDATE tblPagamentos SET EstornadoEm = '2026-12-10 10:00:00', "
                     "MotivoDoEstorno = 'engano' WHERE \"Código\" = 1",
                     true},
+        CasoDoPapel{"registra_um_pagamento_com_encargos",
+                    "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm, Multa, "
+                    "Juros, Forma) VALUES (1, '2026-12-10', 100, '2026-12-20 10:00:00', 2, "
+                    "0.33, 'PIX')",
+                    true},
         CasoDoPapel{"altera_o_valor", "UPDATE tblPagamentos SET Valor = 1 WHERE \"Código\" = 1",
+                    false},
+        CasoDoPapel{"altera_a_multa", "UPDATE tblPagamentos SET Multa = 0 WHERE \"Código\" = 1",
                     false},
         CasoDoPapel{"altera_a_hora",
                     "UPDATE tblPagamentos SET PagoEm = '2026-01-01 00:00:00' WHERE \"Código\" = 1",
@@ -305,6 +313,31 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDoPapel{"exclui_uma_parcela",
                     "DELETE FROM tblVencimentos WHERE dtVencimento = '2026-10-10'", true}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// Through the program, as that role: an instalment received in part, with its charges and form
+// (the row split in two), and the rest received whole.
+TEST_F(PapelDoTerminal, oProgramaRecebeComEncargosComOPapel) {
+  executarNoServidor(conexao, "INSERT INTO tblVencimentos VALUES (1, '2026-12-10', 100, 0)");
+  engine::fixarPedidoDeSenha(
+      [](const std::string&, const std::string&) { return std::string("senha-de-teste"); });
+  auto db = engine::OpenDatabase(engine::nomeDoServidor(comParametro(conexao, "user", papel)));
+  engine::fixarPedidoDeSenha({});
+  const auto dia = 2026y / 12 / 20d;
+  const auto quando = std::chrono::local_days{dia};
+  const dados::RegraDeEncargos regra{200, 100, 0};
+  auto lista = dados::parcelasAReceber(*db, 1, dia, regra);
+  ASSERT_FALSE(lista.empty());
+  EXPECT_EQ(
+      dados::receber(*db, {lista.front()}, *engine::Moeda::deReais(10), "PIX", quando).situacao,
+      dados::SituacaoDoRecebimento::Recebido);
+  lista = dados::parcelasAReceber(*db, 1, dia, regra);
+  ASSERT_FALSE(lista.empty());
+  EXPECT_EQ(
+      dados::receber(*db, {lista.front()}, dados::totalDevido({lista.front()}), "Dinheiro", quando)
+          .situacao,
+      dados::SituacaoDoRecebimento::Recebido);
+  EXPECT_EQ(valorNoServidor(conexao, "SELECT count(*) FROM tblPagamentos WHERE Forma <> ''"), "2");
+}
 
 // Through the program, as that role: a payment is undone once, and the second undo is told.
 TEST_F(PapelDoTerminal, oProgramaEstornaUmaVezComOPapel) {
