@@ -31,7 +31,8 @@ METAS = {
     "8_grade_10000_abrir": ("—", "none", None),
     "8_grade_10000_rolar": ("—", "none", None),
     "9_memoria": ("≤ 20 bytes/cliente", "bytes", 20.0),
-    "10_relatorio_de_devedores": ("≤ 1,5× sqlite", "ratio", 1.5),
+    "9b_memoria_devedores": ("≤ 40 bytes/cliente", "bytes", 40.0),
+    "10_relatorio_de_devedores": ("≤ 1,0× sqlite", "ratio", 1.0),
 }
 
 UNIDADES = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}

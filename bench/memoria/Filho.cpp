@@ -17,6 +17,7 @@
 #include "ui/MsgBox.h"
 #include "windows/PainelProcura.h"
 #include "windows/frmClientes.h"
+#include "windows/frmDevedores.h"
 
 namespace bancada {
 namespace {
@@ -88,6 +89,36 @@ int abrirJanela(const std::string& banco) {
   return perguntou ? 1 : 0;
 }
 
+// The program as a user runs it: the main window's load, then the debtors' report computed
+// and its window shown over it.
+int abrirDevedores(const std::string& banco) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static char nome[] = "bancada_memoria";
+  static char* argv[] = {nome, nullptr};
+  int argc = 1;
+  QApplication app(argc, argv);
+  ui::prepararAplicacao(app);
+  bool perguntou = false;
+  ui::fixarRespondedor([&perguntou](const ui::Pergunta&) {
+    perguntou = true;
+    return ui::Resposta::OK;
+  });
+  dados::fixarPastaDoPrograma(pastaDe(banco));
+  shell::frmMain principal;
+  if (!principal.Load()) return 1;
+  principal.show();
+  QCoreApplication::processEvents();
+  {
+    janelas::frmDevedores janela(*Module1::dbPrincipal, &principal);
+    if (!janela.calcular()) return 1;
+    janela.show();
+    QCoreApplication::processEvents();
+    std::printf("%lld\n", static_cast<long long>(picoResidenteKb()));
+  }
+  Module1::liberar();
+  return perguntou ? 1 : 0;
+}
+
 int abrirRecordset(const std::string& banco) {
   const auto db = engine::OpenDatabase(banco, dados::definicoesDasTabelas());
   const auto rs = db->OpenRecordset("tblClientes");
@@ -100,7 +131,15 @@ int abrirRecordset(const std::string& banco) {
 }  // namespace
 
 int executarFilho(const std::string& banco, OQueAbrir oQue) {
-  return oQue == OQueAbrir::frmClientes ? abrirJanela(banco) : abrirRecordset(banco);
+  switch (oQue) {
+    case OQueAbrir::frmClientes:
+      return abrirJanela(banco);
+    case OQueAbrir::frmDevedores:
+      return abrirDevedores(banco);
+    case OQueAbrir::Recordset:
+      break;
+  }
+  return abrirRecordset(banco);
 }
 
 }  // namespace bancada

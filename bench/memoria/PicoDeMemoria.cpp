@@ -6,10 +6,20 @@
 
 namespace bancada {
 
+std::string_view opcaoDoFilho(OQueAbrir oQue) {
+  switch (oQue) {
+    case OQueAbrir::frmClientes:
+      return "--filho-janela=";
+    case OQueAbrir::frmDevedores:
+      return "--filho-devedores=";
+    case OQueAbrir::Recordset:
+      break;
+  }
+  return "--filho-recordset=";
+}
+
 std::int64_t picoDoFilho(const std::string& banco, OQueAbrir oQue) {
-  const std::string modo =
-      oQue == OQueAbrir::frmClientes ? "--filho-janela=" : "--filho-recordset=";
-  return std::stoll(saidaDoFilho(modo + banco));
+  return std::stoll(saidaDoFilho(std::string(opcaoDoFilho(oQue)) + banco));
 }
 
 }  // namespace bancada

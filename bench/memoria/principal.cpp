@@ -33,6 +33,10 @@ BENCHMARK_CAPTURE(picoPorCliente, frmClientes, bancada::OQueAbrir::frmClientes)
     ->Name("9_memoria/frmClientes")
     ->Iterations(1)
     ->UseRealTime();
+BENCHMARK_CAPTURE(picoPorCliente, frmDevedores, bancada::OQueAbrir::frmDevedores)
+    ->Name("9b_memoria_devedores/frmDevedores")
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(picoPorCliente, Recordset, bancada::OQueAbrir::Recordset)
     ->Name("9_memoria/Recordset")
     ->Iterations(1)
@@ -40,13 +44,14 @@ BENCHMARK_CAPTURE(picoPorCliente, Recordset, bancada::OQueAbrir::Recordset)
 
 }  // namespace
 
-// Run as the child: --filho-janela=CAMINHO or --filho-recordset=CAMINHO.
+// Run as the child: --filho-janela=, --filho-devedores= or --filho-recordset=CAMINHO.
 int main(int argc, char** argv) {
   if (argc == 2) {
     const std::string_view arg = argv[1];
-    for (const auto& [prefixo, oQue] :
-         {std::pair{std::string_view("--filho-janela="), bancada::OQueAbrir::frmClientes},
-          std::pair{std::string_view("--filho-recordset="), bancada::OQueAbrir::Recordset}}) {
+    for (const bancada::OQueAbrir oQue :
+         {bancada::OQueAbrir::frmClientes, bancada::OQueAbrir::frmDevedores,
+          bancada::OQueAbrir::Recordset}) {
+      const std::string_view prefixo = bancada::opcaoDoFilho(oQue);
       if (arg.starts_with(prefixo)) {
         return bancada::executarFilho(std::string(arg.substr(prefixo.size())), oQue);
       }

@@ -1,5 +1,5 @@
-// The debtors' report: one aggregate query over every open instalment of the file, grouped by
-// client, with each debtor's name, phone and city.
+// The debtors' report on the large file, until the window's list holds its rows, beside the
+// same figures asked of bare SQLite in plain SQL.
 #include "dados/Devedores.h"
 
 #include <benchmark/benchmark.h>
@@ -7,13 +7,16 @@
 #include <chrono>
 
 #include "AgregadoDeFaixas.h"
+#include "AgregadoDosDevedores.h"
 #include "Ambiente.h"
 #include "Conexao.h"
+#include "ModeloDeDevedores.h"
 #include "SqliteDireto.h"
 #include "SqliteResumo.h"
 #include "clock/Relogio.h"
 #include "dados/Definicoes.h"
 #include "engine/Database.h"
+#include "windows/frmDevedores.h"
 
 namespace {
 
@@ -24,22 +27,51 @@ void contarDevedores(State& state, std::size_t devedores) {
       benchmark::Counter(static_cast<double>(devedores), benchmark::Counter::kAvgIterations);
 }
 
-// What the report window does on the program-wide handle it borrows: runs the query through
-// the engine, builds every row, totals and ranges, and sorts by the overdue amount.
+// What the user waits for: the report window built on the program-wide handle and its
+// report computed (the progress dialog as the window has it), until its list model holds the
+// rows in order and the totals are set. Closing the window is not timed.
 void devedoresNosso(State& state) {
   const auto banco = engine::OpenDatabase(bancada::banco(), dados::definicoesDasTabelas());
   std::size_t devedores = 0;
   for (auto _ : state) {
-    const auto relatorio = dados::calcularDevedores(*banco, relogio::agora(), [] { return true; });
-    devedores += relatorio->devedores.size();
-    benchmark::DoNotOptimize(relatorio->totalVencido);
+    auto janela = std::make_unique<janelas::frmDevedores>(*banco);
+    if (!janela->calcular()) state.SkipWithError("o relatório não foi calculado");
+    devedores += static_cast<std::size_t>(janela->modelo->rowCount());
+    state.PauseTiming();
+    janela.reset();
+    state.ResumeTiming();
   }
   contarDevedores(state, devedores);
 }
 
-// The same statement on a bare connection (with the engine's aggregate of the ranges
-// registered on it): prepared, stepped to its end, each column read.
+// The baseline: the same figures in plain SQL (bancada::agregadoDosDevedores) on a bare
+// connection, stepped to its end, each column of each row read.
 void devedoresSqlite(State& state) {
+  const auto agregado = bancada::agregadoDosDevedores(bancada::Dialeto::sqlite, relogio::agora());
+  std::size_t devedores = 0;
+  for (auto _ : state) {
+    bancada::ConexaoDireta c(bancada::banco());
+    bancada::ComandoDireto q(c, agregado.sql);
+    for (std::size_t i = 0; i < agregado.parametros.size(); ++i)
+      q.ligar(static_cast<int>(i + 1), std::string_view(agregado.parametros[i]));
+    double soma = 0;
+    while (q.passo()) {
+      ++devedores;
+      for (int coluna = 0; coluna < q.colunas(); ++coluna) {
+        if (sqlite3_column_type(q.get(), coluna) == SQLITE_TEXT)
+          benchmark::DoNotOptimize(q.texto(coluna));
+        else
+          soma += sqlite3_column_double(q.get(), coluna);
+      }
+    }
+    benchmark::DoNotOptimize(soma);
+  }
+  contarDevedores(state, devedores);
+}
+
+// A floor, not the target: the statement the engine builds for the report (its aggregate of
+// the ranges registered) on a bare connection, prepared, stepped to its end, each column read.
+void devedoresMesmaInstrucao(State& state) {
   const auto agora = relogio::agora();
   const engine::Dia hoje{std::chrono::floor<std::chrono::days>(agora)};
   const engine::PedidoDeResumo pedido = dados::pedidoDeDevedores(hoje, hoje);
@@ -78,6 +110,10 @@ BENCHMARK(devedoresNosso)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(devedoresSqlite)
     ->Name("10_relatorio_de_devedores/sqlite")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(devedoresMesmaInstrucao)
+    ->Name("10_relatorio_de_devedores/mesma_instrucao")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,5 @@
-// The debtors' report on the server: one aggregate statement over every open instalment,
-// grouped by client, with each debtor's name, phone and city; beside the same statement
-// through bare libpq.
+// The debtors' report on the server, until the window's list holds its rows, beside the same
+// figures asked in plain SQL through bare libpq.
 #include "dados/Devedores.h"
 
 #include <benchmark/benchmark.h>
@@ -10,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "AgregadoDosDevedores.h"
+#include "ModeloDeDevedores.h"
 #include "PgDireto.h"
 #include "ServidorDaBancada.h"
 #include "clock/Relogio.h"
 #include "dados/Definicoes.h"
 #include "engine/Database.h"
+#include "windows/frmDevedores.h"
 
 namespace {
 
@@ -26,15 +28,39 @@ void contarDevedores(State& state, std::size_t devedores) {
       benchmark::Counter(static_cast<double>(devedores), benchmark::Counter::kAvgIterations);
 }
 
-// What the report window does on the program-wide handle it borrows: runs the request
-// through the engine, builds every row, totals and ranges, and sorts by the overdue amount.
+// What the user waits for: the report window built on the program-wide handle and its
+// report computed (the progress dialog as the window has it), until its list model holds the
+// rows in order and the totals are set. Closing the window is not timed.
 void devedoresNosso(State& state) {
   const auto banco = engine::OpenDatabase(servidor::nomeNoMotor(), dados::definicoesDasTabelas());
   std::size_t devedores = 0;
   for (auto _ : state) {
-    const auto relatorio = dados::calcularDevedores(*banco, relogio::agora(), [] { return true; });
-    devedores += relatorio->devedores.size();
-    benchmark::DoNotOptimize(relatorio->totalVencido);
+    auto janela = std::make_unique<janelas::frmDevedores>(*banco);
+    if (!janela->calcular()) state.SkipWithError("o relatório não foi calculado");
+    devedores += static_cast<std::size_t>(janela->modelo->rowCount());
+    state.PauseTiming();
+    janela.reset();
+    state.ResumeTiming();
+  }
+  contarDevedores(state, devedores);
+}
+
+// The baseline: the same figures in plain SQL (bancada::agregadoDosDevedores) on one
+// connection, prepared once, every column of every row read.
+void devedoresLibpq(State& state) {
+  const auto agregado = bancada::agregadoDosDevedores(bancada::Dialeto::postgres, relogio::agora());
+  const std::vector<std::optional<std::string>> parametros(agregado.parametros.begin(),
+                                                           agregado.parametros.end());
+  bancada::ConexaoPg c(servidor::conexao());
+  bancada::ComandoPg q(c, agregado.sql);
+  std::size_t devedores = 0;
+  for (auto _ : state) {
+    const bancada::ResultadoPg r = q.executar(parametros);
+    for (int linha = 0; linha < PQntuples(r.get()); ++linha) {
+      ++devedores;
+      for (int coluna = 0; coluna < PQnfields(r.get()); ++coluna)
+        benchmark::DoNotOptimize(PQgetvalue(r.get(), linha, coluna));
+    }
   }
   contarDevedores(state, devedores);
 }
@@ -62,7 +88,7 @@ struct Agregado {
   std::vector<std::optional<std::string>> parametros;
 };
 
-Agregado agregadoDosDevedores(const engine::PedidoDeResumo& p) {
+Agregado instrucaoDoMotor(const engine::PedidoDeResumo& p) {
   Agregado a;
   const std::string data = "v." + entreAspas(p.campoDaData);
   const std::string valor = "v." + entreAspas(p.campoDoValor);
@@ -100,11 +126,12 @@ Agregado agregadoDosDevedores(const engine::PedidoDeResumo& p) {
   return a;
 }
 
-// On one connection, the statement prepared once; every column of every row read.
-void devedoresLibpq(State& state) {
+// A floor, not the target: the engine's own statement on one connection, prepared once;
+// every column of every row read.
+void devedoresMesmaInstrucao(State& state) {
   const engine::Dia hoje{std::chrono::floor<std::chrono::days>(relogio::agora())};
-  const Agregado agregado = agregadoDosDevedores(
-      dados::pedidoDeDevedores(engine::Dia{std::chrono::sys_days{hoje}}, hoje));
+  const Agregado agregado =
+      instrucaoDoMotor(dados::pedidoDeDevedores(engine::Dia{std::chrono::sys_days{hoje}}, hoje));
   bancada::ConexaoPg c(servidor::conexao());
   bancada::ComandoPg q(c, agregado.sql);
   std::size_t devedores = 0;
@@ -125,6 +152,10 @@ BENCHMARK(devedoresNosso)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(devedoresLibpq)
     ->Name("10_relatorio_de_devedores/libpq")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(devedoresMesmaInstrucao)
+    ->Name("10_relatorio_de_devedores/mesma_instrucao")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -24,7 +24,7 @@ METAS = {
     "6_abrir_janela": ("≤ 2× chaves + constante", "janela", 2.0),
     "7_plano_de_12": ("≤ 2× libpq", "ratio", 2.0),
     "7_pagamento_da_janela": ("≤ 2× libpq", "ratio", 2.0),
-    "10_relatorio_de_devedores": ("≤ 1,5× libpq", "ratio", 1.5),
+    "10_relatorio_de_devedores": ("≤ 1,0× libpq", "ratio", 1.0),
 }
 
 UNIDADES = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
