@@ -32,31 +32,31 @@ AgregadoDosDevedores agregadoDosDevedores(Dialeto dialeto, relogio::Instante ago
     a.parametros.push_back(iso(dia));
     return (dialeto == Dialeto::sqlite ? "?" : "$") + std::to_string(a.parametros.size());
   };
-  const std::string vencida = "dtVencimento <= " + p(ultimo);
+  const std::string vencida = "\"dtVencimento\" <= " + p(ultimo);
   const std::string valor =
-      dialeto == Dialeto::sqlite ? "round(Valor, 2)" : "round(Valor::numeric, 2)";
+      dialeto == Dialeto::sqlite ? "round(\"Valor\", 2)" : "round(\"Valor\"::numeric, 2)";
   std::string faixas;
   sys_days ate = ultimo;
   int k = 0;
   for (const int dias : {30, 60, 90, 180}) {
     const std::string de = p(hoje - days{dias});
     const std::string fim = p(ate);
-    faixas += ", sum(CASE WHEN dtVencimento BETWEEN " + de + " AND " + fim + " THEN " + valor +
+    faixas += ", sum(CASE WHEN \"dtVencimento\" BETWEEN " + de + " AND " + fim + " THEN " + valor +
               " END) AS f" + std::to_string(k++);
     ate = hoje - days{dias + 1};
   }
-  faixas += ", sum(CASE WHEN dtVencimento <= " + p(ate) + " THEN " + valor + " END) AS f4";
+  faixas += ", sum(CASE WHEN \"dtVencimento\" <= " + p(ate) + " THEN " + valor + " END) AS f4";
   const std::string falso = dialeto == Dialeto::sqlite ? "0" : "false";
   a.sql =
-      "SELECT c.\"Código\", c.Nome, c.Telefone, c.Cidade, a.n, a.vencido, a.menor, "
-      "a.a_vencer, a.f0, a.f1, a.f2, a.f3, a.f4 FROM (SELECT CodCliente AS g, "
-      "count(*) FILTER (WHERE " +
-      vencida + ") AS n, sum(" + valor + ") FILTER (WHERE " + vencida +
-      ") AS vencido, min(dtVencimento) FILTER (WHERE " + vencida + ") AS menor, sum(" + valor +
-      ") FILTER (WHERE NOT (" + vencida + ")) AS a_vencer" + faixas +
-      " FROM tblVencimentos WHERE Pagou = " + falso +
-      " GROUP BY CodCliente) AS a JOIN tblClientes AS c ON c.\"Código\" = a.g "
-      "WHERE a.n > 0 ORDER BY a.vencido DESC, a.g";
+      "SELECT c.\"Código\", c.\"Nome\", c.\"Telefone\", c.\"Cidade\", a.n, a.vencido, a.menor, "
+      "a.a_vencer, a.f0, a.f1, a.f2, a.f3, a.f4 FROM (SELECT \"CodCliente\" AS g, ";
+  a.sql += "count(*) FILTER (WHERE " + vencida + ") AS n";
+  a.sql += ", sum(" + valor + ") FILTER (WHERE " + vencida + ") AS vencido";
+  a.sql += ", min(\"dtVencimento\") FILTER (WHERE " + vencida + ") AS menor";
+  a.sql += ", sum(" + valor + ") FILTER (WHERE NOT (" + vencida + ")) AS a_vencer" + faixas;
+  a.sql += " FROM \"tblVencimentos\" WHERE \"Pagou\" = " + falso + " GROUP BY \"CodCliente\"";
+  a.sql += ") AS a JOIN \"tblClientes\" AS c ON c.\"Código\" = a.g";
+  a.sql += " WHERE a.n > 0 ORDER BY a.vencido DESC, a.g";
   return a;
 }
 
