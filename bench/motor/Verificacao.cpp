@@ -63,7 +63,7 @@ BENCHMARK(paradaDaVerificacao)
     ->Name("12_parada_da_verificacao")
     ->Arg(100)
     ->Arg(300)
-    ->Iterations(10)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
