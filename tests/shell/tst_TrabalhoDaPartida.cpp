@@ -4,6 +4,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -75,6 +76,7 @@ class tst_TrabalhoDaPartida : public QObject {
     copias_ = dados::pastaDasCopias(banco_);
     dados::fixarPastaDoPrograma(pasta_->caminho().string());
     respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
+    fins_.clear();
   }
 
   void cleanup() {
@@ -170,8 +172,7 @@ class tst_TrabalhoDaPartida : public QObject {
     QCOMPARE(apoio::contarLinhas(banco_, "SELECT count(*) FROM tblClientes NOT INDEXED"), naCopia);
     QVERIFY(!ui::arquivoDanificado());
     QCOMPARE(janela_->windowTitle(), QStringLiteral("Zelmora Financeiro"));
-    QSignalSpy fim(janela_->copiaAutomatica(), &shell::CopiaAutomatica::terminada);
-    QVERIFY(fim.wait(30'000));  // the check begins again on the restored file
+    QVERIFY(esperarFins(2));  // the check begins again on the restored file
     QVERIFY(!ui::arquivoDanificado());
     QVERIFY(fs::exists(copias_ + "/zelmora-2026-03-10.mdb"));
   }
@@ -201,9 +202,8 @@ class tst_TrabalhoDaPartida : public QObject {
     clientes->SetField("Nome", engine::Value(std::string("Este caixa")));
     clientes->Update();
 
-    QSignalSpy fim(janela_->copiaAutomatica(), &shell::CopiaAutomatica::terminada);
     trava.soltar();
-    QVERIFY(fim.wait(30'000));
+    QVERIFY(esperarFins(1));
   }
 
   // Closing while the file is being checked (not copied) ends at once, without a question.
@@ -284,15 +284,15 @@ class tst_TrabalhoDaPartida : public QObject {
     QVERIFY(vigia->interval() <= 60'000);
 
     // The same day: nothing to do.
-    QSignalSpy fim(janela_->copiaAutomatica(), &shell::CopiaAutomatica::terminada);
     QSignalSpy tique(vigia, &QTimer::timeout);
     vigia->start(1);
     QVERIFY(tique.wait());
     QVERIFY(!janela_->copiaAutomatica()->emAndamento());
+    QCOMPARE(fins_.size(), 1);
 
     relogio::fixar(local_days{2026y / 3 / 11} + minutes{1});
-    QVERIFY(fim.wait(30'000));
-    QCOMPARE(fim[0][0].toString(), QString());
+    QVERIFY(esperarFins(2));
+    QCOMPARE(fins_.last(), QString());
     QVERIFY(fs::exists(copias_ + "/zelmora-2026-03-11.mdb"));
     QCOMPARE(dados::copiasDiarias(copias_).size(), std::size_t(2));
   }
@@ -310,19 +310,30 @@ class tst_TrabalhoDaPartida : public QObject {
   void abrirJanela() {
     janela_ = std::make_unique<shell::frmMain>();
     QVERIFY(janela_->Load());
+    // Queued to this thread: QSignalSpy::wait can miss a signal sent from another thread.
+    connect(janela_->copiaAutomatica(), &shell::CopiaAutomatica::terminada, this,
+            [this](const QString& falha) { fins_.append(falha); });
     janela_->show();
   }
 
+  // Until the work has ended `quantos` times since the window opened.
+  bool esperarFins(qsizetype quantos) {
+    QDeadlineTimer limite(std::chrono::minutes(2));
+    while (fins_.size() < quantos && !limite.hasExpired()) QTest::qWait(5);
+    return fins_.size() >= quantos;
+  }
+
   void esperarOTrabalho() {
-    QSignalSpy fim(janela_->copiaAutomatica(), &shell::CopiaAutomatica::terminada);
+    const qsizetype antes = fins_.size();
     janela_->iniciarCopiaAutomatica();
-    QVERIFY(fim.wait(30'000));
+    QVERIFY(esperarFins(antes + 1));
   }
 
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   std::string banco_, copias_;
   std::unique_ptr<apoio::RespondedorDeTeste> respondedor_;
   std::unique_ptr<shell::frmMain> janela_;
+  QStringList fins_;
 };
 
 ZELMORA_QTEST_MAIN(tst_TrabalhoDaPartida)
