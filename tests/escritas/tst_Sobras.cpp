@@ -44,6 +44,11 @@ const Nome kNomes[] = {
     {"foto.jpg.Ab12Cd", false},
     {"notas.parcial-", false},
     {"planilha.csv.parcial-Ab12Cd.bak", false},
+    // A user's own copies, named by a word or a number: no random six letters.
+    {"contrato.pdf.backup", false},
+    {"clientes.csv.ANTIGO", false},
+    {"vendas.csv.Antigo", false},
+    {"balanco.pdf.202612", false},
 };
 
 using Escrita = std::function<void(const apoio::PastaTemporaria&)>;

@@ -3,13 +3,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <regex>
 
 namespace arquivos {
 namespace {
 namespace fs = std::filesystem;
+
+// mkstemp's six letters are random; six that read as a word ("backup", "ANTIGO", "Antigo") or
+// a number ("202612") are a name the user gave a copy of their own.
+bool pareceAleatorio(const std::string& seis) {
+  const auto todos = [&](std::size_t de, int (*classe)(int)) {
+    return std::all_of(seis.begin() + de, seis.end(),
+                       [&](char c) { return classe(static_cast<unsigned char>(c)) != 0; });
+  };
+  const bool capitalizada =
+      std::isupper(static_cast<unsigned char>(seis[0])) && todos(1, ::islower);
+  return !(todos(0, ::islower) || todos(0, ::isupper) || capitalizada || todos(0, ::isdigit));
 }
+}  // namespace
 
 std::string temporarioDe(const std::string& destino) {
   return destino + ".parcial-" + std::to_string(::getpid());
@@ -20,7 +34,8 @@ bool ehSobra(const std::string& nome) {
   static const std::regex parcial(R"(.+\.parcial-[A-Za-z0-9]{1,20}(-journal|-wal|-shm)?)");
   // mkstemp's six letters after a PDF's or a CSV's name, as earlier versions wrote them.
   static const std::regex antigo(R"(.+\.(csv|pdf|CSV|PDF)\.[A-Za-z0-9]{6})");
-  return std::regex_match(nome, parcial) || std::regex_match(nome, antigo);
+  return std::regex_match(nome, parcial) ||
+         (std::regex_match(nome, antigo) && pareceAleatorio(nome.substr(nome.size() - 6)));
 }
 
 void removerSobras(const std::string& pasta) {
