@@ -3,6 +3,7 @@
 // way. Each is refused before any "já existe" question, saying why, and the file is untouched.
 #include <QAction>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QtTest>
 #include <filesystem>
@@ -49,7 +50,13 @@ class UmaPagina : public impressao::Impresso {
   }
 };
 
-enum class Gravacao { CopiaDeSeguranca, SalvarPdf, ExportarCsvDeJanela, GravacaoSegura };
+enum class Gravacao {
+  CopiaDeSeguranca,
+  SalvarPdf,
+  ImprimirEmArquivo,
+  ExportarCsvDeJanela,
+  GravacaoSegura
+};
 enum class Grafia { Direta, OutraGrafia, LinkSimbolico, PastaPorLink };
 
 // Every file and folder of the test, as protected or not, named relative to the data folder.
@@ -123,6 +130,7 @@ class tst_ArquivosDoPrograma : public QObject {
     const std::pair<Gravacao, const char*> gravacoes[] = {
         {Gravacao::CopiaDeSeguranca, "Cópia de Segurança"},
         {Gravacao::SalvarPdf, "Salvar PDF"},
+        {Gravacao::ImprimirEmArquivo, "Imprimir em arquivo"},
         {Gravacao::ExportarCsvDeJanela, "Exportar CSV"},
         {Gravacao::GravacaoSegura, "gravação direta"}};
     const std::pair<Grafia, const char*> grafias[] = {{Grafia::Direta, "direto"},
@@ -156,6 +164,16 @@ class tst_ArquivosDoPrograma : public QObject {
       case Gravacao::SalvarPdf: {
         UmaPagina pagina;
         QVERIFY(!impressao::salvarPdfComDialogo(nullptr, pagina, QStringLiteral("x.pdf")));
+        break;
+      }
+      case Gravacao::ImprimirEmArquivo: {  // the print dialog's own file name
+        impressao::fixarDialogos({{}, [&](QWidget*, QPrinter& impressora) {
+                                    impressora.setOutputFormat(QPrinter::PdfFormat);
+                                    impressora.setOutputFileName(escolha_);
+                                    return true;
+                                  }});
+        UmaPagina pagina;
+        QVERIFY(!impressao::imprimirComDialogo(nullptr, pagina));
         break;
       }
       case Gravacao::ExportarCsvDeJanela:  // as the debtors' and the cash windows do

@@ -143,6 +143,12 @@ bool imprimir(QPrinter& impressora, Impresso& impresso, const AntesDaPagina& ant
         (problema + QStringLiteral("\nNada foi impresso. Verifique a impressora e tente de novo."))
             .toStdString());
   };
+  // "Imprimir em arquivo" in the print dialog is a save like "Salvar PDF", written straight
+  // by Qt: one of the program's own files is refused before a page goes over it.
+  if (const std::string arquivo = impressora.outputFileName().toStdString(); !arquivo.empty()) {
+    if (const std::string motivo = arquivos::motivoParaNaoGravar(arquivo); !motivo.empty())
+      throw std::runtime_error(arquivos::recusaDeGravacao(arquivo, motivo));
+  }
   if (naFila) {
     if (const QString problema = problemaDaFila(impressora.printerName()); !problema.isEmpty())
       recusar(problema);
