@@ -99,6 +99,11 @@ void prepararPastaDosDados() {
   const fs::path pasta = pastaDosDados();
   std::error_code erro;
   if (fs::is_directory(pasta, erro)) return;
+  // Something else under that name is the user's: never changed, nor taken for the folder.
+  if (fs::exists(fs::symlink_status(pasta, erro))) {
+    throw std::runtime_error("Não foi possível usar a pasta de dados \"" + pasta.string() +
+                             "\": há um arquivo com esse nome, que não é uma pasta");
+  }
   fs::create_directories(pasta.parent_path(), erro);
   // mkdir's mode passes through the umask, which may take the owner's bits too: set it after.
   if (::mkdir(pasta.c_str(), 0700) != 0 && errno != EEXIST)

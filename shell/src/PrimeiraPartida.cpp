@@ -18,6 +18,8 @@ bool podeComecarComArquivoVazio() {
   std::error_code erro;
   // A link, even a dangling one, is the user's own doing: never replaced.
   if (std::filesystem::exists(std::filesystem::symlink_status(caminho, erro))) return false;
+  if (!std::filesystem::is_directory(std::filesystem::path(caminho).parent_path(), erro))
+    return false;
   return std::filesystem::is_regular_file(dados::arquivoVazioDoPacote(), erro);
 }
 

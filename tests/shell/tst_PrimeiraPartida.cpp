@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "Fixture.h"
@@ -101,6 +102,27 @@ class tst_PrimeiraPartida : public QObject {
     QCOMPARE(respondedor_->perguntas().size(), 1);
     QCOMPARE(respondedor_->perguntas().front().botoes, ui::Botoes::OK);
     QVERIFY(!respondedor_->perguntas().front().texto.contains(kPergunta));
+  }
+
+  // A file where the data folder goes is told as such, and left as it was.
+  void arquivoNoLugarDaPastaFicaComoEsta() {
+    fs::create_directories(dadosDoUsuario_.parent_path());
+    std::ofstream(dadosDoUsuario_) << "notas";
+    fs::permissions(dadosDoUsuario_, fs::perms(0644));
+    respondedor_->responder(ui::Resposta::Yes);
+    {
+      shell::frmMain janela;
+      QVERIFY(!janela.Load());
+    }
+    QCOMPARE(respondedor_->perguntas().size(), 1);
+    const ui::Pergunta& p = respondedor_->perguntas().front();
+    QCOMPARE(p.botoes, ui::Botoes::OK);
+    QVERIFY2(p.texto.contains(QStringLiteral("não é uma pasta")), qPrintable(p.texto));
+    QVERIFY2(p.texto.contains(QString::fromStdString(dadosDoUsuario_.string())),
+             qPrintable(p.texto));
+    QCOMPARE(permissoes(dadosDoUsuario_), 0644u);
+    std::ifstream f(dadosDoUsuario_);
+    QCOMPARE(std::string(std::istreambuf_iterator<char>(f), {}), std::string("notas"));
   }
 
   void portatilNaoPergunta() {
