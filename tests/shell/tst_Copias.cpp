@@ -490,7 +490,8 @@ class tst_Copias : public QObject {
     janela_->show();
     QSignalSpy fim(janela_->copiaAutomatica(), &shell::CopiaAutomatica::terminada);
     janela_->iniciarCopiaAutomatica();
-    QVERIFY(fim.wait(10'000));
+    // The work may end before wait() begins: it counts only what comes after.
+    QVERIFY(!fim.isEmpty() || fim.wait(10'000));
     QCOMPARE(fim[0][0].toString(), QString());
     const std::string copia = dados::pastaDasCopias(banco_) + "/zelmora-2026-12-22.mdb";
     QCOMPARE(clientes(copia), clientes(banco_));
@@ -505,7 +506,8 @@ class tst_Copias : public QObject {
     janela_->show();
     QSignalSpy fim(janela_->copiaAutomatica(), &shell::CopiaAutomatica::terminada);
     janela_->iniciarCopiaAutomatica();
-    QVERIFY(fim.wait(10'000));
+    // The work may end before wait() begins: it counts only what comes after.
+    QVERIFY(!fim.isEmpty() || fim.wait(10'000));
     QTRY_VERIFY(janela_->findChild<QMessageBox*>("avisoDaCopiaAutomatica"));
     auto* aviso = janela_->findChild<QMessageBox*>("avisoDaCopiaAutomatica");
     QVERIFY(aviso->isVisible());

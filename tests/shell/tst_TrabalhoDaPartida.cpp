@@ -310,7 +310,8 @@ class tst_TrabalhoDaPartida : public QObject {
   void abrirJanela() {
     janela_ = std::make_unique<shell::frmMain>();
     QVERIFY(janela_->Load());
-    // Queued to this thread: QSignalSpy::wait can miss a signal sent from another thread.
+    // Counted on this thread from the start: QSignalSpy::wait misses a signal sent before it
+    // begins, which a fast work on a thread of its own can do.
     connect(janela_->copiaAutomatica(), &shell::CopiaAutomatica::terminada, this,
             [this](const QString& falha) { fins_.append(falha); });
     janela_->show();
