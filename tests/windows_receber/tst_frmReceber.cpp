@@ -294,6 +294,44 @@ class tst_frmReceber : public QObject {
     QVERIFY(respostas_->perguntas().isEmpty());
   }
 
+  // "P&IX..." refuses what "&Receber" would, and an amount that rounds to no centavo: nothing
+  // opens.
+  void pixRecusaOQueNaoSeRecebe_data() {
+    QTest::addColumn<int>("linha");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("zero") << 1 << "0,00"
+                          << "maior que zero";
+    // 10/04, not late: no charges to cover, yet not a centavo either.
+    QTest::newRow("menos de meio centavo") << 2 << "0,004"
+                                           << "maior que zero";
+    QTest::newRow("negativo") << 1 << "-5,00"
+                              << "maior que zero";
+    QTest::newRow("maior que o total") << 1 << "102,34"
+                                       << "maior que o total devido";
+    QTest::newRow("não é valor") << 1 << "abc"
+                                 << "não é um valor";
+  }
+  void pixRecusaOQueNaoSeRecebe() {
+    QFETCH(int, linha);
+    QFETCH(QString, valor);
+    QFETCH(QString, mensagem);
+    impressao::DadosDaLoja loja = impressao::lerDadosDaLoja();
+    loja.chavePix = QStringLiteral("529.982.247-25");
+    impressao::gravarDadosDaLoja(loja);
+    bool abriu = false;
+    janelas::fixarAbrirPagamentoPorPix(
+        [&](QWidget*, const janelas::CobrancaPorPix&) { abriu = true; });
+    auto& janela = abrir();
+    escolher({linha});
+    janela.txtValorRecebido->setText(valor);
+    QTest::mouseClick(janela.cmdPix, Qt::LeftButton);
+    QVERIFY(!abriu);
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    QVERIFY2(respostas_->perguntas()[0].texto.contains(mensagem),
+             qPrintable(respostas_->perguntas()[0].texto));
+  }
+
   void escFecha() {
     auto& janela = abrir();
     QTest::keyClick(&janela, Qt::Key_Escape);

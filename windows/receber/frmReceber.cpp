@@ -342,8 +342,25 @@ void frmReceber::oferecerRecibo(const dados::ResultadoDoRecebimento& r, const st
 
 void frmReceber::cmdPix_Click() {
   const auto lista = escolhidas();
+  if (lista.empty()) return;
   const std::optional<engine::Moeda> valor = ui::lerMoeda(txtValorRecebido->text());
-  if (lista.empty() || !valor) return;
+  // A QR code for what "Receber" would then refuse takes money that cannot be recorded; one
+  // below half a centavo would carry no amount at all, and the payer would type any.
+  dados::ResultadoDoRecebimento previa;
+  if (valor) previa = dados::conferirRecebimento(lista, *valor);
+  if (valor && previa.situacao == SituacaoDoRecebimento::Recebido && valor->dezMilesimos() < 50)
+    previa.situacao = SituacaoDoRecebimento::ValorZero;
+  if (!valor || previa.situacao != SituacaoDoRecebimento::Recebido) {
+    if (!valor)
+      ui::MsgBox(this,
+                 QStringLiteral("O valor recebido não é um valor em reais (por exemplo, 102,33)."),
+                 ui::Botoes::OK, ui::Icone::Aviso, kTitulo);
+    else
+      mostrarRecusa(previa, lista);
+    txtValorRecebido->setFocus();
+    txtValorRecebido->selectAll();
+    return;
+  }
   CobrancaPorPix cobranca;
   cobranca.valor = *valor;
   cobranca.codigoCliente = lblCódigo->text().toLongLong();
