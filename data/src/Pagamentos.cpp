@@ -7,6 +7,7 @@
 #include "engine/Database.h"
 #include "engine/EngineError.h"
 #include "engine/Recordset.h"
+#include "engine/Transacao.h"
 
 namespace dados {
 namespace {
@@ -23,30 +24,6 @@ std::string textoDoDia(year_month_day dia) {
                 unsigned(dia.day()));
   return texto;
 }
-
-// Rolls back unless confirmed, so that a failure anywhere leaves the store as it was.
-class Transacao {
- public:
-  explicit Transacao(engine::Database& banco) : banco_(banco) { banco_.BeginTrans(); }
-  ~Transacao() {
-    if (!confirmada_ && banco_.inTransaction()) {
-      try {
-        banco_.Rollback();
-      } catch (...) {  // a destructor never throws; the engine drops the transaction anyway
-      }
-    }
-  }
-  Transacao(const Transacao&) = delete;
-  Transacao& operator=(const Transacao&) = delete;
-  void confirmar() {
-    banco_.CommitTrans();
-    confirmada_ = true;
-  }
-
- private:
-  engine::Database& banco_;
-  bool confirmada_ = false;
-};
 
 Pagamento lerPagamento(const engine::Recordset& rs) {
   Pagamento p;
@@ -218,7 +195,7 @@ std::vector<TotalDaForma> totaisPorForma(const std::vector<Pagamento>& pagamento
 
 ResultadoDoEstorno estornarPagamento(engine::Database& banco, const Pagamento& lido,
                                      const std::string& motivo, relogio::Instante quando) {
-  Transacao transacao(banco);
+  engine::Transacao transacao(banco);
   auto pagamento = banco.OpenRecordset("SELECT * FROM " + s(pag::tabela) + " WHERE \"" +
                                        s(pag::Código) + "\"=" + std::to_string(lido.codigo));
   if (pagamento->isEOF() || lido.estornado()) return ResultadoDoEstorno::JaEstornadoOuAlterado;

@@ -7,36 +7,13 @@
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
+#include "engine/Transacao.h"
 
 namespace dados {
 namespace {
 
 namespace venc = tblVencimentos;
 using engine::Moeda;
-
-// Rolls back unless confirmed, so that a failure anywhere leaves the store as it was.
-class Transacao {
- public:
-  explicit Transacao(engine::Database& banco) : banco_(banco) { banco_.BeginTrans(); }
-  ~Transacao() {
-    if (!confirmada_ && banco_.inTransaction()) {
-      try {
-        banco_.Rollback();
-      } catch (...) {  // a destructor never throws; the engine drops the transaction anyway
-      }
-    }
-  }
-  Transacao(const Transacao&) = delete;
-  Transacao& operator=(const Transacao&) = delete;
-  void confirmar() {
-    banco_.CommitTrans();
-    confirmada_ = true;
-  }
-
- private:
-  engine::Database& banco_;
-  bool confirmada_ = false;
-};
 
 // The pending row is dropped however the receipt ends.
 class Edicao {
@@ -123,7 +100,7 @@ ResultadoDoRecebimento receber(engine::Database& banco,
   if (r.situacao != SituacaoDoRecebimento::Recebido) return r;
   const bool parcial = recebido < totalDevido(escolhidas);
 
-  Transacao transacao(banco);
+  engine::Transacao transacao(banco);
   // Read again under the write lock: a row another copy paid is no longer among the open ones.
   auto rs = banco.OpenRecordset(
       consultaParcelasEmAberto(escolhidas.front().codCliente.toInt().value_or(0)));

@@ -8,35 +8,11 @@
 #include "engine/Database.h"
 #include "engine/EngineError.h"
 #include "engine/Recordset.h"
+#include "engine/Transacao.h"
 #include "engine/Value.h"
 
 namespace janelas {
 namespace {
-
-// Rolls back unless confirmed, so that a failure anywhere leaves the store as it was.
-class TransacaoDoPagamento {
- public:
-  explicit TransacaoDoPagamento(engine::Database& banco) : banco_(banco) { banco_.BeginTrans(); }
-  ~TransacaoDoPagamento() {
-    if (!confirmada_ && banco_.inTransaction()) {
-      try {
-        banco_.Rollback();
-      } catch (...) {  // a destructor never throws; the engine drops the transaction anyway
-      }
-    }
-  }
-  TransacaoDoPagamento(const TransacaoDoPagamento&) = delete;
-  TransacaoDoPagamento& operator=(const TransacaoDoPagamento&) = delete;
-
-  void confirmar() {
-    banco_.CommitTrans();
-    confirmada_ = true;
-  }
-
- private:
-  engine::Database& banco_;
-  bool confirmada_ = false;
-};
 
 // The pending row is dropped however the payment ends, so the result set is never left in
 // Edit with a row nobody will save.
@@ -63,7 +39,7 @@ std::vector<engine::Value> linhaAtual(const engine::Recordset& parcelas) {
 
 ResultadoDoPagamento pagarParcelaAtual(engine::Database& banco, engine::Recordset& parcelas) {
   const std::vector<engine::Value> mostrada = linhaAtual(parcelas);
-  TransacaoDoPagamento transação(banco);
+  engine::Transacao transação(banco);
   EdicaoDaParcela edição(parcelas);
   try {
     parcelas.Edit();

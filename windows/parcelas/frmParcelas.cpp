@@ -10,12 +10,12 @@
 
 #include "Cronograma.h"
 #include "LeituraDoPlano.h"
-#include "TransacaoDoPlano.h"
 #include "clock/Relogio.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
 #include "engine/Recordset.h"
+#include "engine/Transacao.h"
 #include "grid/DBGrid.h"
 #include "ui/BotaoDeLegendaLonga.h"
 #include "ui/Data.h"
@@ -208,7 +208,7 @@ void frmParcelas::gravarPlano(const Plano& plano, std::int64_t código) {
   // other copy from writing.
   bool clienteExcluído = false;
   try {
-    TransacaoDoPlano transação(*Data2->Database());
+    engine::Transacao transação(*Data2->Database());
     clienteExcluído = !clienteExisteNoBanco(código);
     if (!clienteExcluído) {
       for (const engine::Dia& vencimento : vencimentos) {
