@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "arquivos/ArquivosDoPrograma.h"
+#include "arquivos/Citado.h"
 #include "dados/Esquema.h"
 #include "dados/VersaoDoArquivo.h"
 #include "engine/Database.h"
@@ -17,7 +18,7 @@
 namespace dados {
 namespace {
 
-std::string citado(const std::string& caminho) { return "\"" + caminho + "\""; }
+using arquivos::citado;
 
 // Another copy's upgrade of the largest files, its copy included, lasts some seconds (11 s for a
 // million clients): long past a write's busy timeout, and worth waiting for.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "arquivos/Citado.h"
 #include "dados/Caminho.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
@@ -21,7 +22,7 @@ const std::regex& padraoDaCopiaDiaria() {
   return padrao;
 }
 
-std::string citado(const std::string& caminho) { return "\"" + caminho + "\""; }
+using arquivos::citado;
 
 // The system's own words are English: kept only for a cause not named here.
 std::string motivo(const std::error_code& ec) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arquivos/Citado.h"
 #include "dados/Caminho.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
@@ -28,7 +29,7 @@ bool mesmoNome(std::string_view a, std::string_view b) {
          });
 }
 
-std::string citado(const std::string& caminho) { return "\"" + caminho + "\""; }
+using arquivos::citado;
 
 // "arquivo de dados "/loja/zelmora.mdb"", or for a server what its engine calls it:
 // "banco "zelmora" no servidor "loja"".

@@ -11,13 +11,14 @@
 #include "AgregadoDeFaixas.h"
 #include "Contem.h"
 #include "Erros.h"
+#include "arquivos/Citado.h"
 
 namespace engine::detalhe {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string citado(const std::string& caminho) { return "\"" + caminho + "\""; }
+using arquivos::citado;
 
 // SQLite's URI form of a path, for opening with parameters; every byte that could mean
 // something in a URI is percent-encoded.

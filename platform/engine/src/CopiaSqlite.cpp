@@ -11,6 +11,7 @@
 
 #include "Conexao.h"
 #include "Erros.h"
+#include "arquivos/Citado.h"
 #include "arquivos/Sobras.h"
 #include "engine/VezDeGravar.h"
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 constexpr int kPaginasPorPasso = 256;
 constexpr auto kPausaSeBloqueado = std::chrono::milliseconds(20);
 
-std::string citado(const std::string& caminho) { return "\"" + caminho + "\""; }
+using arquivos::citado;
 
 // The system's own words (English) only for a failure these do not name.
 EngineError erroDoSistema(int numero, const std::string& arquivo) {

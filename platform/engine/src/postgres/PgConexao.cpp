@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "arquivos/Citado.h"
 #include "engine/Database.h"
 
 namespace engine::detalhe {
@@ -26,7 +27,7 @@ struct LiberaOpcoes {
   void operator()(PQconninfoOption* o) const { PQconninfoFree(o); }
 };
 
-std::string citado(const std::string& s) { return "\"" + s + "\""; }
+using arquivos::citado;
 
 // How many times a connection of this program found the server gone. The program's other
 // connections (each window's navigator has its own) were most likely cut at the same moment:
