@@ -1,7 +1,5 @@
 #include "LeitorCsv.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace apoio {
@@ -49,11 +47,6 @@ LinhasCsv lerCsv(const std::string& texto) {
     linhas.push_back(std::move(linha));
   }
   return linhas;
-}
-
-std::string conteudoDe(const std::string& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
 }
 
 }  // namespace apoio

@@ -9,6 +9,5 @@ namespace apoio {
 
 using LinhasCsv = std::vector<std::vector<std::string>>;
 LinhasCsv lerCsv(const std::string& texto);
-std::string conteudoDe(const std::string& caminho);
 
 }  // namespace apoio

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Bytes.h"
 #include "Fixture.h"
 #include "LeitorCsv.h"
 #include "dados/Csv.h"
@@ -77,7 +78,7 @@ TEST(Csv, ArquivoLidoDeVoltaCampoACampo) {
     csv.vazio().valor(engine::Value()).valor(engine::Value(33.33335)).fimDaLinha();
     arquivo.confirmar();
   }
-  const std::string bytes = apoio::conteudoDe(caminho);
+  const std::string bytes = apoio::bytesDe(caminho);
   ASSERT_EQ(bytes.substr(0, 3), kBom);
   EXPECT_NE(bytes.find("\r\n"), std::string::npos);
   const apoio::LinhasCsv linhas = apoio::lerCsv(bytes.substr(3));

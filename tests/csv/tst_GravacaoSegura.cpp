@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Bytes.h"
 #include "Fixture.h"
 #include "LeitorCsv.h"
 #include "dados/GravacaoSegura.h"
@@ -27,10 +28,10 @@ TEST(GravacaoSegura, SoApareceComONomeDepoisDeConfirmadaEPrivada) {
   {
     dados::GravacaoSegura g(caminho);
     g.escrever(std::string(200'000, 'x'));  // past the buffer, so some is already on disk
-    EXPECT_EQ(apoio::conteudoDe(caminho), "antigo");
+    EXPECT_EQ(apoio::bytesDe(caminho), "antigo");
     g.confirmar();
   }
-  EXPECT_EQ(apoio::conteudoDe(caminho), std::string(200'000, 'x'));
+  EXPECT_EQ(apoio::bytesDe(caminho), std::string(200'000, 'x'));
   EXPECT_EQ(nomesNaPasta(pasta.caminho()), std::vector<std::string>{"relatório com espaço.csv"});
   struct stat st {};
   ASSERT_EQ(::stat(caminho.c_str(), &st), 0);
@@ -47,7 +48,7 @@ TEST(GravacaoSegura, AbandonadaDeixaOArquivoAntigoENenhumTemporario) {
     throw std::runtime_error("falha no meio");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_EQ(apoio::conteudoDe(caminho), "antigo");
+  EXPECT_EQ(apoio::bytesDe(caminho), "antigo");
   EXPECT_EQ(nomesNaPasta(pasta.caminho()), std::vector<std::string>{"r.pdf"});
 }
 

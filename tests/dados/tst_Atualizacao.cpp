@@ -6,6 +6,7 @@
 #include <iterator>
 #include <set>
 
+#include "Bytes.h"
 #include "Fixture.h"
 #include "dados/Atualizacao.h"
 #include "dados/Esquema.h"
@@ -16,11 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytesDe(const std::string& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
 
 unsigned permissoes(const std::string& caminho) {
   struct stat s {};
@@ -165,9 +161,9 @@ TEST_P(AtualizacaoDeArquivoAntigo, ChegaAVersaoNovaGuardandoLinhaPorLinha) {
   EXPECT_EQ(nomes, (std::set<std::string>{"zelmora.mdb", nomeDaCopia, "novo.mdb"}));
 
   // A second start finds nothing to do.
-  const std::string depois = bytesDe(banco);
+  const std::string depois = apoio::bytesDe(banco);
   EXPECT_EQ(dados::atualizarArquivo(*engine::OpenDatabase(banco)), dados::kVersaoDoEsquema);
-  EXPECT_EQ(bytesDe(banco), depois);
+  EXPECT_EQ(apoio::bytesDe(banco), depois);
 }
 
 INSTANTIATE_TEST_SUITE_P(Origens, AtualizacaoDeArquivoAntigo,
@@ -179,9 +175,9 @@ INSTANTIATE_TEST_SUITE_P(Origens, AtualizacaoDeArquivoAntigo,
 TEST(Atualizacao, ArquivoNovoJaEstaNaVersaoMaisNovaENadaEGravado) {
   apoio::PastaTemporaria pasta;
   const std::string banco = apoio::criarBancoVazio(pasta);
-  const std::string antes = bytesDe(banco);
+  const std::string antes = apoio::bytesDe(banco);
   EXPECT_EQ(dados::atualizarArquivo(*engine::OpenDatabase(banco)), dados::kVersaoDoEsquema);
-  EXPECT_EQ(bytesDe(banco), antes);
+  EXPECT_EQ(apoio::bytesDe(banco), antes);
   EXPECT_FALSE(fs::exists(dados::caminhoDaCopiaAntesDaVersao(banco, dados::kVersaoDoEsquema)));
 }
 
@@ -191,7 +187,7 @@ TEST(Atualizacao, VersaoMaisNovaERecusadaDizendoAsDuas) {
   feitoAMaoNoSqlite3(banco);
   const int futura = dados::kVersaoDoEsquema + 1;
   apoio::executarSql(banco, "PRAGMA user_version = " + std::to_string(futura));
-  const std::string antes = bytesDe(banco);
+  const std::string antes = apoio::bytesDe(banco);
   try {
     dados::atualizarArquivo(*engine::OpenDatabase(banco));
     FAIL() << "aceitou um arquivo de versão mais nova";
@@ -202,7 +198,7 @@ TEST(Atualizacao, VersaoMaisNovaERecusadaDizendoAsDuas) {
     EXPECT_NE(texto.find("versão " + std::to_string(dados::kVersaoDoEsquema)), std::string::npos)
         << texto;
   }
-  EXPECT_EQ(bytesDe(banco), antes);
+  EXPECT_EQ(apoio::bytesDe(banco), antes);
   EXPECT_EQ(std::distance(fs::directory_iterator(pasta.caminho()), {}), 1);
 }
 
@@ -241,7 +237,7 @@ TEST(Atualizacao, FalhaNaCopiaOuNoPassoDeixaOArquivoComoEstava) {
     const std::string banco = pasta.arquivo("zelmora.mdb");
     caso.estragar(banco);
     const int versao = dados::versaoDoArquivo(banco);
-    const std::string antes = bytesDe(banco);
+    const std::string antes = apoio::bytesDe(banco);
     try {
       dados::atualizarArquivo(*engine::OpenDatabase(banco));
       FAIL() << "a atualização não falhou";
@@ -251,7 +247,7 @@ TEST(Atualizacao, FalhaNaCopiaOuNoPassoDeixaOArquivoComoEstava) {
       EXPECT_NE(texto.find(caso.noTexto), std::string::npos) << texto;
       EXPECT_NE(texto.find("não foi alterado"), std::string::npos) << texto;
     }
-    EXPECT_EQ(bytesDe(banco), antes);
+    EXPECT_EQ(apoio::bytesDe(banco), antes);
     EXPECT_EQ(dados::versaoDoArquivo(banco), versao);
   }
 }

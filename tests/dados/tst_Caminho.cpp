@@ -3,9 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "Bytes.h"
 #include "Fixture.h"
 #include "dados/Caminho.h"
 
@@ -17,11 +17,6 @@ unsigned permissoes(const fs::path& caminho) {
   struct stat s {};
   ::stat(caminho.c_str(), &s);
   return s.st_mode & 07777;
-}
-
-std::string conteudo(const fs::path& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
 }
 
 // Where the data lives, by the executable's place and the environment ("@" is the test's
@@ -93,7 +88,7 @@ TEST_P(ArquivoVazio, CopiaSoDoDonoIgualAOrigem) {
   dados::copiarArquivoVazio(origem.string(), (pasta.caminho() / "zelmora.mdb").string());
   ::umask(antes);
   EXPECT_EQ(permissoes(pasta.caminho() / "zelmora.mdb"), 0600u);
-  EXPECT_EQ(conteudo(pasta.caminho() / "zelmora.mdb"), bytes);
+  EXPECT_EQ(apoio::bytesDe(pasta.caminho() / "zelmora.mdb"), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mascaras, ArquivoVazio, ::testing::Values(0000, 0022, 0077));
@@ -105,7 +100,7 @@ TEST(ArquivoVazio, NuncaSobrescreveNemDeixaMeiaCopia) {
   std::ofstream(origem) << "vazio";
   std::ofstream(destino) << "dados do lojista";
   EXPECT_THROW(dados::copiarArquivoVazio(origem.string(), destino.string()), std::runtime_error);
-  EXPECT_EQ(conteudo(destino), "dados do lojista");
+  EXPECT_EQ(apoio::bytesDe(destino), "dados do lojista");
   EXPECT_THROW(dados::copiarArquivoVazio((pasta.caminho() / "nenhum").string(),
                                          (pasta.caminho() / "novo.mdb").string()),
                std::runtime_error);

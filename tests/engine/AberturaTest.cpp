@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "BancoDeTeste.h"
+#include "Bytes.h"
 
 using engine::EngineError;
 using engine::OpenDatabase;
@@ -45,7 +46,7 @@ TEST_P(AbrirArquivoRuim, falhaComMensagemClaraSemTocarNoArquivo) {
   EXPECT_NE(mensagem.find(GetParam().mensagemTem), std::string::npos) << mensagem;
   // The user reads Portuguese only: SQLite's own English words stay out.
   EXPECT_EQ(mensagem.find("database"), std::string::npos) << mensagem;
-  EXPECT_EQ(lerBytes(caminho), GetParam().conteudo);
+  EXPECT_EQ(apoio::bytesDe(caminho), GetParam().conteudo);
   EXPECT_FALSE(std::filesystem::exists(caminho + "-wal"));
   EXPECT_FALSE(std::filesystem::exists(caminho + "-journal"));
 }
@@ -112,13 +113,13 @@ TEST_F(AbrirBanco, soMudaParaWalAoGravar) {
   SO_NO_ARQUIVO();
   inserirClientes({"Ana"});
   executarSql(caminho, "PRAGMA journal_mode=DELETE");
-  const std::string antes = lerBytes(caminho);
+  const std::string antes = apoio::bytesDe(caminho);
   {
     auto db = abrir();
     auto rs = db->OpenRecordset("tblClientes");
     EXPECT_EQ(rs->Field("Nome"), engine::Value("Ana"));
   }
-  EXPECT_EQ(lerBytes(caminho), antes);
+  EXPECT_EQ(apoio::bytesDe(caminho), antes);
   {
     auto db = abrir();
     auto rs = db->OpenRecordset("tblClientes");
@@ -183,14 +184,14 @@ TEST(AbrirSemPermissao, pastaSomenteLeituraAindaLe) {
     PastaTemporaria pasta;
     const std::string caminho = criarBancoVazio(pasta);
     executarSql(caminho, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
-    const std::string antes = lerBytes(caminho);
+    const std::string antes = apoio::bytesDe(caminho);
     ::chmod(pasta.caminho().c_str(), 0555);
     auto db = OpenDatabase(caminho);
     auto rs = db->OpenRecordset("tblClientes");
     EXPECT_EQ(rs->Field("Nome"), engine::Value("Ana"));
     const std::string msg = erroDe([&] { rs->Delete(); }, 8 /* SQLITE_READONLY */);
     esperarMensagemDeSomenteLeitura(msg, caminho);
-    EXPECT_EQ(lerBytes(caminho), antes);
+    EXPECT_EQ(apoio::bytesDe(caminho), antes);
   });
 }
 

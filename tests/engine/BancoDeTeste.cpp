@@ -1,7 +1,5 @@
 #include "BancoDeTeste.h"
 
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 namespace engine {
@@ -30,11 +28,6 @@ void BancoDeTeste::inserirClientes(const std::vector<std::string>& nomes) {
     sql += "INSERT INTO tblClientes (Nome, Cidade) VALUES (" + literal(nome) + ", 'Recife');";
   }
   executarSql(caminho, sql + "COMMIT;");
-}
-
-std::string lerBytes(const std::string& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 }  // namespace apoio

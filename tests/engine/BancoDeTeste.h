@@ -53,8 +53,6 @@ std::string erroDe(F&& f, int codigo) {
   return {};
 }
 
-std::string lerBytes(const std::string& caminho);
-
 // Table-driven cases print as their name.
 template <typename Caso>
 requires requires(const Caso& c) { c.nome; }

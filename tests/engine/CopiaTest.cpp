@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BancoDeTeste.h"
+#include "Bytes.h"
 
 using engine::EngineError;
 
@@ -85,19 +86,19 @@ TEST_F(Copia, interrompidaOuRecusadaDeixaODestinoComoEstava) {
   const std::string destino = pasta.arquivo("copia.mdb");
   std::ofstream(destino) << "a cópia de ontem";
   erroDe([&] { abrir()->copyTo(destino, [](auto, auto) { return false; }); }, SQLITE_INTERRUPT);
-  EXPECT_TRUE(lerBytes(destino) == "a cópia de ontem");
+  EXPECT_TRUE(apoio::bytesDe(destino) == "a cópia de ontem");
   for (const auto& e : fs::directory_iterator(pasta.caminho()))
     EXPECT_EQ(e.path().filename().string().find("copia.mdb."), std::string::npos) << e.path();
 
   // Stopped while the written copy is being checked.
   erroDe([&] { abrir()->copyTo(destino, [](auto feito, auto total) { return feito < total; }); },
          SQLITE_INTERRUPT);
-  EXPECT_TRUE(lerBytes(destino) == "a cópia de ontem");
+  EXPECT_TRUE(apoio::bytesDe(destino) == "a cópia de ontem");
 
   abrir()->copyTo(destino);
   EXPECT_EQ(resumo(destino), resumo(caminho));
 
-  const std::string dadosAntes = lerBytes(caminho);
+  const std::string dadosAntes = apoio::bytesDe(caminho);
   EXPECT_NE(erroDe([&] { abrir()->copyTo(caminho); }, SQLITE_CANTOPEN).find("próprio"),
             std::string::npos);
   EXPECT_NE(erroDe([&] { abrir()->copyTo(pasta.caminho().string()); }, SQLITE_CANTOPEN)
@@ -106,7 +107,7 @@ TEST_F(Copia, interrompidaOuRecusadaDeixaODestinoComoEstava) {
   EXPECT_NE(erroDe([&] { abrir()->copyTo(pasta.arquivo("nao/existe.mdb")); }, SQLITE_CANTOPEN)
                 .find("não existe"),
             std::string::npos);
-  EXPECT_TRUE(lerBytes(caminho) == dadosAntes);
+  EXPECT_TRUE(apoio::bytesDe(caminho) == dadosAntes);
 }
 
 // SQLite's backup copies pages as they are: only the check of the written copy tells a damaged
@@ -139,7 +140,7 @@ TEST_F(Copia, copiaDeArquivoDanificadoRecusadaSemTocarNoDestino) {
     } catch (const EngineError& e) {
       EXPECT_EQ(e.code() & 0xff, SQLITE_CORRUPT) << dano << ": " << e.what();
     }
-    EXPECT_TRUE(lerBytes(destino) == "a cópia sã de ontem") << dano;
+    EXPECT_TRUE(apoio::bytesDe(destino) == "a cópia sã de ontem") << dano;
     for (const auto& e : fs::directory_iterator(outra.caminho()))
       EXPECT_EQ(e.path().filename().string().find(".parcial-"), std::string::npos) << e.path();
   }

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
+#include "Bytes.h"
 #include "Fixture.h"
 #include "arquivos/CopiaPrivada.h"
 #include "arquivos/GravacaoSegura.h"
@@ -20,11 +20,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string bytesDe(const std::string& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
 
 struct Nome {
   const char* nome;
@@ -103,7 +98,7 @@ TEST_P(Sobras, SoAsDeMaisDeUmaHoraSaem) {
     EXPECT_TRUE(fs::exists(pasta.arquivo(std::string("recente-") + n.nome))) << n.nome;
   }
   EXPECT_TRUE(fs::is_symlink(pasta.arquivo("link.csv.parcial-Zz9Zz9")));
-  EXPECT_EQ(bytesDe(alvo), "do usuário");
+  EXPECT_EQ(apoio::bytesDe(alvo), "do usuário");
 }
 
 INSTANTIATE_TEST_SUITE_P(CadaEscrita, Sobras, ::testing::ValuesIn(kEscritas),

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 
+#include "Bytes.h"
 #include "Fixture.h"
 #include "Module1.h"
 #include "QtMain.h"
@@ -35,11 +35,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono;
 
 namespace {
-
-std::string bytesDe(const std::string& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
 
 class UmaPagina : public impressao::Impresso {
  public:
@@ -152,7 +147,7 @@ class tst_ArquivosDoPrograma : public QObject {
     QFETCH(QString, motivo);
     const fs::path protegido = dados_ / nome.toStdString();
     const bool existia = fs::exists(protegido);
-    const std::string antes = bytesDe(protegido.string());
+    const std::string antes = apoio::bytesDe(protegido.string());
     const fs::path destino = comGrafia(grafia, nome.toStdString());
     escolha_ = QString::fromStdString(destino.string());
 
@@ -201,7 +196,7 @@ class tst_ArquivosDoPrograma : public QObject {
     QVERIFY2(recusa.contains(QStringLiteral("Não é possível gravar")), qPrintable(recusa));
     QVERIFY2(recusa.contains(motivo), qPrintable(recusa));
     QCOMPARE(fs::exists(protegido), existia);
-    QVERIFY(bytesDe(protegido.string()) == antes);
+    QVERIFY(apoio::bytesDe(protegido.string()) == antes);
     for (const auto& e : fs::directory_iterator(protegido.parent_path()))
       QVERIFY2(e.path().filename().string().find(".parcial-") == std::string::npos,
                e.path().c_str());
@@ -225,7 +220,7 @@ class tst_ArquivosDoPrograma : public QObject {
                        "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) "
                        "VALUES (1, '2026-12-01', 10, '2026-12-22 09:00:00')");
     const fs::path protegido = dados_ / nome.toStdString();
-    const std::string antes = bytesDe(protegido.string());
+    const std::string antes = apoio::bytesDe(protegido.string());
     escolha_ = QString::fromStdString(protegido.string());
     std::unique_ptr<QWidget> aberta;
     QPushButton* b = nullptr;
@@ -245,7 +240,7 @@ class tst_ArquivosDoPrograma : public QObject {
     QCOMPARE(respondedor_->perguntas().size(), 1);
     QVERIFY2(respondedor_->perguntas()[0].texto.contains("Não é possível gravar"),
              qPrintable(respondedor_->perguntas()[0].texto));
-    QVERIFY(bytesDe(protegido.string()) == antes);
+    QVERIFY(apoio::bytesDe(protegido.string()) == antes);
   }
 
   // "Exportar Dados (CSV)" writes fixed names into a folder: the folder of the daily copies, or
@@ -257,7 +252,7 @@ class tst_ArquivosDoPrograma : public QObject {
     QVERIFY(respondedor_->perguntas()[0].texto.contains("cópias diárias"));
     QVERIFY(!fs::exists(dados_ / "copias" / "zelmora-clientes-2026-12-22.csv"));
 
-    const std::string antes = bytesDe(banco_);
+    const std::string antes = apoio::bytesDe(banco_);
     const fs::path armadilha = pasta_->caminho() / "outra";
     fs::create_symlink(banco_, armadilha / "zelmora-parcelas-2026-12-22.csv");
     escolha_ = QString::fromStdString(armadilha.string());
@@ -266,7 +261,7 @@ class tst_ArquivosDoPrograma : public QObject {
     QCOMPARE(respondedor_->perguntas().size(), 1);
     QVERIFY2(respondedor_->perguntas()[0].texto.contains("próprio arquivo de dados"),
              qPrintable(respondedor_->perguntas()[0].texto));
-    QVERIFY(bytesDe(banco_) == antes);
+    QVERIFY(apoio::bytesDe(banco_) == antes);
     QVERIFY(!fs::exists(armadilha / "zelmora-clientes-2026-12-22.csv"));
   }
 
@@ -280,7 +275,7 @@ class tst_ArquivosDoPrograma : public QObject {
     QVERIFY(impressao::salvarPdfComDialogo(nullptr, pagina, QStringLiteral("x.pdf")));
     QCOMPARE(respondedor_->perguntas().size(), 2);  // then where the PDF went
     QVERIFY(respondedor_->perguntas()[0].texto.contains("já existe"));
-    QVERIFY(bytesDe(outra.string()).starts_with("%PDF"));
+    QVERIFY(apoio::bytesDe(outra.string()).starts_with("%PDF"));
   }
 
  private:

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 
+#include "Bytes.h"
 #include "CopiaAutomatica.h"
 #include "Fixture.h"
 #include "LeitorCsv.h"
@@ -34,11 +35,6 @@ using Preparo = std::function<void(const std::string& caminho)>;
 Q_DECLARE_METATYPE(Preparo)
 
 namespace {
-
-std::string bytesDe(const std::string& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
 
 std::int64_t clientes(const std::string& banco) {
   return apoio::contarLinhas(banco, "SELECT count(*) FROM tblClientes");
@@ -117,7 +113,7 @@ class tst_Copias : public QObject {
   }
 
   void copiaDeSegurancaCanceladaOuImpossivelNadaMuda() {
-    const std::string antes = bytesDe(banco_);
+    const std::string antes = apoio::bytesDe(banco_);
     escolha_.clear();
     janela_->mnuCopiaDeSeguranca->trigger();
     QVERIFY(respondedor_->perguntas().isEmpty());
@@ -129,7 +125,7 @@ class tst_Copias : public QObject {
     QCOMPARE(respondedor_->perguntas().size(), 1);
     QVERIFY(respondedor_->perguntas()[0].texto.contains("não foi feita"));
     QVERIFY(respondedor_->perguntas()[0].texto.contains("é uma pasta"));
-    QVERIFY(bytesDe(banco_) == antes);
+    QVERIFY(apoio::bytesDe(banco_) == antes);
   }
 
   // Past the measured steps (the copy's pages) the check has no measure: the bar runs busy
@@ -222,7 +218,7 @@ class tst_Copias : public QObject {
     QFETCH(QString, motivo);
     const std::string copia = pasta_->arquivo("escolhida.mdb");
     preparar(copia);
-    const std::string antes = bytesDe(banco_);
+    const std::string antes = apoio::bytesDe(banco_);
     escolha_ = QString::fromStdString(copia);
 
     janela_->mnuRestaurarCopia->trigger();
@@ -232,7 +228,7 @@ class tst_Copias : public QObject {
     QVERIFY2(perguntas[0].texto.contains("não pode ser restaurada"),
              qPrintable(perguntas[0].texto));
     QVERIFY2(perguntas[0].texto.contains(motivo), qPrintable(perguntas[0].texto));
-    QVERIFY(bytesDe(banco_) == antes);
+    QVERIFY(apoio::bytesDe(banco_) == antes);
     QVERIFY(!fs::exists(dados::caminhoAntesDaRestauracao(banco_)));
   }
 
@@ -308,7 +304,7 @@ class tst_Copias : public QObject {
 
   // The file changes under every window: with another one open, nothing is even asked.
   void restaurarComOutraJanelaAbertaRecusaSemPerguntar() {
-    const std::string antes = bytesDe(banco_);
+    const std::string antes = apoio::bytesDe(banco_);
     QWidget outra;
     outra.show();
     escolha_ = QString::fromStdString(banco_);
@@ -317,7 +313,7 @@ class tst_Copias : public QObject {
     QCOMPARE(respondedor_->perguntas().size(), 1);
     QVERIFY2(respondedor_->perguntas()[0].texto.contains("Feche as outras janelas"),
              qPrintable(respondedor_->perguntas()[0].texto));
-    QVERIFY(bytesDe(banco_) == antes);
+    QVERIFY(apoio::bytesDe(banco_) == antes);
   }
 
   // Restored but not reopened (the program's folder lost meanwhile): the user is asked to
@@ -367,7 +363,7 @@ class tst_Copias : public QObject {
   }
 
   void restaurarOProprioArquivoOuRespondendoNaoNadaMuda() {
-    const std::string antes = bytesDe(banco_);
+    const std::string antes = apoio::bytesDe(banco_);
     escolha_ = QString::fromStdString(banco_);
     janela_->mnuRestaurarCopia->trigger();
     QVERIFY(respondedor_->perguntas().value(0).texto.contains("próprio arquivo de dados"));
@@ -376,11 +372,11 @@ class tst_Copias : public QObject {
     escolha_ = QString::fromStdString(copia);
     janela_->mnuCopiaDeSeguranca->trigger();
     apoio::executarSql(banco_, "DELETE FROM tblVencimentos");
-    const std::string depois = bytesDe(banco_);
+    const std::string depois = apoio::bytesDe(banco_);
     respondedor_->limpar();
     janela_->mnuRestaurarCopia->trigger();  // the question is answered "Não"
     QCOMPARE(respondedor_->perguntas().size(), 1);
-    QVERIFY(bytesDe(banco_) == depois);
+    QVERIFY(apoio::bytesDe(banco_) == depois);
     QVERIFY(!fs::exists(dados::caminhoAntesDaRestauracao(banco_)));
   }
 
@@ -399,8 +395,8 @@ class tst_Copias : public QObject {
     janela_->mnuExportarDados->trigger();
 
     QCOMPARE(pedidos_.last().escolha, ui::Escolha::Pasta);
-    const auto cli = apoio::lerCsv(apoio::conteudoDe(destino + "/zelmora-clientes-2026-12-22.csv"));
-    const auto par = apoio::lerCsv(apoio::conteudoDe(destino + "/zelmora-parcelas-2026-12-22.csv"));
+    const auto cli = apoio::lerCsv(apoio::bytesDe(destino + "/zelmora-clientes-2026-12-22.csv"));
+    const auto par = apoio::lerCsv(apoio::bytesDe(destino + "/zelmora-parcelas-2026-12-22.csv"));
     QCOMPARE(long(cli.size()), long(clientes(banco_) + 1));
     QCOMPARE(cli[0],
              (std::vector<std::string>{"\xEF\xBB\xBF"
@@ -415,8 +411,7 @@ class tst_Copias : public QObject {
                                                "Vencimento", "Valor", "Pago"}));
     QCOMPARE(par.back(),
              (std::vector<std::string>{cli.back()[0], "31/01/2027", "1234,5678", "Sim"}));
-    const auto pag =
-        apoio::lerCsv(apoio::conteudoDe(destino + "/zelmora-pagamentos-2026-12-22.csv"));
+    const auto pag = apoio::lerCsv(apoio::bytesDe(destino + "/zelmora-pagamentos-2026-12-22.csv"));
     QCOMPARE(long(pag.size()),
              long(apoio::contarLinhas(banco_, "SELECT count(*) FROM tblPagamentos") + 1));
     QCOMPARE(pag[0], (std::vector<std::string>{"\xEF\xBB\xBF"
@@ -437,7 +432,7 @@ class tst_Copias : public QObject {
     janela_->mnuExportarDados->trigger();  // "Não"
     QCOMPARE(respondedor_->perguntas().size(), 1);
     QVERIFY(respondedor_->perguntas()[0].texto.contains("já existem"));
-    QCOMPARE(apoio::lerCsv(apoio::conteudoDe(destino + "/zelmora-parcelas-2026-12-22.csv")), par);
+    QCOMPARE(apoio::lerCsv(apoio::bytesDe(destino + "/zelmora-parcelas-2026-12-22.csv")), par);
 
     escolha_ = QString::fromStdString(pasta_->arquivo("não existe"));
     respondedor_->limpar();
@@ -475,7 +470,7 @@ class tst_Copias : public QObject {
              qPrintable(respondedor_->perguntas()[0].texto));
     QCOMPARE(long(std::distance(fs::directory_iterator(destino), {})), long(presentes.size()));
     for (const QString& nome : presentes)
-      QCOMPARE(bytesDe(destino + "/" + nome.toStdString()), std::string("antigo"));
+      QCOMPARE(apoio::bytesDe(destino + "/" + nome.toStdString()), std::string("antigo"));
 
     respondedor_->limpar();
     respondedor_->responder(ui::Resposta::Yes);
@@ -483,7 +478,7 @@ class tst_Copias : public QObject {
     QVERIFY(respondedor_->perguntas().last().texto.contains("foram exportados"));
     QCOMPARE(long(std::distance(fs::directory_iterator(destino), {})), 3L);  // and the payments
     for (const QString& nome : presentes)
-      QVERIFY(bytesDe(destino + "/" + nome.toStdString()) != "antigo");
+      QVERIFY(apoio::bytesDe(destino + "/" + nome.toStdString()) != "antigo");
   }
 
   void copiaAutomaticaDoDiaSemEsperarPorEla() {

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <set>
 
+#include "Bytes.h"
 #include "Fixture.h"
 #include "Module1.h"
 #include "QtMain.h"
@@ -30,11 +30,6 @@ using Preparo = std::function<void(const std::string& banco)>;
 Q_DECLARE_METATYPE(Preparo)
 
 namespace {
-
-std::string bytesDe(const std::string& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
 
 // The writers' queue ("zelmora.mdb-fila", an empty lock file) left out: the upgrade waits its
 // turn there before it tries anything.
@@ -298,7 +293,7 @@ class tst_frmMain : public QObject {
     QFETCH(QStringList, noTexto);
     preparar(banco_);
     const bool eraArquivo = fs::is_regular_file(banco_);
-    const std::string antes = eraArquivo ? bytesDe(banco_) : std::string();
+    const std::string antes = eraArquivo ? apoio::bytesDe(banco_) : std::string();
     const std::set<std::string> pastaAntes = nomesNaPasta(pasta_->caminho());
 
     {
@@ -318,7 +313,7 @@ class tst_frmMain : public QObject {
 
     QCOMPARE(nomesNaPasta(pasta_->caminho()), pastaAntes);
     QCOMPARE(fs::is_regular_file(banco_), eraArquivo);
-    if (eraArquivo) QVERIFY(bytesDe(banco_) == antes);
+    if (eraArquivo) QVERIFY(apoio::bytesDe(banco_) == antes);
   }
 
   void sairTerminaComZero() {

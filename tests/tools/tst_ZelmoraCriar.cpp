@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 
+#include "Bytes.h"
 #include "Execucao.h"
 #include "Fixture.h"
 #include "dados/Esquema.h"
@@ -15,11 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string conteudo(const std::string& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
 
 unsigned permissoes(const std::string& caminho) {
   struct stat s {};
@@ -84,7 +79,7 @@ const std::string kDadosDeOutroArquivo = "dados do lojista, que não podem ser p
 const CaminhoOcupado kCaminhosOcupados[] = {
     {"ArquivoComDados",
      [](const std::string& c) { std::ofstream(c, std::ios::binary) << kDadosDeOutroArquivo; },
-     [](const std::string& c) { return conteudo(c) == kDadosDeOutroArquivo; }},
+     [](const std::string& c) { return apoio::bytesDe(c) == kDadosDeOutroArquivo; }},
     {"ArquivoVazio", [](const std::string& c) { std::ofstream{c}; },
      [](const std::string& c) { return fs::is_regular_file(c) && fs::file_size(c) == 0; }},
     {"BancoJaCriado",

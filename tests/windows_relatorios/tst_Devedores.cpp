@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "Bytes.h"
 #include "Ferramenta.h"
 #include "Fixture.h"
 #include "LeitorCsv.h"
@@ -333,7 +334,7 @@ class TesteDevedores : public QObject {
     QCOMPARE(respostas_->perguntas().front().texto,
              QStringLiteral("Os devedores foram exportados para \"%1\".")
                  .arg(QString::fromStdString(caminho)));
-    const std::string bytes = apoio::conteudoDe(caminho);
+    const std::string bytes = apoio::bytesDe(caminho);
     QVERIFY(bytes.rfind("\xEF\xBB\xBF", 0) == 0);
     const apoio::LinhasCsv linhas = apoio::lerCsv(bytes.substr(3));
     QCOMPARE(linhas.size(), std::size_t(4));
@@ -353,7 +354,7 @@ class TesteDevedores : public QObject {
     respostas_->responder(ui::Resposta::No);
     QTest::mouseClick(janela.cmdExportarCsv, Qt::LeftButton);
     QCOMPARE(respostas_->perguntas().size(), 2);
-    QCOMPARE(apoio::conteudoDe(caminho), bytes);
+    QCOMPARE(apoio::bytesDe(caminho), bytes);
   }
 
   // A list longer than a page: the count with its thousands dot, and on every page of the PDF
