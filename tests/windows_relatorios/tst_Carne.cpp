@@ -231,6 +231,31 @@ class TesteCarne : public QObject {
     QCOMPARE(paginas[0].count(QStringLiteral("Valor R$ 1.234,56")), 2);
   }
 
+  // A coupon of no amount to charge (zero, negative, below half a centavo) carries no PIX: its
+  // QR code would have no amount, and the payer would type any.
+  void semValorACobrarSemPix() {
+    ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
+    ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
+    apoio::executarSql(banco_,
+                       "INSERT INTO tblClientes (\"Código\", Nome) VALUES (5, 'Lia');"
+                       "INSERT INTO tblVencimentos VALUES (5, '2027-01-10', 0, 0), "
+                       "(5, '2027-02-10', -10, 0), (5, '2027-03-10', 0.004, 0), "
+                       "(5, '2027-04-10', 10, 0);");
+    impressao::DadosDaLoja loja = impressao::lerDadosDaLoja();
+    const impressao::DadosDaLoja antes = loja;
+    loja.chavePix = QStringLiteral("+55 (99) 98765-4321");
+    impressao::gravarDadosDaLoja(loja);
+    janelas::frmCarne janela;
+    janela.show();
+    procurar(janela, QStringLiteral("5"));
+    arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("sem valor.pdf"));
+    QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
+    impressao::gravarDadosDaLoja(antes);
+    const QString texto = apoio::textoDoPdf(arquivoEscolhido_);
+    QCOMPARE(texto.count(QStringLiteral("Parcela 4 de 4")), 2);
+    QCOMPARE(texto.count(QStringLiteral("Pix Copia e Cola")), 1);
+  }
+
   // No key, or one edited by hand into something that is no key: nothing of PIX on the page.
   void semChaveValidaNadaDePix_data() {
     QTest::addColumn<QString>("chave");

@@ -86,8 +86,9 @@ void ImpressoDoCarne::pintarPagina(QPainter& p, const impressao::Pagina& pg, int
 
 std::optional<std::string> ImpressoDoCarne::pixDoCupom(int n) const {
   const ParcelaDoCarne& parcela = parcelas_[std::size_t(n)];
-  // No amount, nothing to charge; no due date, no day in the charge's id.
-  if (!parcela.valor) return std::nullopt;
+  // No amount, or none to charge (a QR code without one lets the payer type any); no due date,
+  // no day in the charge's id.
+  if (!parcela.valor || parcela.valor->dezMilesimos() < 50) return std::nullopt;
   const QString dia = parcela.vencimento
                           ? ui::paraQDate(*parcela.vencimento).toString(QStringLiteral("yyyyMMdd"))
                           : QStringLiteral("00000000");
