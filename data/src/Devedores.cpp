@@ -20,35 +20,15 @@ enum Faixa { kVencidas, kAVencer, kAtraso0 };
 // Upper ends of the days-late ranges: 0-30, 31-60, 61-90, 91-180, above.
 constexpr std::array<int, 4> kAteDias = {30, 60, 90, 180};
 
-// Largest overdue amount first, ties by code. Small keys are sorted and the rows then put in
-// place by following the permutation's cycles: each row is moved once, into no second vector.
-void ordenarPorVencido(std::vector<Devedor>& devedores) {
-  struct Chave {
-    std::int64_t valor, codigo;
-    std::size_t i;
-  };
-  std::vector<Chave> ordem;
-  ordem.reserve(devedores.size());
-  for (std::size_t i = 0; i < devedores.size(); ++i)
-    ordem.push_back({devedores[i].valorVencido.dezMilesimos(), devedores[i].codigo, i});
-  std::sort(ordem.begin(), ordem.end(), [](const Chave& a, const Chave& b) {
-    if (a.valor != b.valor) return a.valor > b.valor;
-    return a.codigo < b.codigo;
-  });
-  // Position p takes the row ordem[p].i; a done position is marked with its own index.
-  for (std::size_t inicio = 0; inicio < ordem.size(); ++inicio) {
-    if (ordem[inicio].i == inicio) continue;
-    Devedor guardado = std::move(devedores[inicio]);
-    std::size_t p = inicio;
-    while (ordem[p].i != inicio) {
-      const std::size_t de = ordem[p].i;
-      devedores[p] = std::move(devedores[de]);
-      ordem[p].i = p;
-      p = de;
-    }
-    devedores[p] = std::move(guardado);
-    ordem[p].i = p;
-  }
+// Largest overdue amount first, ties by code: only the list's order moves.
+void ordenarPorVencido(ListaDeDevedores& devedores) {
+  std::sort(devedores.ordem().begin(), devedores.ordem().end(),
+            [&devedores](std::uint32_t a, std::uint32_t b) {
+              const Devedor& da = devedores.guardado(a);
+              const Devedor& db = devedores.guardado(b);
+              if (da.valorVencido != db.valorVencido) return db.valorVencido < da.valorVencido;
+              return da.codigo < db.codigo;
+            });
 }
 
 }  // namespace
@@ -95,18 +75,16 @@ std::optional<RelatorioDeDevedores> calcularDevedores(engine::Database& banco,
   const bool completo = banco.summarize(
       pedidoDeDevedores(ultimoDiaVencido, r.hoje),
       [&](engine::LinhaDeResumo& l) {
-        Devedor& d = r.devedores.emplace_back();
+        Devedor d;
         d.codigo = l.chave.toInt().value_or(0);
-        d.nome = std::move(l.campos[0]).toText();
-        d.telefone = std::move(l.campos[1]).toText();
-        d.cidade = std::move(l.campos[2]).toText();
         const engine::TotalDaFaixa& vencidas = l.faixas[kVencidas];
-        d.parcelasVencidas = vencidas.quantidade;
+        d.parcelasVencidas = static_cast<std::int32_t>(vencidas.quantidade);
         d.valorVencido = vencidas.soma;
         if (vencidas.menorDia)
-          d.diasDeAtraso = (sys_days{r.hoje} - sys_days{*vencidas.menorDia}).count();
+          d.diasDeAtraso =
+              static_cast<std::int32_t>((sys_days{r.hoje} - sys_days{*vencidas.menorDia}).count());
         d.aVencer = l.faixas[kAVencer].soma;
-        d.parcelasSemValor = vencidas.semValor;
+        d.parcelasSemValor = static_cast<std::int32_t>(vencidas.semValor);
         r.parcelasSemValor += vencidas.semValor;
         totalVencido += d.valorVencido.dezMilesimos();
         totalAVencer += d.aVencer.dezMilesimos();
@@ -120,8 +98,10 @@ std::optional<RelatorioDeDevedores> calcularDevedores(engine::Database& banco,
           valorSemData -= faixa.soma.dezMilesimos();
         }
         // Sums in reais are rounded per range: without such an instalment there is nothing left.
-        d.parcelasSemData = semData;
+        d.parcelasSemData = static_cast<std::int32_t>(semData);
         if (semData > 0) vencidoSemData += valorSemData;
+        r.devedores.acrescentar(d, std::move(l.campos[0]).toText(), std::move(l.campos[1]).toText(),
+                                std::move(l.campos[2]).toText());
         return true;
       },
       continuar);

@@ -91,10 +91,10 @@ void conferir(const dados::RelatorioDeDevedores& r) {
     EXPECT_EQ(d.aVencer, e.aVencer) << d.codigo;
     EXPECT_EQ(d.parcelasSemData, e.semData) << d.codigo;
   }
-  EXPECT_EQ(r.devedores[1].nome, "Ana D'Ávila");
-  EXPECT_EQ(r.devedores[1].telefone, "(11) 1111-1111");
-  EXPECT_EQ(r.devedores[1].cidade, "São Paulo");
-  EXPECT_EQ(r.devedores[2].telefone, "");
+  EXPECT_EQ(r.devedores.contato(1).nome, "Ana D'Ávila");
+  EXPECT_EQ(r.devedores.contato(1).telefone, "(11) 1111-1111");
+  EXPECT_EQ(r.devedores.contato(1).cidade, "São Paulo");
+  EXPECT_EQ(r.devedores.contato(2).telefone, "");
   EXPECT_EQ(r.totalVencido, reais(1375));
   EXPECT_EQ(r.vencidoSemData, reais(1000));
   EXPECT_EQ(r.totalAVencer, reais(50));
@@ -324,9 +324,10 @@ TEST(Devedores, OrdemPorValorLevaCadaLinhaInteira) {
     const dados::Devedor& d = r->devedores[i];
     const std::string n = std::to_string(esperado[i]);
     EXPECT_EQ(d.codigo, esperado[i]) << i;
-    EXPECT_EQ(d.nome, "Cliente de nome comprido número " + n) << i;
-    EXPECT_EQ(d.telefone, "fone " + n) << i;
-    EXPECT_EQ(d.cidade, "Cidade " + n) << i;
+    const dados::Contato c = r->devedores.contato(i);
+    EXPECT_EQ(c.nome, "Cliente de nome comprido número " + n) << i;
+    EXPECT_EQ(c.telefone, "fone " + n) << i;
+    EXPECT_EQ(c.cidade, "Cidade " + n) << i;
     EXPECT_EQ(d.valorVencido, reais(valorDe(esperado[i]))) << i;
     EXPECT_EQ(d.diasDeAtraso, esperado[i]) << i;
   }

@@ -35,10 +35,11 @@ std::vector<QStringList> textosMaisLargos(const ModeloDeDevedores& modelo) {
         maior[std::size_t(c)] = valores[c];
         linha[std::size_t(c)] = l;
       }
-    if (d.telefone.size() > telefone) telefones.clear();
-    if (d.telefone.size() >= telefone && telefones.size() < 8) {
-      telefone = d.telefone.size();
-      telefones << QString::fromStdString(d.telefone);
+    const std::string_view fone = modelo.contato(l).telefone;
+    if (fone.size() > telefone) telefones.clear();
+    if (fone.size() >= telefone && telefones.size() < 8) {
+      telefone = fone.size();
+      telefones << QString::fromUtf8(fone.data(), qsizetype(fone.size()));
     }
   }
   if (modelo.rowCount() == 0) return textos;
@@ -92,7 +93,8 @@ void exportarCsv(const QString& caminho, const ModeloDeDevedores& modelo) {
   csv.fimDaLinha();
   for (int l = 0; l < modelo.rowCount(); ++l) {
     const dados::Devedor& d = modelo.devedor(l);
-    csv.inteiro(d.codigo).texto(d.nome).texto(d.telefone).texto(d.cidade);
+    const dados::Contato c = modelo.contato(l);
+    csv.inteiro(d.codigo).texto(c.nome).texto(c.telefone).texto(c.cidade);
     csv.inteiro(d.parcelasVencidas);
     // No amount to sum (none of them holds one): empty rather than claim R$ 0,00.
     if (d.parcelasSemValor < d.parcelasVencidas)

@@ -2,14 +2,13 @@
 
 #include <QCollator>
 #include <algorithm>
-#include <numeric>
 
 #include "ui/Formato.h"
 
 namespace janelas {
 namespace {
 
-QString deUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString deUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 std::int64_t chaveNumerica(const dados::Devedor& d, int coluna) {
   switch (coluna) {
@@ -28,14 +27,14 @@ std::int64_t chaveNumerica(const dados::Devedor& d, int coluna) {
   }
 }
 
-const std::string& chaveDeTexto(const dados::Devedor& d, int coluna) {
+std::string_view chaveDeTexto(const dados::Contato& c, int coluna) {
   switch (coluna) {
     case ModeloDeDevedores::kNome:
-      return d.nome;
+      return c.nome;
     case ModeloDeDevedores::kTelefone:
-      return d.telefone;
+      return c.telefone;
     default:
-      return d.cidade;
+      return c.cidade;
   }
 }
 
@@ -43,16 +42,18 @@ const std::string& chaveDeTexto(const dados::Devedor& d, int coluna) {
 
 ModeloDeDevedores::ModeloDeDevedores(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ModeloDeDevedores::definir(std::vector<dados::Devedor> devedores) {
+void ModeloDeDevedores::definir(dados::ListaDeDevedores devedores) {
   beginResetModel();
   devedores_ = std::move(devedores);
-  ordem_.resize(devedores_.size());
-  std::iota(ordem_.begin(), ordem_.end(), 0);
   endResetModel();
 }
 
 const dados::Devedor& ModeloDeDevedores::devedor(int linha) const {
-  return devedores_[static_cast<std::size_t>(ordem_[static_cast<std::size_t>(linha)])];
+  return devedores_[static_cast<std::size_t>(linha)];
+}
+
+dados::Contato ModeloDeDevedores::contato(int linha) const {
+  return devedores_.contato(static_cast<std::size_t>(linha));
 }
 
 QString ModeloDeDevedores::titulo(int coluna) {
@@ -77,11 +78,11 @@ QString ModeloDeDevedores::texto(int linha, int coluna) const {
     case kCodigo:
       return QString::number(d.codigo);
     case kNome:
-      return deUtf8(d.nome);
+      return deUtf8(contato(linha).nome);
     case kTelefone:
-      return deUtf8(d.telefone);
+      return deUtf8(contato(linha).telefone);
     case kCidade:
-      return deUtf8(d.cidade);
+      return deUtf8(contato(linha).cidade);
     case kParcelasVencidas:
       return QString::number(d.parcelasVencidas);
     case kValorVencido:
@@ -147,13 +148,14 @@ void ModeloDeDevedores::sort(int coluna, Qt::SortOrder ordem) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   // The selection and the current row follow their client.
   const QModelIndexList antes = persistentIndexList();
-  const std::vector<int> ordemAntes = ordem_;
+  std::vector<std::uint32_t>& posicoes = devedores_.ordem();
+  const std::vector<std::uint32_t> ordemAntes = posicoes;
 
   const bool crescente = ordem == Qt::AscendingOrder;
   if (numerica(coluna)) {
-    std::stable_sort(ordem_.begin(), ordem_.end(), [&](int a, int b) {
-      const auto ka = chaveNumerica(devedores_[std::size_t(a)], coluna);
-      const auto kb = chaveNumerica(devedores_[std::size_t(b)], coluna);
+    std::stable_sort(posicoes.begin(), posicoes.end(), [&](std::uint32_t a, std::uint32_t b) {
+      const auto ka = chaveNumerica(devedores_.guardado(a), coluna);
+      const auto kb = chaveNumerica(devedores_.guardado(b), coluna);
       return crescente ? ka < kb : kb < ka;
     });
   } else {
@@ -163,16 +165,17 @@ void ModeloDeDevedores::sort(int coluna, Qt::SortOrder ordem) {
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<QCollatorSortKey> chaves;
     chaves.reserve(devedores_.size());
-    for (const dados::Devedor& d : devedores_)
-      chaves.push_back(collator.sortKey(deUtf8(chaveDeTexto(d, coluna))));
-    std::stable_sort(ordem_.begin(), ordem_.end(), [&](int a, int b) {
+    for (std::uint32_t i = 0; i < devedores_.size(); ++i)
+      chaves.push_back(
+          collator.sortKey(deUtf8(chaveDeTexto(devedores_.contatoGuardado(i), coluna))));
+    std::stable_sort(posicoes.begin(), posicoes.end(), [&](std::uint32_t a, std::uint32_t b) {
       const int c = chaves[std::size_t(a)].compare(chaves[std::size_t(b)]);
       return crescente ? c < 0 : c > 0;
     });
   }
 
   std::vector<int> novaLinha(devedores_.size());
-  for (std::size_t i = 0; i < ordem_.size(); ++i) novaLinha[std::size_t(ordem_[i])] = int(i);
+  for (std::size_t i = 0; i < posicoes.size(); ++i) novaLinha[posicoes[i]] = int(i);
   QModelIndexList depois;
   for (const QModelIndex& i : antes) {
     const int linha = novaLinha[std::size_t(ordemAntes[std::size_t(i.row())])];

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <vector>
 
 #include "dados/Devedores.h"
 
 namespace janelas {
 
 // The debtors' list as a table model: rows are painted only as they scroll into sight, so a
-// list of hundreds of thousands costs one vector. Sorting reorders an index, the rows stay.
+// list of hundreds of thousands costs the compact list alone. Sorting reorders the list's
+// order, the rows stay.
 class ModeloDeDevedores : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -27,8 +27,9 @@ class ModeloDeDevedores : public QAbstractTableModel {
   explicit ModeloDeDevedores(QObject* parent = nullptr);
 
   // The rows in the order given (the report's: largest overdue amount first).
-  void definir(std::vector<dados::Devedor> devedores);
+  void definir(dados::ListaDeDevedores devedores);
   const dados::Devedor& devedor(int linha) const;
+  dados::Contato contato(int linha) const;
 
   // The cell as shown: money "R$ 1.234,57", counts and days as whole numbers.
   QString texto(int linha, int coluna) const;
@@ -42,8 +43,7 @@ class ModeloDeDevedores : public QAbstractTableModel {
   void sort(int coluna, Qt::SortOrder ordem) override;
 
  private:
-  std::vector<dados::Devedor> devedores_;
-  std::vector<int> ordem_;
+  dados::ListaDeDevedores devedores_;
 };
 
 }  // namespace janelas

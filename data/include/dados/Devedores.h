@@ -7,23 +7,11 @@
 #include <vector>
 
 #include "clock/Relogio.h"
+#include "dados/ListaDeDevedores.h"
 #include "engine/Database.h"
 #include "engine/Moeda.h"
 
 namespace dados {
-
-// One client with at least one overdue unpaid instalment, by the overdue rule of estaVencida
-// (an instalment due today is overdue, and so is one whose due date is no date at all).
-struct Devedor {
-  std::int64_t codigo = 0;
-  std::string nome, telefone, cidade;
-  std::int64_t parcelasVencidas = 0;  // those without a date included
-  engine::Moeda valorVencido;
-  std::int64_t diasDeAtraso = 0;      // today minus the oldest overdue due date that is a date
-  engine::Moeda aVencer;              // the client's open instalments not yet overdue
-  std::int64_t parcelasSemData = 0;   // overdue because their due date is no date
-  std::int64_t parcelasSemValor = 0;  // overdue ones whose amount is no amount: in no sum
-};
 
 // The overdue amount split by days late, each instalment in its own range.
 inline constexpr std::array<const char*, 5> kFaixasDeAtraso = {
@@ -31,7 +19,7 @@ inline constexpr std::array<const char*, 5> kFaixasDeAtraso = {
 
 struct RelatorioDeDevedores {
   engine::Dia hoje;
-  std::vector<Devedor> devedores;  // largest overdue amount first (ties by code)
+  ListaDeDevedores devedores;  // largest overdue amount first (ties by code)
   engine::Moeda totalVencido, totalAVencer;
   std::array<engine::Moeda, kFaixasDeAtraso.size()> vencidoPorAtraso{};
   engine::Moeda vencidoSemData;       // overdue with no date, so in none of the ranges
