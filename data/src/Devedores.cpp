@@ -24,8 +24,8 @@ constexpr std::array<int, 4> kAteDias = {30, 60, 90, 180};
 void ordenarPorVencido(ListaDeDevedores& devedores) {
   std::sort(devedores.ordem().begin(), devedores.ordem().end(),
             [&devedores](std::uint32_t a, std::uint32_t b) {
-              const Devedor& da = devedores.guardado(a);
-              const Devedor& db = devedores.guardado(b);
+              const Devedor da = devedores.guardado(a);
+              const Devedor db = devedores.guardado(b);
               if (da.valorVencido != db.valorVencido) return db.valorVencido < da.valorVencido;
               return da.codigo < db.codigo;
             });

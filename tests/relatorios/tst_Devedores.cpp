@@ -82,7 +82,7 @@ void conferir(const dados::RelatorioDeDevedores& r) {
   };
   ASSERT_EQ(r.devedores.size(), esperados.size());
   for (std::size_t i = 0; i < esperados.size(); ++i) {
-    const dados::Devedor& d = r.devedores[i];
+    const dados::Devedor d = r.devedores[i];
     const Esperado& e = esperados[i];
     EXPECT_EQ(d.codigo, e.codigo) << i;
     EXPECT_EQ(d.parcelasVencidas, e.parcelas) << d.codigo;
@@ -167,7 +167,7 @@ TEST_P(DevedoresDeArquivoFeitoAMao, julgaADataComoOCadastro) {
     return;
   }
   ASSERT_EQ(r->devedores.size(), 1u);
-  const dados::Devedor& d = r->devedores[0];
+  const dados::Devedor d = r->devedores[0];
   EXPECT_EQ(d.valorVencido, reais(10));
   EXPECT_EQ(d.parcelasSemData, GetParam().dias < 0 ? 1 : 0);
   EXPECT_EQ(r->vencidoSemData, GetParam().dias < 0 ? reais(10) : Moeda{});
@@ -225,7 +225,7 @@ TEST_P(ValorDeArquivoFeitoAMao, lidoComoNoCadastroEOQueNaoEValorApartado) {
   const auto r = dados::calcularDevedores(*db, kAgora);
   ASSERT_TRUE(r);
   ASSERT_EQ(r->devedores.size(), 1u);
-  const dados::Devedor& d = r->devedores[0];
+  const dados::Devedor d = r->devedores[0];
   EXPECT_EQ(d.parcelasVencidas, 2);
   EXPECT_EQ(Moeda::deDezMilesimos(d.valorVencido.dezMilesimos() - reais(5).dezMilesimos()),
             GetParam().vencido);
@@ -321,7 +321,7 @@ TEST(Devedores, OrdemPorValorLevaCadaLinhaInteira) {
   ASSERT_TRUE(r);
   ASSERT_EQ(r->devedores.size(), esperado.size());
   for (std::size_t i = 0; i < esperado.size(); ++i) {
-    const dados::Devedor& d = r->devedores[i];
+    const dados::Devedor d = r->devedores[i];
     const std::string n = std::to_string(esperado[i]);
     EXPECT_EQ(d.codigo, esperado[i]) << i;
     const dados::Contato c = r->devedores.contato(i);

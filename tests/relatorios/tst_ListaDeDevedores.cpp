@@ -1,5 +1,5 @@
 // The compact debtors' list: every row and its texts read back as added, whatever their
-// lengths and wherever the blocks end.
+// lengths, wherever the blocks end, with the rare counts and the shared cities.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,17 +23,21 @@ TEST(ListaDeDevedores, CadaLinhaETextosComoAcrescentados) {
     dados::Devedor d;
     d.codigo = 1000 + i;
     d.parcelasVencidas = static_cast<std::int32_t>(i % 9);
+    d.parcelasSemData = i % 50 == 0 ? 2 : 0;
+    d.parcelasSemValor = i % 70 == 0 ? 1 : 0;
     lista.acrescentar(d, nomeDe(i), i % 3 == 0 ? "" : "fone " + std::to_string(i),
-                      "Cidade " + std::to_string(i));
+                      "Cidade " + std::to_string(i % 300));
   }
   ASSERT_EQ(lista.size(), kLinhas);
   for (std::uint32_t i = 0; i < kLinhas; ++i) {
     EXPECT_EQ(lista[i].codigo, 1000 + i);
     EXPECT_EQ(lista[i].parcelasVencidas, static_cast<std::int32_t>(i % 9));
+    EXPECT_EQ(lista[i].parcelasSemData, i % 50 == 0 ? 2 : 0) << i;
+    EXPECT_EQ(lista[i].parcelasSemValor, i % 70 == 0 ? 1 : 0) << i;
     const dados::Contato c = lista.contato(i);
     ASSERT_EQ(c.nome, nomeDe(i)) << i;
     EXPECT_EQ(c.telefone, i % 3 == 0 ? "" : "fone " + std::to_string(i)) << i;
-    EXPECT_EQ(c.cidade, "Cidade " + std::to_string(i)) << i;
+    EXPECT_EQ(c.cidade, "Cidade " + std::to_string(i % 300)) << i;
   }
 }
 

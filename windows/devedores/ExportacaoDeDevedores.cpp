@@ -21,7 +21,7 @@ std::vector<QStringList> textosMaisLargos(const ModeloDeDevedores& modelo) {
   std::size_t telefone = 0;
   QStringList telefones;
   for (int l = 0; l < modelo.rowCount(); ++l) {
-    const dados::Devedor& d = modelo.devedor(l);
+    const dados::Devedor d = modelo.devedor(l);
     const std::int64_t valores[] = {d.codigo,
                                     0,
                                     0,
@@ -92,7 +92,7 @@ void exportarCsv(const QString& caminho, const ModeloDeDevedores& modelo) {
     csv.texto(ModeloDeDevedores::titulo(c).toStdString());
   csv.fimDaLinha();
   for (int l = 0; l < modelo.rowCount(); ++l) {
-    const dados::Devedor& d = modelo.devedor(l);
+    const dados::Devedor d = modelo.devedor(l);
     const dados::Contato c = modelo.contato(l);
     csv.inteiro(d.codigo).texto(c.nome).texto(c.telefone).texto(c.cidade);
     csv.inteiro(d.parcelasVencidas);

@@ -48,7 +48,7 @@ void ModeloDeDevedores::definir(dados::ListaDeDevedores devedores) {
   endResetModel();
 }
 
-const dados::Devedor& ModeloDeDevedores::devedor(int linha) const {
+dados::Devedor ModeloDeDevedores::devedor(int linha) const {
   return devedores_[static_cast<std::size_t>(linha)];
 }
 
@@ -73,7 +73,7 @@ bool ModeloDeDevedores::numerica(int coluna) {
 }
 
 QString ModeloDeDevedores::texto(int linha, int coluna) const {
-  const dados::Devedor& d = devedor(linha);
+  const dados::Devedor d = devedor(linha);
   switch (coluna) {
     case kCodigo:
       return QString::number(d.codigo);
@@ -115,7 +115,7 @@ QVariant ModeloDeDevedores::data(const QModelIndex& indice, int papel) const {
   if (!indice.isValid()) return {};
   if (papel == Qt::DisplayRole) return texto(indice.row(), indice.column());
   if (papel == Qt::ToolTipRole) {
-    const dados::Devedor& d = devedor(indice.row());
+    const dados::Devedor d = devedor(indice.row());
     if (indice.column() == kDiasDeAtraso && d.parcelasSemData > 0)
       return QStringLiteral("%1 parcela(s) vencida(s) sem data de vencimento válida")
           .arg(d.parcelasSemData);

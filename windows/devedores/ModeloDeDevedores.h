@@ -28,7 +28,7 @@ class ModeloDeDevedores : public QAbstractTableModel {
 
   // The rows in the order given (the report's: largest overdue amount first).
   void definir(dados::ListaDeDevedores devedores);
-  const dados::Devedor& devedor(int linha) const;
+  dados::Devedor devedor(int linha) const;
   dados::Contato contato(int linha) const;
 
   // The cell as shown: money "R$ 1.234,57", counts and days as whole numbers.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Moeda.h"
@@ -26,39 +29,47 @@ struct Contato {
   std::string_view nome, telefone, cidade;
 };
 
-// The debtors of a report, held compactly for a list of hundreds of thousands: the rows in
-// blocks that are never copied as the list grows, and their texts packed one after another
-// (each preceded by its length) in large blocks, found from a mark kept every 64 rows. Rows
-// stay where they were added; the list shows them in the order of `ordem()`.
+// The debtors of a report, held compactly for a list of hundreds of thousands: 32-byte rows in
+// blocks that are never copied as the list grows (the counts without a date or an amount, rare,
+// kept apart), names and phones packed one after another (each preceded by its length) in
+// large blocks and found from a mark kept every 64 rows, and each city kept once (a shop's
+// clients live in a few). Rows stay where they were added; the list shows them in the order
+// of `ordem()`.
 class ListaDeDevedores {
  public:
   // Appends a row at the end of the order.
   void acrescentar(const Devedor& devedor, std::string_view nome, std::string_view telefone,
                    std::string_view cidade);
 
-  std::size_t size() const { return ordem_.size(); }
-  bool empty() const { return ordem_.empty(); }
+  std::size_t size() const { return linhas_; }
+  bool empty() const { return linhas_ == 0; }
   void clear() { *this = ListaDeDevedores(); }
 
-  // The row at `linha` of the order, and its texts.
-  const Devedor& operator[](std::size_t linha) const { return guardado(ordem_[linha]); }
-  Contato contato(std::size_t linha) const { return contatoGuardado(ordem_[linha]); }
+  // The row at `linha` of the order, and its texts (valid while the list lives).
+  Devedor operator[](std::size_t linha) const { return guardado(posicao(linha)); }
+  Contato contato(std::size_t linha) const { return contatoGuardado(posicao(linha)); }
 
   // The row added `i`-th, and its texts.
-  const Devedor& guardado(std::uint32_t i) const {
-    return linhas_[i / kLinhasPorBloco][i % kLinhasPorBloco];
-  }
+  Devedor guardado(std::uint32_t i) const;
   Contato contatoGuardado(std::uint32_t i) const;
 
   // Each position of the list holds the index of the row added there (see guardado).
-  std::vector<std::uint32_t>& ordem() { return ordem_; }
-  const std::vector<std::uint32_t>& ordem() const { return ordem_; }
+  std::vector<std::uint32_t>& ordem();
 
  private:
   static constexpr std::size_t kLinhasPorBloco = 4096;
   static constexpr std::size_t kBytesPorBloco = std::size_t{1} << 20;
   static constexpr std::size_t kLinhasPorMarca = 64;
 
+  struct Linha {
+    std::int64_t codigo;
+    engine::Moeda valorVencido, aVencer;
+    std::int32_t parcelasVencidas, diasDeAtraso;
+  };
+  struct Raro {
+    std::uint32_t linha;
+    std::int32_t parcelasSemData, parcelasSemValor;
+  };
   struct BlocoDeTexto {
     std::unique_ptr<char[]> bytes;
     std::size_t capacidade = 0, usado = 0;
@@ -67,9 +78,20 @@ class ListaDeDevedores {
     std::uint32_t bloco, deslocamento;
   };
 
-  std::vector<std::unique_ptr<Devedor[]>> linhas_;
+  // Until the order is first asked for or changed, it is the order rows were added in: no
+  // vector of positions grows beside the rows.
+  std::uint32_t posicao(std::size_t linha) const {
+    return ordem_.empty() ? static_cast<std::uint32_t>(linha) : ordem_[linha];
+  }
+  std::uint32_t cidade(std::string_view nome);
+
+  std::uint32_t linhas_ = 0;
+  std::vector<std::unique_ptr<Linha[]>> blocos_;
+  std::vector<Raro> raros_;  // in the order of their rows
   std::vector<BlocoDeTexto> textos_;
   std::vector<Marca> marcas_;
+  std::deque<std::string> cidades_;  // never moved: the map's keys point into them
+  std::unordered_map<std::string_view, std::uint32_t> numeroDaCidade_;
   std::vector<std::uint32_t> ordem_;
 };
 
