@@ -48,8 +48,12 @@ std::int64_t tamanho(const std::string& caminho) {
 
 void copiar(const std::string& de, const std::string& para, const std::string& destinoDoErro,
             std::int64_t& feito, std::int64_t total, const AndamentoDaCopia& andamento) {
-  const Descritor entrada(::open(de.c_str(), O_RDONLY | O_CLOEXEC));
+  // A pipe or a device under that name would never end the copy: refused before a read.
+  const Descritor entrada(::open(de.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (entrada.get() < 0) falhar(de, errno);
+  struct stat st {};
+  if (::fstat(entrada.get(), &st) != 0) falhar(de, errno);
+  if (!S_ISREG(st.st_mode)) throw std::runtime_error("\"" + de + "\" não é um arquivo comum");
   const Descritor saida(::open(para.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (saida.get() < 0) throw std::runtime_error(mensagemDeFalhaNaGravacao(destinoDoErro, errno));
   std::vector<char> bloco(1 << 20);
