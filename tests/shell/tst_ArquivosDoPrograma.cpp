@@ -13,6 +13,7 @@
 
 #include "Bytes.h"
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "Module1.h"
 #include "QtMain.h"
 #include "Respondedor.h"
@@ -81,14 +82,15 @@ class tst_ArquivosDoPrograma : public QObject {
 
  private slots:
   void init() {
-    relogio::fixar(local_days{2026y / 12 / 22} + hours{9} + minutes{30});
+    ganchos_ = std::make_unique<apoio::Ganchos>();
+    ganchos_->relogio(local_days{2026y / 12 / 22} + hours{9} + minutes{30});
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     dados_ = pasta_->caminho() / "dados";
     fs::create_directory(dados_);
     banco_ = (dados_ / "zelmora.mdb").string();
     ferramentas::criarBanco(banco_);
     ferramentas::preencherDemo(banco_, 2026y / 12 / 22);
-    dados::fixarPastaDoPrograma(dados_.string());
+    ganchos_->pastaDoPrograma(dados_.string());
     fs::create_directory(dados_ / "copias");
     fs::create_directory(dados_ / "sub");
     fs::create_directory(pasta_->caminho() / "outra");
@@ -98,10 +100,10 @@ class tst_ArquivosDoPrograma : public QObject {
       fs::copy_file(banco_, dados_ / copia);
     }
     respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
-    impressao::fixarDialogos(
+    ganchos_->dialogosDeImpressao(
         {[this](QWidget*, const QString&, const QString&, const QString&) { return escolha_; },
          {}});
-    ui::fixarEscolhedorDeArquivo([this](const ui::PedidoDeArquivo&) { return escolha_; });
+    ganchos_->escolhedorDeArquivo([this](const ui::PedidoDeArquivo&) { return escolha_; });
     janela_ = std::make_unique<shell::frmMain>();
     QVERIFY(janela_->Load());
   }
@@ -109,11 +111,8 @@ class tst_ArquivosDoPrograma : public QObject {
   void cleanup() {
     janela_.reset();
     Module1::liberar();
-    impressao::fixarDialogos({});
-    ui::fixarEscolhedorDeArquivo({});
     respondedor_.reset();
-    dados::fixarPastaDoPrograma("");
-    relogio::fixar(std::nullopt);
+    ganchos_.reset();
     pasta_.reset();
   }
 
@@ -296,6 +295,7 @@ class tst_ArquivosDoPrograma : public QObject {
     return {};
   }
 
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   fs::path dados_;
   std::string banco_;

@@ -15,6 +15,7 @@
 #include "Bytes.h"
 #include "CopiaAutomatica.h"
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "LeitorCsv.h"
 #include "Module1.h"
 #include "ProgressoNaTela.h"
@@ -65,19 +66,20 @@ class tst_Copias : public QObject {
 
  private slots:
   void init() {
-    relogio::fixar(local_days{2026y / 12 / 22} + hours{9} + minutes{30});
+    ganchos_ = std::make_unique<apoio::Ganchos>();
+    ganchos_->relogio(local_days{2026y / 12 / 22} + hours{9} + minutes{30});
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     banco_ = apoio::criarBancoVazio(*pasta_);
     ferramentas::preencherDemo(banco_, 2026y / 12 / 22);
-    dados::fixarPastaDoPrograma(pasta_->caminho().string());
+    ganchos_->pastaDoPrograma(pasta_->caminho().string());
     respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
     pedidos_.clear();
-    ui::fixarEscolhedorDeArquivo([this](const ui::PedidoDeArquivo& p) {
+    ganchos_->escolhedorDeArquivo([this](const ui::PedidoDeArquivo& p) {
       pedidos_.append(p);
       return escolha_;
     });
     sugeridos_.clear();
-    impressao::fixarDialogos(
+    ganchos_->dialogosDeImpressao(
         {[this](QWidget*, const QString&, const QString& sugerido, const QString&) {
            sugeridos_.append(sugerido);
            return escolha_;
@@ -90,11 +92,8 @@ class tst_Copias : public QObject {
   void cleanup() {
     janela_.reset();
     Module1::liberar();
-    ui::fixarEscolhedorDeArquivo({});
-    impressao::fixarDialogos({});
     respondedor_.reset();
-    dados::fixarPastaDoPrograma("");
-    relogio::fixar(std::nullopt);
+    ganchos_.reset();
     pasta_.reset();
   }
 
@@ -325,7 +324,7 @@ class tst_Copias : public QObject {
     apoio::PastaTemporaria vazia;
     respondedor_->aoPerguntar([&](const ui::Pergunta& p) {
       if (p.texto.startsWith("Restaurar a cópia"))
-        dados::fixarPastaDoPrograma(vazia.caminho().string());
+        ganchos_->pastaDoPrograma(vazia.caminho().string());
     });
     respondedor_->responder(ui::Resposta::Yes);
     janela_->mnuRestaurarCopia->trigger();
@@ -514,6 +513,7 @@ class tst_Copias : public QObject {
   }
 
  private:
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   std::string banco_;
   std::unique_ptr<apoio::RespondedorDeTeste> respondedor_;

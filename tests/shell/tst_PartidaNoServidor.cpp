@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "Module1.h"
 #include "QtMain.h"
 #include "Respondedor.h"
@@ -28,6 +29,7 @@ Q_DECLARE_METATYPE(Conexao)
 
 class tst_PartidaNoServidor : public QObject {
   Q_OBJECT
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   std::unique_ptr<apoio::RespondedorDeTeste> respondedor_;
   std::vector<std::string> bancosCriados_;
@@ -40,14 +42,15 @@ class tst_PartidaNoServidor : public QObject {
 
  private slots:
   void init() {
+    ganchos_ = std::make_unique<apoio::Ganchos>();
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
-    dados::fixarPastaDoPrograma(pasta_->caminho().string());
+    ganchos_->pastaDoPrograma(pasta_->caminho().string());
     respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
   }
   void cleanup() {
     Module1::liberar();
     respondedor_.reset();
-    dados::fixarPastaDoPrograma("");
+    ganchos_.reset();
     for (const std::string& c : bancosCriados_) apoio::apagarBancoNoServidorDeTeste(c);
     bancosCriados_.clear();
     pasta_.reset();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "Module1.h"
 #include "QtMain.h"
 #include "Respondedor.h"
@@ -39,12 +40,13 @@ class tst_PrimeiraPartida : public QObject {
 
  private slots:
   void init() {
+    ganchos_ = std::make_unique<apoio::Ganchos>();
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     raiz_ = pasta_->caminho();
     fs::create_directories(raiz_ / "usr/bin");
     fs::create_directories(raiz_ / "usr/share/zelmora-financeiro");
     ferramentas::criarBanco((raiz_ / "usr/share/zelmora-financeiro/zelmora.mdb").string());
-    dados::fixarPastaDoPrograma((raiz_ / "usr/bin").string());
+    ganchos_->pastaDoPrograma((raiz_ / "usr/bin").string());
     ::setenv("XDG_DATA_HOME", (raiz_ / "xdg").c_str(), 1);
     dadosDoUsuario_ = raiz_ / "xdg/zelmora-financeiro";
     respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
@@ -53,7 +55,7 @@ class tst_PrimeiraPartida : public QObject {
   void cleanup() {
     Module1::liberar();
     respondedor_.reset();
-    dados::fixarPastaDoPrograma("");
+    ganchos_.reset();
     ::unsetenv("XDG_DATA_HOME");
     pasta_.reset();
   }
@@ -183,6 +185,7 @@ class tst_PrimeiraPartida : public QObject {
   }
 
  private:
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   fs::path raiz_;
   fs::path dadosDoUsuario_;

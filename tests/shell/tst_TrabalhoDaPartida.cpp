@@ -19,6 +19,7 @@
 
 #include "CopiaAutomatica.h"
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "Module1.h"
 #include "PaginaInterior.h"
 #include "QtMain.h"
@@ -70,11 +71,12 @@ class tst_TrabalhoDaPartida : public QObject {
 
  private slots:
   void init() {
-    relogio::fixar(local_days{2026y / 3 / 10} + hours{9});
+    ganchos_ = std::make_unique<apoio::Ganchos>();
+    ganchos_->relogio(local_days{2026y / 3 / 10} + hours{9});
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     banco_ = apoio::criarBancoVazio(*pasta_);
     copias_ = dados::pastaDasCopias(banco_);
-    dados::fixarPastaDoPrograma(pasta_->caminho().string());
+    ganchos_->pastaDoPrograma(pasta_->caminho().string());
     respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
     fins_.clear();
   }
@@ -84,8 +86,7 @@ class tst_TrabalhoDaPartida : public QObject {
     Module1::liberar();
     ui::marcarArquivoDanificado(false);
     respondedor_.reset();
-    dados::fixarPastaDoPrograma("");
-    relogio::fixar(std::nullopt);
+    ganchos_.reset();
     pasta_.reset();
   }
 
@@ -155,7 +156,7 @@ class tst_TrabalhoDaPartida : public QObject {
     esperarOTrabalho();
     QVERIFY(ui::arquivoDanificado());
 
-    ui::fixarEscolhedorDeArquivo(
+    ganchos_->escolhedorDeArquivo(
         [&](const ui::PedidoDeArquivo&) { return QString::fromStdString(boa); });
     respondedor_->responder(ui::Resposta::Yes);
     janela_->mnuRestaurarCopia->trigger();
@@ -274,7 +275,7 @@ class tst_TrabalhoDaPartida : public QObject {
 
   // Left open past midnight: the new day gets its copy without a restart.
   void programaAbertoNaViradaDoDiaFazACopiaDoDiaNovo() {
-    relogio::fixar(local_days{2026y / 3 / 10} + hours{23} + minutes{59});
+    ganchos_->relogio(local_days{2026y / 3 / 10} + hours{23} + minutes{59});
     abrirJanela();
     esperarOTrabalho();
     QVERIFY(fs::exists(copias_ + "/zelmora-2026-03-10.mdb"));
@@ -290,7 +291,7 @@ class tst_TrabalhoDaPartida : public QObject {
     QVERIFY(!janela_->copiaAutomatica()->emAndamento());
     QCOMPARE(fins_.size(), 1);
 
-    relogio::fixar(local_days{2026y / 3 / 11} + minutes{1});
+    ganchos_->relogio(local_days{2026y / 3 / 11} + minutes{1});
     QVERIFY(esperarFins(2));
     QCOMPARE(fins_.last(), QString());
     QVERIFY(fs::exists(copias_ + "/zelmora-2026-03-11.mdb"));
@@ -330,6 +331,7 @@ class tst_TrabalhoDaPartida : public QObject {
     QVERIFY(esperarFins(antes + 1));
   }
 
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   std::string banco_, copias_;
   std::unique_ptr<apoio::RespondedorDeTeste> respondedor_;

@@ -15,6 +15,7 @@
 
 #include "Bytes.h"
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "Module1.h"
 #include "QtMain.h"
 #include "Respondedor.h"
@@ -65,16 +66,17 @@ class tst_frmMain : public QObject {
 
  private slots:
   void init() {
+    ganchos_ = std::make_unique<apoio::Ganchos>();
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     banco_ = dados::caminhoDoBanco(pasta_->caminho().string());
-    dados::fixarPastaDoPrograma(pasta_->caminho().string());
+    ganchos_->pastaDoPrograma(pasta_->caminho().string());
     respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
   }
 
   void cleanup() {
     Module1::liberar();
     respondedor_.reset();
-    dados::fixarPastaDoPrograma("");
+    ganchos_.reset();
     pasta_.reset();
   }
 
@@ -404,6 +406,7 @@ class tst_frmMain : public QObject {
   }
 
  private:
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   std::string banco_;
   std::unique_ptr<apoio::RespondedorDeTeste> respondedor_;

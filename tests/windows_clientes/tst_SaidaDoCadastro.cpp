@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "QtMain.h"
 #include "Respondedor.h"
 #include "ServidorDeTeste.h"
@@ -57,6 +58,7 @@ Q_DECLARE_METATYPE(Saida)
 
 class tst_SaidaDoCadastro : public QObject {
   Q_OBJECT
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   std::string banco_;
   std::unique_ptr<apoio::RespondedorDeTeste> respondedor_;
@@ -107,10 +109,11 @@ class tst_SaidaDoCadastro : public QObject {
 
  private slots:
   void init() {
+    ganchos_ = std::make_unique<apoio::Ganchos>();
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     banco_ = apoio::criarBancoVazio(*pasta_);
-    dados::fixarPastaDoPrograma(pasta_->caminho().string());
-    relogio::fixar(local_days{2024y / June / 15} + 10h);
+    ganchos_->pastaDoPrograma(pasta_->caminho().string());
+    ganchos_->relogio(local_days{2024y / June / 15} + 10h);
     respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
     dbPrincipal_ = engine::OpenDatabase(banco_);
   }
@@ -118,8 +121,7 @@ class tst_SaidaDoCadastro : public QObject {
     janela_.reset();
     dbPrincipal_.reset();
     respondedor_.reset();
-    relogio::fixar(std::nullopt);
-    dados::fixarPastaDoPrograma("");
+    ganchos_.reset();
     pasta_.reset();
   }
 

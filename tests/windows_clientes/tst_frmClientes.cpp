@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "QtMain.h"
 #include "Respondedor.h"
 #include "clock/Relogio.h"
@@ -56,6 +57,7 @@ T* controle(QWidget* janela, const char* nome) {
 
 class tst_frmClientes : public QObject {
   Q_OBJECT
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   std::string banco_;
   std::unique_ptr<apoio::RespondedorDeTeste> respondedor_;
@@ -83,10 +85,11 @@ class tst_frmClientes : public QObject {
 
  private slots:
   void init() {
+    ganchos_ = std::make_unique<apoio::Ganchos>();
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     banco_ = apoio::criarBancoVazio(*pasta_);
-    dados::fixarPastaDoPrograma(pasta_->caminho().string());
-    relogio::fixar(kAgora);
+    ganchos_->pastaDoPrograma(pasta_->caminho().string());
+    ganchos_->relogio(kAgora);
     respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
   }
   void cleanup() {
@@ -95,8 +98,7 @@ class tst_frmClientes : public QObject {
     janela_.reset();
     dbPrincipal_.reset();
     respondedor_.reset();
-    relogio::fixar(std::nullopt);
-    dados::fixarPastaDoPrograma("");
+    ganchos_.reset();
     pasta_.reset();
   }
 

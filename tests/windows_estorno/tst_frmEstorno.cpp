@@ -11,6 +11,7 @@
 
 #include "Ferramenta.h"
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "Pdf.h"
 #include "QtMain.h"
 #include "Respondedor.h"
@@ -43,6 +44,7 @@ QStringList linhasDaLista(const QTableWidget& lista) {
 class tst_frmEstorno : public QObject {
   Q_OBJECT
 
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   std::string banco_;
   std::unique_ptr<apoio::RespondedorDeTeste> respostas_;
@@ -76,14 +78,15 @@ class tst_frmEstorno : public QObject {
 
  private slots:
   void init() {
+    ganchos_ = std::make_unique<apoio::Ganchos>();
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     banco_ = apoio::criarBancoVazio(*pasta_);
-    dados::fixarPastaDoPrograma(pasta_->caminho().string());
+    ganchos_->pastaDoPrograma(pasta_->caminho().string());
     respostas_ = std::make_unique<apoio::RespondedorDeTeste>();
-    relogio::fixar(local_days{year{2025} / 3 / 12} + hours{15} + minutes{40});
+    ganchos_->relogio(local_days{year{2025} / 3 / 12} + hours{15} + minutes{40});
     motivo_ = QStringLiteral("Pago por engano");
     motivosPedidos_ = 0;
-    janelas::fixarPerguntaDoMotivo([this](QWidget*) {
+    ganchos_->perguntaDoMotivo([this](QWidget*) {
       ++motivosPedidos_;
       return motivo_;
     });
@@ -104,11 +107,8 @@ class tst_frmEstorno : public QObject {
 
   void cleanup() {
     janela_.reset();
-    janelas::fixarPerguntaDoMotivo({});
-    impressao::fixarDialogos({});
     respostas_.reset();
-    dados::fixarPastaDoPrograma("");
-    relogio::fixar(std::nullopt);
+    ganchos_.reset();
     pasta_.reset();
   }
 
@@ -234,7 +234,7 @@ class tst_frmEstorno : public QObject {
                                   QStringLiteral("Rua das Flores, 12"), QStringLiteral("Recife"),
                                   QStringLiteral("PE"), QStringLiteral("(81) 3333-4444")});
     const QString pdf = QString::fromStdString(pasta_->arquivo("recibo.pdf"));
-    impressao::fixarDialogos(
+    ganchos_->dialogosDeImpressao(
         {[&](QWidget*, const QString&, const QString&, const QString&) { return pdf; }, {}});
     auto& janela = abrir();
     janela.lstPagamentos->selectRow(1);
@@ -290,7 +290,7 @@ class tst_frmEstorno : public QObject {
                            vencimento.toStdString() + ", " + valor.toStdString() +
                            ", '2025-03-01 10:00:00');");
     const QString pdf = QString::fromStdString(pasta_->arquivo("recibo.pdf"));
-    impressao::fixarDialogos(
+    ganchos_->dialogosDeImpressao(
         {[&](QWidget*, const QString&, const QString&, const QString&) { return pdf; }, {}});
     auto& janela = abrir();
     janela.painelProcura->txtCodProc->setText(QStringLiteral("3"));

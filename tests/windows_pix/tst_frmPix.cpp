@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "Ferramenta.h"
+#include "Ganchos.h"
 #include "Qr.h"
 #include "QtMain.h"
 #include "TeclasDeAcesso.h"
@@ -44,12 +45,16 @@ void gravarChave(const QString& chave) {
 
 class TesteFrmPix : public QObject {
   Q_OBJECT
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   QTemporaryDir config_;
 
  private slots:
   void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toUtf8()); }
-  void init() { gravarChave(QStringLiteral(" Caixa@Loja.com.br ")); }
-  void cleanup() { janelas::fixarAbrirPagamentoPorPix({}); }
+  void init() {
+    ganchos_ = std::make_unique<apoio::Ganchos>();
+    gravarChave(QStringLiteral(" Caixa@Loja.com.br "));
+  }
+  void cleanup() { ganchos_.reset(); }
 
   // The amount, the client as typed (never markup), the text, and a QR code as big as a phone
   // needs that reads back, from the window as the screen shows it, as exactly that text.
@@ -129,8 +134,7 @@ class TesteFrmPix : public QObject {
     QFETCH(bool, abre);
     gravarChave(chave);
     std::optional<janelas::CobrancaPorPix> aberta;
-    janelas::fixarAbrirPagamentoPorPix(
-        [&](QWidget*, const janelas::CobrancaPorPix& c) { aberta = c; });
+    ganchos_->abrirPagamentoPorPix([&](QWidget*, const janelas::CobrancaPorPix& c) { aberta = c; });
     QCOMPARE(janelas::abrirPagamentoPorPix(nullptr, kCobranca), abre);
     QCOMPARE(aberta.has_value(), abre);
     if (abre) {

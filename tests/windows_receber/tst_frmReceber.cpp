@@ -11,6 +11,7 @@
 
 #include "Ferramenta.h"
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "Pdf.h"
 #include "QtMain.h"
 #include "Respondedor.h"
@@ -43,6 +44,7 @@ QStringList linhasDaLista(const QTableWidget& lista) {
 class tst_frmReceber : public QObject {
   Q_OBJECT
 
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   std::string banco_;
   std::unique_ptr<apoio::RespondedorDeTeste> respostas_;
@@ -84,16 +86,17 @@ class tst_frmReceber : public QObject {
 
  private slots:
   void init() {
+    ganchos_ = std::make_unique<apoio::Ganchos>();
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     banco_ = apoio::criarBancoVazio(*pasta_);
-    dados::fixarPastaDoPrograma(pasta_->caminho().string());
+    ganchos_->pastaDoPrograma(pasta_->caminho().string());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString(pasta_->arquivo("config")));
     impressao::gravarDadosDaLoja({QStringLiteral("Loja Zelmora"), QString(), QString(),
                                   QStringLiteral("Recife"), QStringLiteral("PE"), QString()});
     impressao::gravarEncargos({200, 100, 0});
     respostas_ = std::make_unique<apoio::RespondedorDeTeste>();
-    relogio::fixar(local_days{year{2026} / 3 / 20} + hours{10});
+    ganchos_->relogio(local_days{year{2026} / 3 / 20} + hours{10});
     apoio::executarSql(banco_,
                        "INSERT INTO tblClientes (Nome) VALUES ('Ana D''Ávila'), ('Bia');"
                        "INSERT INTO tblVencimentos VALUES (1, '2026-03-10', 100, 0),"
@@ -103,11 +106,8 @@ class tst_frmReceber : public QObject {
 
   void cleanup() {
     janela_.reset();
-    impressao::fixarDialogos({});
-    janelas::fixarAbrirPagamentoPorPix({});
     respostas_.reset();
-    dados::fixarPastaDoPrograma("");
-    relogio::fixar(std::nullopt);
+    ganchos_.reset();
     pasta_.reset();
   }
 
@@ -251,11 +251,11 @@ class tst_frmReceber : public QObject {
   void reciboComEncargosEmPdf() {
     ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
     const QString pdf = QString::fromStdString(pasta_->arquivo("recibo.pdf"));
-    impressao::fixarDialogos({{}, [&](QWidget*, QPrinter& impressora) {
-                                impressora.setOutputFormat(QPrinter::PdfFormat);
-                                impressora.setOutputFileName(pdf);
-                                return true;
-                              }});
+    ganchos_->dialogosDeImpressao({{}, [&](QWidget*, QPrinter& impressora) {
+                                     impressora.setOutputFormat(QPrinter::PdfFormat);
+                                     impressora.setOutputFileName(pdf);
+                                     return true;
+                                   }});
     abrir();
     escolher({0, 1});
     respostas_->responder(ui::Resposta::Yes);
@@ -281,8 +281,7 @@ class tst_frmReceber : public QObject {
     loja.chavePix = QStringLiteral("529.982.247-25");
     impressao::gravarDadosDaLoja(loja);
     std::optional<janelas::CobrancaPorPix> pedida;
-    janelas::fixarAbrirPagamentoPorPix(
-        [&](QWidget*, const janelas::CobrancaPorPix& c) { pedida = c; });
+    ganchos_->abrirPagamentoPorPix([&](QWidget*, const janelas::CobrancaPorPix& c) { pedida = c; });
     auto& janela = abrir();
     QVERIFY(janela.cmdPix->isVisible());
     escolher({1});

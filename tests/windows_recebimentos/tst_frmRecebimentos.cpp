@@ -10,6 +10,7 @@
 
 #include "Ferramenta.h"
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "Pdf.h"
 #include "QtMain.h"
 #include "Respondedor.h"
@@ -37,6 +38,7 @@ QStringList linhasDaLista(const QTableWidget& lista) {
 class tst_frmRecebimentos : public QObject {
   Q_OBJECT
 
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   std::unique_ptr<engine::Database> banco_;
   std::unique_ptr<apoio::RespondedorDeTeste> respostas_;
@@ -52,10 +54,11 @@ class tst_frmRecebimentos : public QObject {
 
  private slots:
   void init() {
+    ganchos_ = std::make_unique<apoio::Ganchos>();
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     const std::string caminho = apoio::criarBancoVazio(*pasta_);
     respostas_ = std::make_unique<apoio::RespondedorDeTeste>();
-    relogio::fixar(local_days{year{2025} / 3 / 12} + hours{18});
+    ganchos_->relogio(local_days{year{2025} / 3 / 12} + hours{18});
     // On 12/03: three payments, one of them undone that day, and the undo of a payment of
     // 11/03; on 11/03 that payment and one more; on 13/03 one.
     apoio::executarSql(
@@ -79,9 +82,8 @@ class tst_frmRecebimentos : public QObject {
   void cleanup() {
     janela_.reset();
     banco_.reset();
-    impressao::fixarDialogos({});
     respostas_.reset();
-    relogio::fixar(std::nullopt);
+    ganchos_.reset();
     pasta_.reset();
   }
 
@@ -138,7 +140,7 @@ class tst_frmRecebimentos : public QObject {
   void pdfComTotaisEEstornados() {
     ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
     const QString pdf = arquivo("recebimentos.pdf");
-    impressao::fixarDialogos(
+    ganchos_->dialogosDeImpressao(
         {[&](QWidget*, const QString&, const QString&, const QString&) { return pdf; }, {}});
     auto& janela = abrir();
     QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
@@ -166,7 +168,7 @@ class tst_frmRecebimentos : public QObject {
 
   void csvComTodosOsPagamentos() {
     const QString csv = arquivo("recebimentos.csv");
-    impressao::fixarDialogos(
+    ganchos_->dialogosDeImpressao(
         {[&](QWidget*, const QString&, const QString&, const QString&) { return csv; }, {}});
     auto& janela = abrir();
     QTest::mouseClick(janela.cmdExportarCsv, Qt::LeftButton);

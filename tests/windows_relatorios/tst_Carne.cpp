@@ -7,6 +7,7 @@
 
 #include "Ferramenta.h"
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "Pdf.h"
 #include "Qr.h"
 #include "QtMain.h"
@@ -26,6 +27,8 @@ using namespace std::chrono;
 class TesteCarne : public QObject {
   Q_OBJECT
   QTemporaryDir config_;
+  std::unique_ptr<apoio::Ganchos> ganchosDaClasse_;
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   std::string banco_;
   std::unique_ptr<apoio::RespondedorDeTeste> respostas_;
@@ -46,25 +49,23 @@ class TesteCarne : public QObject {
 
  private slots:
   void initTestCase() {
+    ganchosDaClasse_ = std::make_unique<apoio::Ganchos>();
     qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-    relogio::fixar(local_days{2026y / December / 22d} + 9h);
+    ganchosDaClasse_->relogio(local_days{2026y / December / 22d} + 9h);
     impressao::gravarDadosDaLoja({QStringLiteral("Armarinho Zé & Cia <Ltda>"),
                                   QStringLiteral("11.222.333/0001-81"),
                                   QStringLiteral("Rua D'Ajuda, 10"), QStringLiteral("Açailândia"),
                                   QStringLiteral("MA"), QStringLiteral("(99) 3538-0000")});
-    impressao::fixarDialogos({[this](QWidget*, const QString&, const QString&, const QString&) {
-                                return arquivoEscolhido_;
-                              },
-                              {}});
+    ganchosDaClasse_->dialogosDeImpressao({[this](QWidget*, const QString&, const QString&,
+                                                  const QString&) { return arquivoEscolhido_; },
+                                           {}});
   }
-  void cleanupTestCase() {
-    impressao::fixarDialogos({});
-    relogio::fixar(std::nullopt);
-  }
+  void cleanupTestCase() { ganchosDaClasse_.reset(); }
   void init() {
+    ganchos_ = std::make_unique<apoio::Ganchos>();
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     banco_ = apoio::criarBancoVazio(*pasta_);
-    dados::fixarPastaDoPrograma(pasta_->caminho().string());
+    ganchos_->pastaDoPrograma(pasta_->caminho().string());
     apoio::executarSql(banco_,
                        "INSERT INTO tblClientes (\"Código\", Nome) VALUES "
                        "(1, 'Maria Aparecida D''Ávila 😀'), (2, 'Sem Parcelas');"
@@ -76,7 +77,7 @@ class TesteCarne : public QObject {
   }
   void cleanup() {
     respostas_.reset();
-    dados::fixarPastaDoPrograma("");
+    ganchos_.reset();
     pasta_.reset();
   }
 

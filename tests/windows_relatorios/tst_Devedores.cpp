@@ -13,6 +13,7 @@
 #include "Bytes.h"
 #include "Ferramenta.h"
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "LeitorCsv.h"
 #include "Pdf.h"
 #include "QtMain.h"
@@ -52,6 +53,8 @@ const QString kNomeDificil = QStringLiteral("=Silva; \"Zé\"\nda <b>Feira</b>");
 
 class TesteDevedores : public QObject {
   Q_OBJECT
+  std::unique_ptr<apoio::Ganchos> ganchosDaClasse_;
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   std::string banco_;
   std::unique_ptr<engine::Database> db_;
@@ -60,22 +63,19 @@ class TesteDevedores : public QObject {
 
  private slots:
   void initTestCase() {
-    relogio::fixar(local_days{kHoje} + 10h + 30min);
-    impressao::fixarDialogos({[this](QWidget*, const QString&, const QString&, const QString&) {
-                                return arquivoEscolhido_;
-                              },
-                              {}});
+    ganchosDaClasse_ = std::make_unique<apoio::Ganchos>();
+    ganchosDaClasse_->relogio(local_days{kHoje} + 10h + 30min);
+    ganchosDaClasse_->dialogosDeImpressao({[this](QWidget*, const QString&, const QString&,
+                                                  const QString&) { return arquivoEscolhido_; },
+                                           {}});
   }
-  void cleanupTestCase() {
-    impressao::fixarDialogos({});
-    janelas::frmDevedores::fixarAbrirPagamentos({});
-    relogio::fixar(std::nullopt);
-  }
+  void cleanupTestCase() { ganchosDaClasse_.reset(); }
 
   void init() {
+    ganchos_ = std::make_unique<apoio::Ganchos>();
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     banco_ = apoio::criarBancoVazio(*pasta_);
-    dados::fixarPastaDoPrograma(pasta_->caminho().string());
+    ganchos_->pastaDoPrograma(pasta_->caminho().string());
     apoio::executarSql(
         banco_,
         "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) VALUES "
@@ -97,7 +97,7 @@ class TesteDevedores : public QObject {
   void cleanup() {
     respostas_.reset();
     db_.reset();
-    dados::fixarPastaDoPrograma("");
+    ganchos_.reset();
     pasta_.reset();
   }
 
@@ -223,7 +223,7 @@ class TesteDevedores : public QObject {
   // from the list when it closes, and the chosen sort stays.
   void linhaAbrePagamentosERecalculaAoFechar() {
     std::vector<std::int64_t> abertos;
-    janelas::frmDevedores::fixarAbrirPagamentos([&](QWidget*, std::int64_t codigo) {
+    ganchos_->abrirPagamentos([&](QWidget*, std::int64_t codigo) {
       abertos.push_back(codigo);
       apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = 1 WHERE CodCliente = " +
                                      std::to_string(codigo));

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Fixture.h"
+#include "Ganchos.h"
 #include "QtMain.h"
 #include "Respondedor.h"
 #include "clock/Relogio.h"
@@ -28,6 +29,8 @@ using namespace std::chrono;
 class TesteTeclado : public QObject {
   Q_OBJECT
   QTemporaryDir config_;
+  std::unique_ptr<apoio::Ganchos> ganchosDaClasse_;
+  std::unique_ptr<apoio::Ganchos> ganchos_;
   std::unique_ptr<apoio::PastaTemporaria> pasta_;
   std::string banco_;
   std::unique_ptr<engine::Database> db_;
@@ -41,14 +44,16 @@ class TesteTeclado : public QObject {
 
  private slots:
   void initTestCase() {
+    ganchosDaClasse_ = std::make_unique<apoio::Ganchos>();
     qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-    relogio::fixar(local_days{2026y / December / 22d} + 10h);
+    ganchosDaClasse_->relogio(local_days{2026y / December / 22d} + 10h);
   }
-  void cleanupTestCase() { relogio::fixar(std::nullopt); }
+  void cleanupTestCase() { ganchosDaClasse_.reset(); }
   void init() {
+    ganchos_ = std::make_unique<apoio::Ganchos>();
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     banco_ = apoio::criarBancoVazio(*pasta_);
-    dados::fixarPastaDoPrograma(pasta_->caminho().string());
+    ganchos_->pastaDoPrograma(pasta_->caminho().string());
     apoio::executarSql(banco_,
                        "INSERT INTO tblClientes (\"Código\", Nome) VALUES (1, 'Ana'), (2, 'Bia');"
                        "INSERT INTO tblVencimentos VALUES (1, '2026-12-01', 10, 0), "
@@ -61,7 +66,7 @@ class TesteTeclado : public QObject {
   void cleanup() {
     respostas_.reset();
     db_.reset();
-    dados::fixarPastaDoPrograma("");
+    ganchos_.reset();
     pasta_.reset();
   }
 
