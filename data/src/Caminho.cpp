@@ -98,7 +98,13 @@ void prepararPastaDosDados() {
   if (!instalado()) return;
   const fs::path pasta = pastaDosDados();
   std::error_code erro;
-  if (fs::is_directory(pasta, erro)) return;
+  if (fs::is_directory(pasta, erro)) {
+    // A folder its user cannot enter hides the data file: never taken for a first start.
+    if (::access(pasta.c_str(), R_OK | W_OK | X_OK) != 0)
+      throw std::runtime_error("Sem permissão para usar a pasta de dados \"" + pasta.string() +
+                               "\": o usuário que executa o programa não pode abri-la");
+    return;
+  }
   // Something else under that name is the user's: never changed, nor taken for the folder.
   if (fs::exists(fs::symlink_status(pasta, erro))) {
     throw std::runtime_error("Não foi possível usar a pasta de dados \"" + pasta.string() +

@@ -17,7 +17,10 @@ bool podeComecarComArquivoVazio() {
   if (engine::ehServidor(caminho)) return false;
   std::error_code erro;
   // A link, even a dangling one, is the user's own doing: never replaced.
-  if (std::filesystem::exists(std::filesystem::symlink_status(caminho, erro))) return false;
+  const auto estado = std::filesystem::symlink_status(caminho, erro);
+  // "none": a folder that hides it (not "not_found").
+  if (estado.type() == std::filesystem::file_type::none || std::filesystem::exists(estado))
+    return false;
   if (!std::filesystem::is_directory(std::filesystem::path(caminho).parent_path(), erro))
     return false;
   return std::filesystem::is_regular_file(dados::arquivoVazioDoPacote(), erro);

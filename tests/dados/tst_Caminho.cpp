@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "Bytes.h"
 #include "Fixture.h"
@@ -73,6 +76,45 @@ TEST(PastaDoPacote, SoUmaPastaContaComoPacote) {
   fs::create_directories(pasta.caminho() / "usr/share");
   std::ofstream(pasta.caminho() / "usr/share/zelmora-financeiro") << "x";
   EXPECT_EQ(dados::pastaDoPacote(pasta.caminho() / "usr/bin"), "");
+}
+
+// A data folder its user cannot enter hides the data file: told as such, not taken for a first
+// start. Root enters any folder, so the check runs in a child as "nobody" then.
+TEST(PastaDosDados, SemPermissaoNaPastaDito) {
+  apoio::PastaTemporaria raiz(apoio::pastaTemporariaPublica());
+  fs::create_directories(raiz.caminho() / "usr/bin");
+  fs::create_directories(raiz.caminho() / "usr/share/zelmora-financeiro");
+  const fs::path pasta = raiz.caminho() / "xdg/zelmora-financeiro";
+  fs::create_directories(pasta);
+  for (const fs::path& p :
+       {raiz.caminho(), raiz.caminho() / "usr", raiz.caminho() / "usr/share",
+        raiz.caminho() / "usr/share/zelmora-financeiro", raiz.caminho() / "xdg"})
+    fs::permissions(p, fs::perms(0755));
+  fs::permissions(pasta, fs::perms::none);
+  dados::fixarPastaDoPrograma((raiz.caminho() / "usr/bin").string());
+  ::setenv("XDG_DATA_HOME", (raiz.caminho() / "xdg").c_str(), 1);
+  const pid_t filho = ::fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    try {
+      dados::prepararPastaDosDados();
+      ::_exit(1);
+    } catch (const std::runtime_error& erro) {
+      const std::string texto = erro.what();
+      ::_exit(texto.find("Sem permissão") != std::string::npos &&
+                      texto.find(pasta.string()) != std::string::npos
+                  ? 0
+                  : 2);
+    }
+  }
+  int estado = 0;
+  ::waitpid(filho, &estado, 0);
+  ::unsetenv("XDG_DATA_HOME");
+  dados::fixarPastaDoPrograma("");
+  fs::permissions(pasta, fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(estado));
+  EXPECT_EQ(WEXITSTATUS(estado), 0) << "1: aceita; 2: outra mensagem; 3: sem \"nobody\"";
 }
 
 class ArquivoVazio : public ::testing::TestWithParam<mode_t> {};
