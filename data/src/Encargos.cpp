@@ -41,6 +41,24 @@ Encargos encargosDoAtraso(Moeda valor, std::optional<year_month_day> vencimento,
   return e;
 }
 
+Encargos encargosDoAtraso(Moeda valor, std::optional<year_month_day> vencimento,
+                          year_month_day recebimento, const RegraDeEncargos& regra,
+                          std::span<const year_month_day> partesPagas) {
+  Encargos e = encargosDoAtraso(valor, vencimento, recebimento, regra);
+  if (!vencimento || !vencimento->ok() || e.diasDeAtraso <= regra.carencia) return e;
+  std::optional<sys_days> ultima;
+  for (const year_month_day& dia : partesPagas) {
+    const auto n = (sys_days{dia} - sys_days{*vencimento}).count();
+    if (dia.ok() && n > regra.carencia && (!ultima || sys_days{dia} > *ultima))
+      ultima = sys_days{dia};
+  }
+  if (!ultima) return e;
+  const int n = static_cast<int>(std::max<days::rep>((sys_days{recebimento} - *ultima).count(), 0));
+  e.multa = Moeda{};
+  e.juros = centavos(__int128{valor.dezMilesimos()} * regra.juros * n, 10'000 * 30);
+  return e;
+}
+
 std::optional<int> percentualDoTexto(std::string_view texto) {
   while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
   while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);

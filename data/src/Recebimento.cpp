@@ -1,6 +1,8 @@
 #include "dados/Recebimento.h"
 
 #include <algorithm>
+#include <map>
+#include <span>
 
 #include "dados/Pagamentos.h"
 #include "dados/Parcelas.h"
@@ -67,6 +69,17 @@ Moeda totalDevido(const std::vector<ParcelaAReceber>& escolhidas) {
 std::vector<ParcelaAReceber> parcelasAReceber(engine::Database& banco, std::int64_t codCliente,
                                               std::chrono::year_month_day dia,
                                               const RegraDeEncargos& regra) {
+  // Parts paid before, by due date: only a receipt at the counter (one with a form) pays part
+  // of an instalment. The record names the client and the due date of what it paid, not the
+  // row: two instalments of one client due the same day count as one here.
+  std::map<std::chrono::year_month_day, std::vector<std::chrono::year_month_day>> partesPagas;
+  for (const Pagamento& pago : pagamentosDoCliente(banco, codCliente)) {
+    const auto vencimento = pago.dtVencimento.toDate();
+    const auto em = instanteDoTexto(pago.pagoEm);
+    if (pago.estornado() || pago.forma.empty() || !vencimento || !em) continue;
+    partesPagas[*vencimento].push_back(
+        std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(*em)});
+  }
   std::vector<ParcelaAReceber> lista;
   auto rs = banco.OpenRecordset(consultaParcelasEmAberto(codCliente));
   for (; !rs->isEOF(); rs->MoveNext()) {
@@ -79,7 +92,11 @@ std::vector<ParcelaAReceber> parcelasAReceber(engine::Database& banco, std::int6
     p.valorValido = valor.has_value();
     auto vencimento = p.dtVencimento.toDate();
     if (vencimento && !vencimento->ok()) vencimento.reset();
-    p.devido = encargosDoAtraso(valor.value_or(Moeda{}), vencimento, dia, regra);
+    const auto partes = vencimento ? partesPagas.find(*vencimento) : partesPagas.end();
+    p.devido = encargosDoAtraso(valor.value_or(Moeda{}), vencimento, dia, regra,
+                                partes == partesPagas.end()
+                                    ? std::span<const std::chrono::year_month_day>{}
+                                    : std::span<const std::chrono::year_month_day>{partes->second});
     lista.push_back(std::move(p));
   }
   // Keys break ties, so two rows of one day keep the order they were made in.

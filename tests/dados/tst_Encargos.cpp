@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "dados/Encargos.h"
 
 namespace {
@@ -94,6 +96,36 @@ TEST(Encargos, RecebimentoParcialPagaEncargosPrimeiro) {
     EXPECT_EQ(r.juros, reais(c.juros));
     EXPECT_EQ(r.doValor, reais(c.doValor));
     EXPECT_EQ(r.resta, reais(c.resta));
+  }
+}
+
+// The rest of an instalment paid in part on the days given (days after the due date), received
+// 20 days after its due date: R$ 52,33.
+TEST(Encargos, RestoDePartesPagas) {
+  struct {
+    const char* nome;
+    std::vector<int> partes;
+    int carencia;
+    std::int64_t multa, juros;
+  } const casos[] = {
+      {"sem partes", {}, 0, 10'500, 3'500},
+      {"uma parte", {10}, 0, 0, 1'700},
+      {"a última parte conta", {12, 10}, 0, 0, 1'400},
+      {"parte no próprio dia", {20}, 0, 0, 0},
+      {"parte na carência", {5}, 5, 10'500, 3'500},
+      {"uma na carência, outra depois", {5, 8}, 5, 0, 2'100},
+      {"parte depois do dia recebido", {25}, 0, 0, 0},
+      {"resto na carência", {3}, 25, 0, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::vector<year_month_day> dias;
+    for (int n : c.partes) dias.push_back(year_month_day{sys_days{kVencimento} + days{n}});
+    const dados::Encargos e = dados::encargosDoAtraso(
+        reais(523'300), kVencimento, 2026y / March / 30d, {200, 100, c.carencia}, dias);
+    EXPECT_EQ(e.diasDeAtraso, 20);
+    EXPECT_EQ(e.multa, reais(c.multa));
+    EXPECT_EQ(e.juros, reais(c.juros));
   }
 }
 

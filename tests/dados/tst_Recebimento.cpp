@@ -128,6 +128,124 @@ TEST_F(Recebimento, ParcialPagaEncargosPrimeiroEDivideAParcela) {
             "100.0000");
 }
 
+// What the open rest of Ana's R$ 100,00 of 10/03 owes after part payments: the fine once, and
+// interest only from the day of the last part paid after the grace period.
+TEST_F(Recebimento, RestoDeParcialNaoPagaDuasVezesOsEncargos) {
+  struct Parte {
+    year_month_day dia;
+    std::int64_t recebido;
+  };
+  struct Aberta {
+    std::int64_t valor, multa, juros;
+  };
+  struct {
+    const char* nome;
+    dados::RegraDeEncargos regra;
+    std::vector<Parte> partes;
+    bool estornarAUltima;
+    year_month_day dia;           // the rest listed
+    std::vector<Aberta> abertas;  // the open rows of 10/03, in the order made
+  } const casos[] = {
+      // R$ 50,00 on 20/03 pays 2,33 of charges: 52,33 open, then 10 days of 52,33 × 1% ÷ 30.
+      {"dez dias depois",
+       kRegra,
+       {{kHoje, 500'000}},
+       false,
+       2026y / March / 30d,
+       {{523'300, 0, 1'700}}},
+      {"no mesmo dia", kRegra, {{kHoje, 500'000}}, false, kHoje, {{523'300, 0, 0}}},
+      {"no dia seguinte",
+       kRegra,
+       {{kHoje, 500'000}},
+       false,
+       2026y / March / 21d,
+       {{523'300, 0, 200}}},
+      {"quarenta dias depois",
+       kRegra,
+       {{kHoje, 500'000}},
+       false,
+       2026y / April / 29d,
+       {{523'300, 0, 7'000}}},
+      // Undone, the part stops counting: both rows of the day are charged from the due date.
+      {"parte estornada",
+       kRegra,
+       {{kHoje, 500'000}},
+       true,
+       2026y / March / 30d,
+       {{476'700, 9'500, 3'200}, {523'300, 10'500, 3'500}}},
+      // R$ 30,00 on 30/03 pays 0,17 of interest and 29,83 of 52,33: 22,50 open.
+      {"duas parciais seguidas",
+       kRegra,
+       {{kHoje, 500'000}, {2026y / March / 30d, 300'000}},
+       false,
+       2026y / April / 9d,
+       {{225'000, 0, 800}}},
+      // The second undone: its 29,83 reopened beside the 22,50, both from the first part's day.
+      {"a segunda estornada",
+       kRegra,
+       {{kHoje, 500'000}, {2026y / March / 30d, 300'000}},
+       true,
+       2026y / April / 9d,
+       {{298'300, 0, 2'000}, {225'000, 0, 1'500}}},
+      // A part paid within the grace period paid no charges: the rest bears them all.
+      {"parte na carência",
+       {200, 100, 15},
+       {{kHoje, 500'000}},
+       false,
+       2026y / March / 30d,
+       {{500'000, 10'000, 3'300}}},
+      {"parte depois da carência",
+       {200, 100, 5},
+       {{kHoje, 500'000}},
+       false,
+       2026y / March / 30d,
+       {{523'300, 0, 1'700}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    const auto doDia = [&](year_month_day dia) {
+      std::vector<dados::ParcelaAReceber> abertas;
+      for (const auto& p : dados::parcelasAReceber(*db, 1, dia, c.regra))
+        if (p.dtVencimento.toDate() == 2026y / March / 10d) abertas.push_back(p);
+      return abertas;
+    };
+    for (const Parte& parte : c.partes) {
+      const auto r = dados::receber(*db, {doDia(parte.dia).back()}, reais(parte.recebido),
+                                    "Dinheiro", local_days{parte.dia} + hours{10});
+      ASSERT_EQ(r.situacao, SituacaoDoRecebimento::Recebido);
+    }
+    if (c.estornarAUltima) {
+      ASSERT_EQ(dados::estornarPagamento(*db, dados::pagamentosDoCliente(*db, 1).at(0), "engano",
+                                         local_days{c.partes.back().dia} + hours{11}),
+                dados::ResultadoDoEstorno::Estornado);
+    }
+    const auto abertas = doDia(c.dia);
+    ASSERT_EQ(abertas.size(), c.abertas.size());
+    for (std::size_t i = 0; i < abertas.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(abertas[i].devido.valor, reais(c.abertas[i].valor));
+      EXPECT_EQ(abertas[i].devido.multa, reais(c.abertas[i].multa));
+      EXPECT_EQ(abertas[i].devido.juros, reais(c.abertas[i].juros));
+    }
+  }
+}
+
+// The rest of the example received whole 10 days later: R$ 52,33 and 0,17 of interest, no fine.
+TEST_F(Recebimento, RestoRecebidoRegistraSoOsJurosDosDiasNovos) {
+  ASSERT_EQ(dados::receber(*db, {daAna()[1]}, reais(500'000), "PIX", as(10)).situacao,
+            SituacaoDoRecebimento::Recebido);
+  const year_month_day depois{2026y, March, 30d};
+  const auto resto = dados::parcelasAReceber(*db, 1, depois, kRegra).at(1);
+  ASSERT_EQ(dados::totalDevido({resto}), reais(525'000));
+  ASSERT_EQ(
+      dados::receber(*db, {resto}, reais(525'000), "PIX", local_days{depois} + hours{9}).situacao,
+      SituacaoDoRecebimento::Recebido);
+  EXPECT_EQ(pagamentos(),
+            "1|2026-03-10|47.6700|2.0000|0.3300|PIX|2026-03-20 10:00:00;"
+            "1|2026-03-10|52.3300|0.0000|0.1700|PIX|2026-03-30 09:00:00");
+}
+
 TEST_F(Recebimento, RecusasDoValorNaoGravamNada) {
   const auto lista = daAna();
   struct {

@@ -162,7 +162,8 @@ class tst_frmReceber : public QObject {
     QCOMPARE(janela.cboForma->currentIndex(), -1);
   }
 
-  // R$ 50,00 of R$ 102,33: charges first, R$ 47,67 of the amount paid, R$ 52,33 left open.
+  // R$ 50,00 of R$ 102,33: charges first, R$ 47,67 of the amount paid, R$ 52,33 left open,
+  // which owes nothing more that day: the fine and the interest up to today are paid.
   void recebimentoParcialDivideAParcela() {
     auto& janela = abrir();
     escolher({1});
@@ -175,7 +176,7 @@ class tst_frmReceber : public QObject {
                                    "2026-03-10|10.00|0;2026-03-10|52.33|0#"
                                    "2026-03-10|47.67|2.00|0.33|Dinheiro"));
     QVERIFY(linhasDaLista(*janela.lstParcelas)
-                .contains(QStringLiteral("10/03/2026|R$ 52,33|10|R$ 1,05|R$ 0,17|R$ 53,55")));
+                .contains(QStringLiteral("10/03/2026|R$ 52,33|10|R$ 0,00|R$ 0,00|R$ 52,33")));
   }
 
   void recusas_data() {

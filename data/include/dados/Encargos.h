@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,18 @@ struct Encargos {
 Encargos encargosDoAtraso(engine::Moeda valor,
                           std::optional<std::chrono::year_month_day> vencimento,
                           std::chrono::year_month_day recebimento, const RegraDeEncargos& regra);
+
+// The same for what is still open of an instalment received in part before, on the days
+// `partesPagas` (its standing part payments). A part paid after the grace period paid the
+// fine, whole, and the interest up to its day on all that was then owed (a part payment
+// covers the charges first): the rest then bears no fine, and its interest runs from the day
+// of the latest such part only. Parts paid within the grace period paid no charges, so the
+// rest is charged as any instalment, from its due date. diasDeAtraso stays counted from the
+// due date.
+Encargos encargosDoAtraso(engine::Moeda valor,
+                          std::optional<std::chrono::year_month_day> vencimento,
+                          std::chrono::year_month_day recebimento, const RegraDeEncargos& regra,
+                          std::span<const std::chrono::year_month_day> partesPagas);
 
 // "2,00", "2", "1,5", "0.75" -> hundredths of a point (200, 200, 150, 75); nullopt for a text
 // that is not a number of at most two decimals, or negative.

@@ -32,7 +32,8 @@ struct ParcelaAReceber {
 };
 
 // The client's open instalments in due-date order (those whose due date is no date first:
-// they count as overdue), with their charges on `dia`.
+// they count as overdue), with their charges on `dia`, less what the standing part payments
+// of the same due date already paid (see encargosDoAtraso with partesPagas).
 std::vector<ParcelaAReceber> parcelasAReceber(engine::Database& banco, std::int64_t codCliente,
                                               std::chrono::year_month_day dia,
                                               const RegraDeEncargos& regra);
