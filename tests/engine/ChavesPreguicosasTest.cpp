@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "BancoDeTeste.h"
+#include "SqlDoArmazem.h"
 #include "engine/Recordset.h"
 
 using engine::Condition;
@@ -164,7 +165,7 @@ TEST_F(AberturaSemChaves, primeiraLinhaApagadaAntesDoUsoNaoDesviaAGravacao) {
   executarSql(caminho, "DELETE FROM tblClientes WHERE Nome = 'Ana'");
   erroDe([&] { rs->Edit(); }, EngineError::kRowDeleted);
   EXPECT_EQ(rs->RecordCount(), 2);
-  EXPECT_EQ(textoDe(caminho, "SELECT group_concat(Nome) FROM tblClientes"), "Bia");
+  EXPECT_EQ(textoDe(caminho, "SELECT " + juntados(caminho, "Nome") + " FROM tblClientes"), "Bia");
 }
 
 // A row deleted further on before the keys are read is simply not in the set: the set is the

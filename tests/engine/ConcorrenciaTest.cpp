@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "BancoDeTeste.h"
+#include "SqlDoArmazem.h"
 #include "engine/Recordset.h"
 
 using engine::EngineError;
@@ -192,7 +193,7 @@ TEST_F(OutraCopia, gravacaoRecusadaNaoDeixaNadaPelaMetade) {
   rs->SetField("Pagou", true);
   rs->Update();
   db->CommitTrans();
-  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE Pagou=1"), 1);
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE Pagou=TRUE"), 1);
 }
 
 // Each table's layout is read once per connection, but a column another program added must
@@ -270,8 +271,8 @@ TEST(ArquivoFeitoAMao, funcionaComoOsNossos) {
           "Cidade, Estado, CEP, Telefone);"
           "CREATE TABLE tblVencimentos (CodCliente INT, dtVencimento TEXT, Valor REAL, Pagou);"
           "INSERT INTO tblClientes (Nome) VALUES ('JOÃO');"
-          "INSERT INTO tblVencimentos VALUES (1, '2024-12-10', 100.5, 0), "
-          "(1, '2024-11-10', 33.3333, 1)");
+          "INSERT INTO tblVencimentos VALUES (1, '2024-12-10', 100.5, FALSE), "
+          "(1, '2024-11-10', 33.3333, TRUE)");
   auto db = engine::OpenDatabase(caminho);
   auto clientes = db->OpenRecordset("tblClientes");
   clientes->FindFirst(engine::Condition::contains("Nome", "joão"));
@@ -288,12 +289,16 @@ TEST(ArquivoFeitoAMao, funcionaComoOsNossos) {
   abertas->Edit();
   abertas->SetField("Pagou", true);
   abertas->Update();
-  EXPECT_EQ(textoDe(caminho, "SELECT quote(Pagou) FROM tblVencimentos WHERE Valor=100.5"), "1");
+  EXPECT_EQ(textoDe(caminho, "SELECT " + citado(caminho, "Pagou") +
+                                 " FROM tblVencimentos WHERE Valor=100.5"),
+            "1");
   abertas->AddNew();
   abertas->SetField("CodCliente", 1);
   abertas->SetField("Valor", Moeda::deDezMilesimos(1'005'000));
   abertas->Update();
-  EXPECT_EQ(textoDe(caminho, "SELECT quote(Valor) FROM tblVencimentos WHERE rowid=3"), "100.5");
+  EXPECT_EQ(
+      textoDe(caminho, "SELECT " + citado(caminho, "Valor") + " FROM tblVencimentos WHERE rowid=3"),
+      "100.5");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BancoDeTeste.h"
+#include "SqlDoArmazem.h"
 #include "engine/Recordset.h"
 
 using engine::Bookmark;
@@ -30,9 +31,8 @@ class Edicao : public BancoDeTeste {
     rs = db->OpenRecordset("tblClientes");
   }
   std::string nomes() {
-    return textoDe(caminho,
-                   "SELECT group_concat(Nome, ',') FROM (SELECT Nome FROM tblClientes "
-                   "ORDER BY \"Código\") AS t");
+    return textoDe(caminho, "SELECT " + juntados(caminho, "Nome") +
+                                " FROM (SELECT Nome FROM tblClientes ORDER BY \"Código\") AS t");
   }
   std::unique_ptr<engine::Database> db;
   std::unique_ptr<Recordset> rs;
@@ -162,8 +162,8 @@ class ChaveDaLinhaNova : public BancoDeTeste,
 TEST_P(ChaveDaLinhaNova, nuncaAChaveDeUmaLinhaListada) {
   inserirClientes({"Ana"});
   executarSql(caminho,
-              "INSERT INTO tblVencimentos VALUES (1, '2024-07-01', 10, 0), "
-              "(1, '2024-08-01', 10, 0), (1, '2024-09-01', 10, 0)");
+              "INSERT INTO tblVencimentos VALUES (1, '2024-07-01', 10, FALSE), "
+              "(1, '2024-08-01', 10, FALSE), (1, '2024-09-01', 10, FALSE)");
   auto db = abrir();
   auto rs = db->OpenRecordset(GetParam().fonte);
   ASSERT_EQ(rs->RecordCount(), 3);
@@ -217,7 +217,7 @@ struct CasoDeValor {
 class ValorDoCampo : public BancoDeTeste, public ::testing::WithParamInterface<CasoDeValor> {};
 
 TEST_P(ValorDoCampo, convertidoParaOTipoOuRecusado) {
-  executarSql(caminho, "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, 0)");
+  executarSql(caminho, "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, FALSE)");
   auto db = abrir();
   auto rs = db->OpenRecordset("tblVencimentos");
   rs->Edit();
@@ -227,7 +227,7 @@ TEST_P(ValorDoCampo, convertidoParaOTipoOuRecusado) {
     rs->Update();
     EXPECT_EQ(contarLinhas(caminho,
                            "SELECT count(*) FROM tblVencimentos WHERE CodCliente=1 AND "
-                           "dtVencimento='2024-01-10' AND Valor=10 AND Pagou=0"),
+                           "dtVencimento='2024-01-10' AND Valor=10 AND Pagou=FALSE"),
               1);
     return;
   }
@@ -235,7 +235,7 @@ TEST_P(ValorDoCampo, convertidoParaOTipoOuRecusado) {
   EXPECT_EQ(rs->Field(c.campo), *c.guardado);
   rs->Update();
   EXPECT_EQ(rs->Field(c.campo), *c.guardado);
-  EXPECT_EQ(textoDe(caminho, std::string("SELECT quote(") + c.campo + ") FROM tblVencimentos"),
+  EXPECT_EQ(textoDe(caminho, "SELECT " + citado(caminho, c.campo) + " FROM tblVencimentos"),
             c.noArquivo);
 }
 
@@ -294,7 +294,8 @@ TEST_F(Edicao, camposNuncaDadosFicamComOPadraoDaTabela) {
   parcelas->MoveFirst();
   EXPECT_EQ(parcelas->Field("Pagou"), Value(false));
   EXPECT_EQ(parcelas->Field("Valor"), Value(Moeda::deDezMilesimos(1)));
-  EXPECT_EQ(textoDe(caminho, "SELECT quote(Valor) FROM tblVencimentos"), "0.0001");
+  EXPECT_EQ(textoDe(caminho, "SELECT " + citado(caminho, "Valor") + " FROM tblVencimentos"),
+            "0.0001");
 }
 
 }  // namespace

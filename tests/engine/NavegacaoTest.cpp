@@ -202,10 +202,10 @@ TEST_F(Navegacao, observadorPodeSairDuranteOAviso) {
 }
 
 TEST_F(Navegacao, consultaTrazSoAsLinhasDaCondicao) {
-  executarSql(
-      caminho,
-      "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, 0), (2, '2024-01-10', 20, 0),"
-      " (1, '2024-02-10', 30, 1), (1, '2024-03-10', 40, 0)");
+  executarSql(caminho,
+              "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, FALSE), (2, '2024-01-10', "
+              "20, FALSE),"
+              " (1, '2024-02-10', 30, TRUE), (1, '2024-03-10', 40, FALSE)");
   auto abertas =
       db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;");
   EXPECT_EQ(abertas->RecordCount(), 2);
@@ -226,10 +226,11 @@ class ConsultaComNumeros : public BancoDeTeste,
 
 TEST_P(ConsultaComNumeros, selecionaOQueOSqliteSeleciona) {
   SO_NO_ARQUIVO();
-  executarSql(
-      caminho,
-      "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, 0), (2, '2024-01-10', 1.5, 0),"
-      " (12, '2024-02-10', 30, 1), (-1, '2024-03-10', 100, 0), (21, '2021-12-01', 0.5, 0)");
+  executarSql(caminho,
+              "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, FALSE), (2, '2024-01-10', "
+              "1.5, FALSE),"
+              " (12, '2024-02-10', 30, TRUE), (-1, '2024-03-10', 100, FALSE), (21, '2021-12-01', "
+              "0.5, FALSE)");
   auto db = abrir();
   const std::string condicao = GetParam();
   const std::int64_t esperado =
@@ -242,7 +243,7 @@ TEST_P(ConsultaComNumeros, selecionaOQueOSqliteSeleciona) {
   EXPECT_EQ(rs->RecordCount(), esperado);
   rs->FindFirst(engine::Condition::equals("Pagou", false));
   EXPECT_EQ(rs->NoMatch(), contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE (" +
-                                                     condicao + ") AND Pagou=0") == 0);
+                                                     condicao + ") AND Pagou=FALSE") == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -159,10 +159,10 @@ TEST_F(ProcuraNoBanco, soLinhasDoConjuntoNaOrdemDoConjunto) {
 }
 
 TEST_F(ProcuraNoBanco, consultaAchaSoDentroDaSuaCondicao) {
-  executarSql(
-      caminho,
-      "INSERT INTO tblVencimentos VALUES (1, '2024-03-10', 30, 0), (2, '2024-01-10', 10, 0),"
-      " (1, '2024-01-10', 10, 1), (1, '2024-02-10', 20, 0)");
+  executarSql(caminho,
+              "INSERT INTO tblVencimentos VALUES (1, '2024-03-10', 30, FALSE), (2, '2024-01-10', "
+              "10, FALSE),"
+              " (1, '2024-01-10', 10, TRUE), (1, '2024-02-10', 20, FALSE)");
   auto db = abrir();
   auto rs = db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;");
   ASSERT_EQ(rs->RecordCount(), 2);
@@ -179,10 +179,10 @@ TEST_F(ProcuraNoBanco, consultaAchaSoDentroDaSuaCondicao) {
 // client 2's and each client's by due date: a query still lists them in key order, as the
 // server does, and searches and adds by that order.
 TEST_F(ProcuraNoBanco, consultaPorOutroIndiceVemNaOrdemDasChaves) {
-  executarSql(
-      caminho,
-      "INSERT INTO tblVencimentos VALUES (2, '2024-01-10', 10, 0), (1, '2024-03-10', 20, 0),"
-      " (1, '2024-02-10', 30, 0)");
+  executarSql(caminho,
+              "INSERT INTO tblVencimentos VALUES (2, '2024-01-10', 10, FALSE), (1, '2024-03-10', "
+              "20, FALSE),"
+              " (1, '2024-02-10', 30, FALSE)");
   auto db = abrir();
   auto rs =
       db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente >= 1 AND Pagou = False");
@@ -209,15 +209,16 @@ TEST_F(ProcuraNoBanco, muitasLinhasForaDaOrdemDasChaves) {
   sql += "INSERT INTO tblVencimentos VALUES ";
   for (int i = 0; i < 40; ++i) {
     char linha[64];
-    std::snprintf(linha, sizeof linha, "%s(1, '2024-%02d-%02d', %d, 0)", i ? ", " : "", 12 - i / 4,
-                  28 - i % 4, i + 1);
+    std::snprintf(linha, sizeof linha, "%s(1, '2024-%02d-%02d', %d, FALSE)", i ? ", " : "",
+                  12 - i / 4, 28 - i % 4, i + 1);
     sql += linha;
   }
   executarSql(caminho, sql);
   if (!noServidor()) {
-    ASSERT_EQ(contarLinhas(caminho,
-                           "SELECT rowid FROM tblVencimentos WHERE CodCliente = 1 AND Pagou = 0"),
-              40)
+    ASSERT_EQ(
+        contarLinhas(caminho,
+                     "SELECT rowid FROM tblVencimentos WHERE CodCliente = 1 AND Pagou = FALSE"),
+        40)
         << "o plano não leu as linhas fora da ordem das chaves";
   }
   auto db = abrir();

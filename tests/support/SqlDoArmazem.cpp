@@ -1,0 +1,39 @@
+#include "SqlDoArmazem.h"
+
+#include "engine/Database.h"
+
+namespace apoio {
+
+std::string juntados(const std::string& banco, const std::string& expressao,
+                     const std::string& separador) {
+  if (engine::ehServidor(banco)) {
+    return "string_agg((" + expressao + ")::text, '" + separador + "')";
+  }
+  return "group_concat(" + expressao + ", '" + separador + "')";
+}
+
+std::string comCasas(const std::string& banco, const std::string& expressao, int casas) {
+  const std::string n = std::to_string(casas);
+  if (engine::ehServidor(banco)) return "round((" + expressao + ")::numeric, " + n + ")::text";
+  return "printf('%." + n + "f', " + expressao + ")";
+}
+
+std::string citado(const std::string& banco, const std::string& expressao) {
+  if (!engine::ehServidor(banco)) return "quote(" + expressao + ")";
+  // Every branch takes the expression as text, so that one CASE serves any type. The server's
+  // numeric keeps its scale ("7.000000"); the file's REAL drops the zeros after the first
+  // decimal ("7.0").
+  const std::string t = "(" + expressao + ")::text";
+  const std::string semZeros = "rtrim(" + t + ", '0')";
+  const std::string tipo = "pg_typeof(" + expressao + ")";
+  return "CASE WHEN (" + expressao + ") IS NULL THEN 'NULL' WHEN " + tipo +
+         " = 'numeric'::regtype THEN CASE WHEN strpos(" + t + ", '.') = 0 THEN " + t +
+         " || '.0' WHEN " + semZeros + " LIKE '%.' THEN " + semZeros + " || '0' ELSE " + semZeros +
+         " END WHEN " + tipo + " = 'boolean'::regtype THEN CASE WHEN " + t +
+         " = 'true' THEN '1' ELSE '0' END WHEN " + tipo +
+         " IN ('integer'::regtype, 'bigint'::regtype, 'smallint'::regtype, "
+         "'double precision'::regtype) THEN " +
+         t + " ELSE quote_literal(" + t + ") END";
+}
+
+}  // namespace apoio
