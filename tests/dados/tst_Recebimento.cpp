@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixture.h"
+#include "SqlDoArmazem.h"
 #include "dados/Pagamentos.h"
 #include "dados/Recebimento.h"
 #include "engine/Database.h"
@@ -28,9 +29,9 @@ class Recebimento : public ::testing::Test {
     banco = apoio::criarBancoVazio(*pasta);
     apoio::executarSql(banco,
                        "INSERT INTO tblClientes (Nome) VALUES ('Ana'), ('Bia');"
-                       "INSERT INTO tblVencimentos VALUES (1, '2026-03-10', 100, 0),"
-                       " (1, '2026-04-10', 100, 0), (1, '2026-02-10', 33.3333, 0),"
-                       " (1, '2026-03-10', 50, 1), (2, '2026-03-10', 10, 0);");
+                       "INSERT INTO tblVencimentos VALUES (1, '2026-03-10', 100, FALSE),"
+                       " (1, '2026-04-10', 100, FALSE), (1, '2026-02-10', 33.3333, FALSE),"
+                       " (1, '2026-03-10', 50, TRUE), (2, '2026-03-10', 10, FALSE);");
     db = engine::OpenDatabase(banco);
   }
 
@@ -40,19 +41,22 @@ class Recebimento : public ::testing::Test {
 
   // Every instalment "client|due|amount|paid" in key order, then every payment.
   std::string estado() const {
-    return apoio::textoDe(banco,
-                          "SELECT group_concat(l, ';') FROM (SELECT CodCliente || '|' || "
-                          "dtVencimento || '|' || printf('%.4f', Valor) || '|' || CASE WHEN Pagou "
-                          "THEN 1 ELSE 0 END AS l "
-                          "FROM tblVencimentos ORDER BY rowid) AS t") +
+    return apoio::textoDe(banco, "SELECT " + apoio::juntados(banco, "l", ";") +
+                                     " FROM (SELECT CodCliente || '|' || dtVencimento || '|' || " +
+                                     apoio::comCasas(banco, "Valor", 4) +
+                                     " || '|' || CASE WHEN Pagou THEN 1 ELSE 0 END AS l "
+                                     "FROM tblVencimentos ORDER BY rowid) AS t") +
            "#" + pagamentos();
   }
   std::string pagamentos() const {
     return apoio::textoDe(banco,
-                          "SELECT group_concat(l, ';') FROM (SELECT CodCliente || '|' || "
-                          "dtVencimento || '|' || printf('%.4f', Valor) || '|' || printf('%.4f', "
-                          "Multa) || '|' || printf('%.4f', Juros) || '|' || Forma || '|' || "
-                          "PagoEm AS l FROM tblPagamentos ORDER BY \"Código\") AS t");
+                          "SELECT " + apoio::juntados(banco, "l", ";") +
+                              " FROM (SELECT CodCliente || '|' || dtVencimento || '|' || " +
+                              apoio::comCasas(banco, "Valor", 4) + " || '|' || " +
+                              apoio::comCasas(banco, "Multa", 4) + " || '|' || " +
+                              apoio::comCasas(banco, "Juros", 4) +
+                              " || '|' || Forma || '|' || PagoEm AS l FROM tblPagamentos ORDER BY "
+                              "\"Código\") AS t");
   }
 
   std::unique_ptr<apoio::PastaTemporaria> pasta;
@@ -122,10 +126,11 @@ TEST_F(Recebimento, ParcialPagaEncargosPrimeiroEDivideAParcela) {
   EXPECT_EQ(pago.forma, "Dinheiro");
   EXPECT_EQ(dados::estornarPagamento(*db, pago, "engano", as(12)),
             dados::ResultadoDoEstorno::Estornado);
-  EXPECT_EQ(apoio::textoDe(banco,
-                           "SELECT printf('%.4f', sum(Valor)) FROM tblVencimentos WHERE "
-                           "CodCliente = 1 AND dtVencimento = '2026-03-10' AND Pagou = 0"),
-            "100.0000");
+  EXPECT_EQ(
+      apoio::textoDe(banco, "SELECT " + apoio::comCasas(banco, "sum(Valor)", 4) +
+                                " FROM tblVencimentos WHERE CodCliente = 1 AND dtVencimento = "
+                                "'2026-03-10' AND Pagou = FALSE"),
+      "100.0000");
 }
 
 // What the open rest of Ana's R$ 100,00 of 10/03 owes after part payments: the fine once, and
@@ -278,7 +283,7 @@ TEST_F(Recebimento, OutraCopiaMudouUmaDelasENadaEGravado) {
     const char* sql;
     SituacaoDoRecebimento situacao;
   } const casos[] = {
-      {"paga", "UPDATE tblVencimentos SET Pagou = 1 WHERE rowid = 2",
+      {"paga", "UPDATE tblVencimentos SET Pagou = TRUE WHERE rowid = 2",
        SituacaoDoRecebimento::JaPagaOuExcluida},
       {"excluída", "DELETE FROM tblVencimentos WHERE rowid = 2",
        SituacaoDoRecebimento::JaPagaOuExcluida},

@@ -44,7 +44,7 @@ void preencher(const std::string& banco) {
   auto parcela = [&](int cliente, const std::string& dia, double valor, int pagou = 0) {
     const std::string data = dia == "NULL" ? dia : "'" + dia + "'";
     sql += "INSERT INTO tblVencimentos VALUES (" + std::to_string(cliente) + ", " + data + ", " +
-           std::to_string(valor) + ", " + std::to_string(pagou) + ");";
+           std::to_string(valor) + ", " + (pagou ? "TRUE" : "FALSE") + ");";
   };
   parcela(1, isoHaDias(0), 100);
   parcela(1, isoHaDias(-1), 50);
@@ -253,11 +253,11 @@ TEST(Devedores, LinhasEmCentavosSomamOsTotais) {
   apoio::executarSql(banco,
                      "INSERT INTO tblClientes (Nome) VALUES ('Terços'), ('Meio'), ('Quase');"
                      "INSERT INTO tblVencimentos VALUES (1, '" +
-                         isoHaDias(1) + "', 33.3333, 0), (1, '" + isoHaDias(40) +
-                         "', 33.3333, 0), (1, '" + isoHaDias(100) + "', 33.3333, 0), (2, '" +
-                         isoHaDias(2) + "', 0.125, 0), (3, '" + isoHaDias(3) +
-                         "', 10.0049, 0), (3, '" + isoHaDias(-3) + "', 0.0051, 0), (3, '" +
-                         isoHaDias(4) + "', NULL, 0);");
+                         isoHaDias(1) + "', 33.3333, FALSE), (1, '" + isoHaDias(40) +
+                         "', 33.3333, FALSE), (1, '" + isoHaDias(100) +
+                         "', 33.3333, FALSE), (2, '" + isoHaDias(2) + "', 0.125, FALSE), (3, '" +
+                         isoHaDias(3) + "', 10.0049, FALSE), (3, '" + isoHaDias(-3) +
+                         "', 0.0051, FALSE), (3, '" + isoHaDias(4) + "', NULL, FALSE);");
   const auto r = dados::calcularDevedores(*engine::OpenDatabase(banco), kAgora);
   ASSERT_TRUE(r);
   ASSERT_EQ(r->devedores.size(), 3u);
@@ -283,7 +283,7 @@ TEST(Devedores, VencidaPelaMesmaRegraDoCadastro) {
   apoio::executarSql(banco,
                      "INSERT INTO tblClientes (Nome) VALUES ('Hoje');"
                      "INSERT INTO tblVencimentos VALUES (1, '" +
-                         isoHaDias(0) + "', 7, 0);");
+                         isoHaDias(0) + "', 7, FALSE);");
   for (const relogio::Instante agora : std::initializer_list<relogio::Instante>{
            local_days{kHoje} + 0s, local_days{kHoje} + 1s, local_days{kHoje} + 86'399s}) {
     const bool vencida = dados::estaVencida(engine::Value(kHoje), agora);
@@ -308,7 +308,7 @@ TEST(Devedores, OrdemPorValorLevaCadaLinhaInteira) {
            ", 'Cliente de nome comprido número " + n + "', 'fone " + n + "', 'Cidade " + n + "');";
     if (valorDe(c) > 0)
       sql += "INSERT INTO tblVencimentos VALUES (" + n + ", '" + isoHaDias(c) + "', " +
-             std::to_string(valorDe(c)) + ", 0);";
+             std::to_string(valorDe(c)) + ", FALSE);";
   }
   apoio::executarSql(banco, sql);
   std::vector<int> esperado;

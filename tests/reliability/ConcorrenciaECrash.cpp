@@ -67,19 +67,20 @@ void conferirArquivoSao(const std::string& banco) {
     EXPECT_EQ(textoDe(banco, "PRAGMA integrity_check"), "ok");
   }
   EXPECT_EQ(
-      contarLinhas(banco, "SELECT count(*) FROM (SELECT CodCliente FROM tblVencimentos WHERE 1" +
+      contarLinhas(banco, "SELECT count(*) FROM (SELECT CodCliente FROM tblVencimentos WHERE TRUE" +
                               std::string(kSoDoPlano) +
                               " GROUP BY CodCliente HAVING count(*) <> 24) AS p"),
       0)
       << "a plan was left with some of its instalments only";
   // Every instalment is paid through the record and undone through it: each client has as
   // many paid instalments as payments standing, so no Pagou went without its record.
-  EXPECT_EQ(contarLinhas(banco,
-                         "SELECT count(*) FROM tblClientes c WHERE (SELECT count(*) FROM "
-                         "tblVencimentos v WHERE v.CodCliente = c.\"Código\" AND v.Pagou = 1) <> "
-                         "(SELECT count(*) FROM tblPagamentos p WHERE p.CodCliente = "
-                         "c.\"Código\" AND p.EstornadoEm IS NULL)"),
-            0)
+  EXPECT_EQ(
+      contarLinhas(banco,
+                   "SELECT count(*) FROM tblClientes c WHERE (SELECT count(*) FROM "
+                   "tblVencimentos v WHERE v.CodCliente = c.\"Código\" AND v.Pagou = TRUE) <> "
+                   "(SELECT count(*) FROM tblPagamentos p WHERE p.CodCliente = "
+                   "c.\"Código\" AND p.EstornadoEm IS NULL)"),
+      0)
       << "a payment or an undo was left half written";
 }
 

@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Through the program, as that role: an instalment received in part, with its charges and form
 // (the row split in two), and the rest received whole.
 TEST_F(PapelDoTerminal, oProgramaRecebeComEncargosComOPapel) {
-  executarNoServidor(conexao, "INSERT INTO tblVencimentos VALUES (1, '2026-12-10', 100, 0)");
+  executarNoServidor(conexao, "INSERT INTO tblVencimentos VALUES (1, '2026-12-10', 100, FALSE)");
   engine::fixarPedidoDeSenha(
       [](const std::string&, const std::string&) { return std::string("senha-de-teste"); });
   auto db = engine::OpenDatabase(engine::nomeDoServidor(comParametro(conexao, "user", papel)));
