@@ -44,6 +44,8 @@ const Nome kNomes[] = {
     {"clientes.csv.ANTIGO", false},
     {"vendas.csv.Antigo", false},
     {"balanco.pdf.202612", false},
+    {"proposta.parcial-final", false},
+    {"orcamento.parcial-Versao", false},
 };
 
 using Escrita = std::function<void(const apoio::PastaTemporaria&)>;

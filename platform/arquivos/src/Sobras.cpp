@@ -30,12 +30,18 @@ std::string temporarioDe(const std::string& destino) {
 }
 
 bool ehSobra(const std::string& nome) {
-  // A file SQLite kept beside a temporary copy goes with it.
-  static const std::regex parcial(R"(.+\.parcial-[A-Za-z0-9]{1,20}(-journal|-wal|-shm)?)");
+  // A process number or mkstemp's six letters; a file SQLite kept beside a temporary copy goes
+  // with it.
+  static const std::regex parcial(
+      R"(.+\.parcial-([0-9]{1,20}|[A-Za-z0-9]{6})(-journal|-wal|-shm)?)");
   // mkstemp's six letters after a PDF's or a CSV's name, as earlier versions wrote them.
   static const std::regex antigo(R"(.+\.(csv|pdf|CSV|PDF)\.[A-Za-z0-9]{6})");
-  return std::regex_match(nome, parcial) ||
-         (std::regex_match(nome, antigo) && pareceAleatorio(nome.substr(nome.size() - 6)));
+  std::smatch partes;
+  if (std::regex_match(nome, partes, parcial)) {
+    const std::string depois = partes[1].str();
+    return std::all_of(depois.begin(), depois.end(), ::isdigit) || pareceAleatorio(depois);
+  }
+  return std::regex_match(nome, antigo) && pareceAleatorio(nome.substr(nome.size() - 6));
 }
 
 void removerSobras(const std::string& pasta) {
