@@ -16,6 +16,7 @@
 #include "QtMain.h"
 #include "Respondedor.h"
 #include "ServidorDeTeste.h"
+#include "SqlDoArmazem.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "engine/Database.h"
@@ -80,9 +81,11 @@ class tst_SaidaDoCadastro : public QObject {
     QTest::keyClicks(caixa("txtNome"), nome);
   }
   std::string clientesNoArquivo() {
-    return apoio::textoDe(banco_,
-                          "SELECT ifnull(group_concat(\"Código\" || ':' || Nome || ':' || "
-                          "ifnull(Cidade, ''), ';'), '') FROM tblClientes");
+    return apoio::textoDe(
+        banco_, "SELECT coalesce(" +
+                    apoio::juntados(
+                        banco_, "\"Código\" || ':' || Nome || ':' || coalesce(Cidade, '')", ";") +
+                    ", '') FROM tblClientes");
   }
   void sair(Saida saida) {
     switch (saida) {

@@ -231,22 +231,23 @@ class tst_frmClientes : public QObject {
     const auto caso = [](const char* nome, const char* parcelas, const char* esperada) {
       QTest::newRow(nome) << QString::fromUtf8(parcelas) << QString::fromUtf8(esperada);
     };
-    caso("vencida ontem", "(1, '2024-06-14', 10, 0)", "Devedor");
-    caso("vence hoje", "(1, '2024-06-15', 10, 0)", "Devedor");
-    caso("vence amanhã", "(1, '2024-06-16', 10, 0)", "Normal");
-    caso("todas pagas", "(1, '2024-06-14', 10, 1), (1, '2024-05-14', 10, 1)", "Normal");
+    caso("vencida ontem", "(1, '2024-06-14', 10, FALSE)", "Devedor");
+    caso("vence hoje", "(1, '2024-06-15', 10, FALSE)", "Devedor");
+    caso("vence amanhã", "(1, '2024-06-16', 10, FALSE)", "Normal");
+    caso("todas pagas", "(1, '2024-06-14', 10, TRUE), (1, '2024-05-14', 10, TRUE)", "Normal");
     caso("sem parcelas", "", "Normal");
     caso("vencida entre outras a vencer",
-         "(1, '2024-07-16', 10, 0), (1, '2024-06-01', 10, 0), (1, '2024-08-16', 10, 0)", "Devedor");
-    caso("paga vencida, aberta a vencer", "(1, '2024-06-14', 10, 1), (1, '2024-06-16', 10, 0)",
-         "Normal");
+         "(1, '2024-07-16', 10, FALSE), (1, '2024-06-01', 10, FALSE), (1, '2024-08-16', 10, FALSE)",
+         "Devedor");
+    caso("paga vencida, aberta a vencer",
+         "(1, '2024-06-14', 10, TRUE), (1, '2024-06-16', 10, FALSE)", "Normal");
   }
   void situacao() {
     QFETCH(QString, parcelas);
     QFETCH(QString, esperada);
     apoio::executarSql(banco_, kTresClientes);
     // Another client's overdue instalment must not make client 1 a debtor.
-    std::string sql = "INSERT INTO tblVencimentos VALUES (2, '2024-01-10', 10, 0)";
+    std::string sql = "INSERT INTO tblVencimentos VALUES (2, '2024-01-10', 10, FALSE)";
     if (!parcelas.isEmpty()) sql += ", " + parcelas.toStdString();
     apoio::executarSql(banco_, sql);
     abrir();
@@ -256,12 +257,12 @@ class tst_frmClientes : public QObject {
 
   void devedorVoltaANormalDepoisDoPagamento() {
     apoio::executarSql(banco_, kTresClientes);
-    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (1, '2024-06-14', 10, 0)");
+    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (1, '2024-06-14', 10, FALSE)");
     abrir();
     QCOMPARE(situacaoMostrada(), QStringLiteral("Devedor"));
     Data1().Recordset()->MoveNext();
     QCOMPARE(situacaoMostrada(), QStringLiteral("Normal"));
-    apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = 1 WHERE CodCliente = 1");
+    apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = TRUE WHERE CodCliente = 1");
     Data1().Recordset()->MovePrevious();
     QCOMPARE(codigoMostrado(), QStringLiteral("1"));
     QCOMPARE(situacaoMostrada(), QStringLiteral("Normal"));
@@ -357,8 +358,8 @@ class tst_frmClientes : public QObject {
     QFETCH(int, clientesDepois);
     apoio::executarSql(banco_, kTresClientes);
     apoio::executarSql(banco_,
-                       "INSERT INTO tblVencimentos VALUES (1, '2024-07-01', 10, 0), "
-                       "(2, '2024-07-01', 10, 0), (3, '2024-07-01', 10, 0)");
+                       "INSERT INTO tblVencimentos VALUES (1, '2024-07-01', 10, FALSE), "
+                       "(2, '2024-07-01', 10, FALSE), (3, '2024-07-01', 10, FALSE)");
     abrir();
     Data1().Recordset()->setAbsolutePosition(posicao);
     respondedor_->responder(resposta);
@@ -397,7 +398,7 @@ class tst_frmClientes : public QObject {
 
   void excluirOUnicoCliente() {
     apoio::executarSql(banco_, "INSERT INTO tblClientes (Nome) VALUES ('Só Um')");
-    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (1, '2024-06-01', 10, 0)");
+    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (1, '2024-06-01', 10, FALSE)");
     abrir();
     QCOMPARE(situacaoMostrada(), QStringLiteral("Devedor"));
     respondedor_->responder(ui::Resposta::Yes);
@@ -508,7 +509,7 @@ class tst_frmClientes : public QObject {
   // "&Procurar" moves the register, counter and status included.
   void procurarPelaJanela() {
     apoio::executarSql(banco_, kTresClientes);
-    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (3, '2024-06-01', 10, 0)");
+    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (3, '2024-06-01', 10, FALSE)");
     abrir();
     auto* cboOP = controle<QComboBox>(janela_.get(), "cboOP");
     QCOMPARE(cboOP->currentText(), QStringLiteral("OR"));

@@ -16,6 +16,7 @@
 #include "QtMain.h"
 #include "Respondedor.h"
 #include "ServidorDeTeste.h"
+#include "SqlDoArmazem.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "impressao/DadosDaLoja.h"
@@ -54,15 +55,16 @@ class tst_frmEstorno : public QObject {
 
   // What the file holds: each instalment's Pagou, each payment's undo time and reason.
   std::string estado() const {
-    return apoio::textoDe(banco_,
-                          "SELECT group_concat(rowid || ':' || CAST(Pagou AS INTEGER), ';') FROM "
-                          "(SELECT rowid, "
-                          "Pagou FROM tblVencimentos ORDER BY rowid) AS t") +
+    return apoio::textoDe(
+               banco_, "SELECT " +
+                           apoio::juntados(banco_, "rowid || ':' || CAST(Pagou AS INTEGER)", ";") +
+                           " FROM (SELECT rowid, Pagou FROM tblVencimentos ORDER BY rowid) AS t") +
            "#" +
-           apoio::textoDe(banco_,
-                          "SELECT group_concat(l, ';') FROM (SELECT \"Código\" || ':' || "
-                          "ifnull(EstornadoEm, '') || ':' || ifnull(MotivoDoEstorno, '') AS l "
-                          "FROM tblPagamentos ORDER BY \"Código\") AS t");
+           apoio::textoDe(
+               banco_, "SELECT " + apoio::juntados(banco_, "l", ";") +
+                           " FROM (SELECT \"Código\" || ':' || coalesce(EstornadoEm, '') || ':' || "
+                           "coalesce(MotivoDoEstorno, '') AS l FROM tblPagamentos ORDER BY "
+                           "\"Código\") AS t");
   }
 
   janelas::frmEstorno& abrir() {
@@ -94,8 +96,9 @@ class tst_frmEstorno : public QObject {
     apoio::executarSql(
         banco_,
         "INSERT INTO tblClientes (Nome) VALUES ('Ana D''Ávila'), ('Bia');"
-        "INSERT INTO tblVencimentos VALUES (1, '2025-01-10', 1234.56, 1),"
-        " (1, '2025-02-10', 100, 1), (2, '2025-01-10', 50, 0), (1, '2025-04-10', 100, 0);"
+        "INSERT INTO tblVencimentos VALUES (1, '2025-01-10', 1234.56, TRUE),"
+        " (1, '2025-02-10', 100, TRUE), (2, '2025-01-10', 50, FALSE), (1, '2025-04-10', 100, "
+        "FALSE);"
         "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm, EstornadoEm, "
         "MotivoDoEstorno) VALUES (1, '2025-01-10', 1234.56, '2025-01-09 09:05:00', NULL, NULL),"
         " (1, '2025-02-10', 100, '2025-02-11 17:30:00', NULL, NULL),"
@@ -173,7 +176,7 @@ class tst_frmEstorno : public QObject {
   void mudadoEmOutroLugarNaoEstorna_data() {
     QTest::addColumn<QString>("porOutraCopia");
     QTest::addColumn<QString>("naMensagem");
-    QTest::newRow("parcela reaberta") << "UPDATE tblVencimentos SET Pagou=0 WHERE rowid=2"
+    QTest::newRow("parcela reaberta") << "UPDATE tblVencimentos SET Pagou = FALSE WHERE rowid=2"
                                       << "reaberta, excluída ou alterada";
     QTest::newRow("parcela excluída") << "DELETE FROM tblVencimentos WHERE rowid=2"
                                       << "reaberta, excluída ou alterada";

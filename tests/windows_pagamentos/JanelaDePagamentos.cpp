@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <cstdio>
 
+#include "SqlDoArmazem.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "ui/Data.h"
@@ -33,7 +34,7 @@ void JanelaDePagamentos::incluirParcela(std::int64_t chave, std::int64_t codClie
                                         bool pagou) const {
   sql("INSERT INTO tblVencimentos (rowid, CodCliente, dtVencimento, Valor, Pagou) VALUES (" +
       std::to_string(chave) + ", " + std::to_string(codCliente) + ", '" + vencimentoIso + "', " +
-      std::to_string(valor) + ", " + (pagou ? "1" : "0") + ");");
+      std::to_string(valor) + ", " + (pagou ? "TRUE" : "FALSE") + ");");
 }
 
 janelas::frmPagamentos& JanelaDePagamentos::abrir() {
@@ -61,12 +62,12 @@ void JanelaDePagamentos::procurarCódigo(const QString& código) {
 }
 
 QStringList JanelaDePagamentos::parcelasGravadas() const {
-  const std::string linhas =
-      textoDe(banco_,
-              "SELECT group_concat(linha, ';') FROM (SELECT rowid || '|' || CodCliente || '|' || "
-              "dtVencimento || '|' || printf('%.2f', Valor) || '|' || CAST(Pagou AS INTEGER) AS "
-              "linha FROM tblVencimentos "
-              "ORDER BY rowid) AS t;");
+  const std::string linhas = textoDe(
+      banco_, "SELECT " + juntados(banco_, "linha", ";") +
+                  " FROM (SELECT rowid || '|' || CodCliente || '|' || dtVencimento || '|' || " +
+                  comCasas(banco_, "Valor", 2) +
+                  " || '|' || CAST(Pagou AS INTEGER) AS linha FROM tblVencimentos ORDER BY "
+                  "rowid) AS t;");
   if (linhas.empty()) return {};
   return QString::fromStdString(linhas).split(';');
 }

@@ -332,7 +332,7 @@ class JanelaDePagamentosTeste : public QObject {
     f->sql(
         "INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) VALUES (1, "
         "'2025-03-05', " +
-        valorNoBanco.toStdString() + ", 0);");
+        valorNoBanco.toStdString() + ", FALSE);");
     auto& janela = f->abrir();
     QCOMPARE(janela.lblValor->Caption(), mostrado);
     // The format is a fixed point: the label is not rewritten again and again.

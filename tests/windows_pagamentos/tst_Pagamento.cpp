@@ -7,6 +7,7 @@
 #include "JanelaDePagamentos.h"
 #include "QtMain.h"
 #include "ServidorDeTeste.h"
+#include "SqlDoArmazem.h"
 #include "engine/Database.h"
 #include "engine/Recordset.h"
 #include "ui/Data.h"
@@ -45,9 +46,11 @@ class PagamentoTeste : public QObject {
   QStringList pagamentosGravados() const {
     const std::string linhas = apoio::textoDe(
         f->banco(),
-        "SELECT group_concat(l, ';') FROM (SELECT \"Código\" || '|' || CodCliente || '|' || "
-        "dtVencimento || '|' || printf('%.2f', Valor) || '|' || PagoEm || '|' || "
-        "ifnull(EstornadoEm, '') AS l FROM tblPagamentos ORDER BY \"Código\") AS t");
+        "SELECT " + apoio::juntados(f->banco(), "l", ";") +
+            " FROM (SELECT \"Código\" || '|' || CodCliente || '|' || dtVencimento || '|' || " +
+            apoio::comCasas(f->banco(), "Valor", 2) +
+            " || '|' || PagoEm || '|' || coalesce(EstornadoEm, '') AS l FROM tblPagamentos ORDER "
+            "BY \"Código\") AS t");
     return linhas.empty() ? QStringList{} : QString::fromStdString(linhas).split(';');
   }
 
@@ -217,8 +220,8 @@ class PagamentoTeste : public QObject {
     excluída.removeAt(2);
     QStringList outroValor = iniciais;
     outroValor[2] = "3|1|2024-11-10|175.00|0";
-    QTest::newRow("paga") << "UPDATE tblVencimentos SET Pagou=1 WHERE rowid=3" << kJaPagaOuExcluida
-                          << paga << "Parcela 1 de 2 restante(s)...";
+    QTest::newRow("paga") << "UPDATE tblVencimentos SET Pagou = TRUE WHERE rowid=3"
+                          << kJaPagaOuExcluida << paga << "Parcela 1 de 2 restante(s)...";
     QTest::newRow("excluída") << "DELETE FROM tblVencimentos WHERE rowid=3" << kJaPagaOuExcluida
                               << excluída << "Parcela 1 de 2 restante(s)...";
     QTest::newRow("outro valor")

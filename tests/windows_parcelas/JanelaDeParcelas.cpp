@@ -7,6 +7,7 @@
 #include <QTest>
 #include <utility>
 
+#include "SqlDoArmazem.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "engine/Recordset.h"
@@ -35,7 +36,7 @@ void JanelaDeParcelas::incluirParcela(std::int64_t codCliente, const std::string
                                       double valor, bool pagou) const {
   sql("INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) VALUES (" +
       std::to_string(codCliente) + ", '" + vencimentoIso + "', " + std::to_string(valor) + ", " +
-      (pagou ? "1" : "0") + ");");
+      (pagou ? "TRUE" : "FALSE") + ");");
 }
 
 janelas::frmParcelas& JanelaDeParcelas::abrir() {
@@ -76,9 +77,10 @@ void JanelaDeParcelas::digitarLinhaNaGrade(const QString& vencimento, const QStr
 QStringList JanelaDeParcelas::parcelasGravadas() const {
   const std::string linhas = textoDe(
       banco_,
-      "SELECT group_concat(linha, ';') FROM (SELECT CodCliente || '|' || dtVencimento || '|' || "
-      "printf('%.4f', Valor) || '|' || CAST(Pagou AS INTEGER) AS linha FROM tblVencimentos ORDER "
-      "BY rowid) AS t;");
+      "SELECT " + juntados(banco_, "linha", ";") +
+          " FROM (SELECT CodCliente || '|' || dtVencimento || '|' || " +
+          comCasas(banco_, "Valor", 4) +
+          " || '|' || CAST(Pagou AS INTEGER) AS linha FROM tblVencimentos ORDER BY rowid) AS t;");
   if (linhas.empty()) return {};
   return QString::fromStdString(linhas).split(';');
 }

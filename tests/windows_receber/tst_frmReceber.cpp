@@ -15,6 +15,7 @@
 #include "Pdf.h"
 #include "QtMain.h"
 #include "Respondedor.h"
+#include "SqlDoArmazem.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "impressao/DadosDaLoja.h"
@@ -52,16 +53,21 @@ class tst_frmReceber : public QObject {
 
   // Each instalment "due|amount|paid" in key order, then each payment.
   std::string estado() const {
-    return apoio::textoDe(banco_,
-                          "SELECT group_concat(l, ';') FROM (SELECT dtVencimento || '|' || "
-                          "printf('%.2f', Valor) || '|' || CASE WHEN Pagou THEN 1 ELSE 0 END AS l "
-                          "FROM tblVencimentos ORDER BY rowid) AS t") +
+    using apoio::comCasas;
+    using apoio::juntados;
+    return apoio::textoDe(banco_, "SELECT " + juntados(banco_, "l", ";") +
+                                      " FROM (SELECT dtVencimento || '|' || " +
+                                      comCasas(banco_, "Valor", 2) +
+                                      " || '|' || CASE WHEN Pagou THEN 1 ELSE 0 END AS l "
+                                      "FROM tblVencimentos ORDER BY rowid) AS t") +
            "#" +
-           apoio::textoDe(banco_,
-                          "SELECT group_concat(l, ';') FROM (SELECT dtVencimento || '|' || "
-                          "printf('%.2f', Valor) || '|' || printf('%.2f', Multa) || '|' || "
-                          "printf('%.2f', Juros) || '|' || Forma AS l FROM tblPagamentos ORDER "
-                          "BY \"Código\") AS t");
+           apoio::textoDe(banco_, "SELECT " + juntados(banco_, "l", ";") +
+                                      " FROM (SELECT dtVencimento || '|' || " +
+                                      comCasas(banco_, "Valor", 2) + " || '|' || " +
+                                      comCasas(banco_, "Multa", 2) + " || '|' || " +
+                                      comCasas(banco_, "Juros", 2) +
+                                      " || '|' || Forma AS l FROM tblPagamentos ORDER BY "
+                                      "\"Código\") AS t");
   }
 
   janelas::frmReceber& abrir() {
@@ -99,9 +105,9 @@ class tst_frmReceber : public QObject {
     ganchos_->relogio(local_days{year{2026} / 3 / 20} + hours{10});
     apoio::executarSql(banco_,
                        "INSERT INTO tblClientes (Nome) VALUES ('Ana D''Ávila'), ('Bia');"
-                       "INSERT INTO tblVencimentos VALUES (1, '2026-03-10', 100, 0),"
-                       " (1, '2026-04-10', 100, 0), (1, '2026-02-10', 33.3333, 0),"
-                       " (2, '2026-03-10', 10, 0);");
+                       "INSERT INTO tblVencimentos VALUES (1, '2026-03-10', 100, FALSE),"
+                       " (1, '2026-04-10', 100, FALSE), (1, '2026-02-10', 33.3333, FALSE),"
+                       " (2, '2026-03-10', 10, FALSE);");
   }
 
   void cleanup() {
@@ -233,7 +239,7 @@ class tst_frmReceber : public QObject {
     escolher({0, 1});
     respostas_->aoPerguntar([&](const ui::Pergunta& p) {
       if (p.texto.startsWith(QStringLiteral("Confirma")))
-        apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = 1 WHERE rowid = 1");
+        apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = TRUE WHERE rowid = 1");
       else
         apoio::executarSql(banco_, "UPDATE tblClientes SET Nome = 'Bia' WHERE \"Código\" = 2");
     });

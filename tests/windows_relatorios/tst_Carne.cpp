@@ -69,10 +69,10 @@ class TesteCarne : public QObject {
     apoio::executarSql(banco_,
                        "INSERT INTO tblClientes (\"Código\", Nome) VALUES "
                        "(1, 'Maria Aparecida D''Ávila 😀'), (2, 'Sem Parcelas');"
-                       "INSERT INTO tblVencimentos VALUES (1, '2027-03-10', 120.5, 0), "
-                       "(1, '2027-01-10', 120.5, 0), (1, '2026-11-10', 99.99, 0), "
-                       "(1, '2026-10-10', 500, 1), (1, '2027-02-10', 1234.56, 0), "
-                       "(2, '2026-10-10', 10, 1);");
+                       "INSERT INTO tblVencimentos VALUES (1, '2027-03-10', 120.5, FALSE), "
+                       "(1, '2027-01-10', 120.5, FALSE), (1, '2026-11-10', 99.99, FALSE), "
+                       "(1, '2026-10-10', 500, TRUE), (1, '2027-02-10', 1234.56, FALSE), "
+                       "(2, '2026-10-10', 10, TRUE);");
     respostas_ = std::make_unique<apoio::RespondedorDeTeste>();
   }
   void cleanup() {
@@ -140,8 +140,8 @@ class TesteCarne : public QObject {
                        "INTEGER, dtVencimento TEXT, Valor TEXT, Pagou INTEGER);"
                        "INSERT INTO tblClientes (\"Código\", Nome) VALUES (4, 'Rita');"
                        "INSERT INTO tblVencimentos VALUES (4, '20/04/2026', '1.234,56', 0), "
-                       "(4, 'ontem', NULL, 0), (4, '15/02/2026', 10, 0), "
-                       "(4, '2026-01-05', 'abc', 0), (4, '2026-02-30', 7, 0);");
+                       "(4, 'ontem', NULL, FALSE), (4, '15/02/2026', 10, FALSE), "
+                       "(4, '2026-01-05', 'abc', FALSE), (4, '2026-02-30', 7, FALSE);");
     janelas::frmCarne janela;
     janela.show();
     procurar(janela, QStringLiteral("4"));
@@ -169,7 +169,7 @@ class TesteCarne : public QObject {
         banco_, "INSERT INTO tblClientes (\"Código\", Nome) VALUES (3, '" + std::string(12, 'M') +
                     " Aparecida dos Santos Albuquerque Figueiredo Vasconcelos de Orleans e "
                     "Bragança Sobrinha FIMDONOME');"
-                    "INSERT INTO tblVencimentos VALUES (3, '2027-01-10', 10, 0);");
+                    "INSERT INTO tblVencimentos VALUES (3, '2027-01-10', 10, FALSE);");
     janelas::frmCarne janela;
     janela.show();
     procurar(janela, QStringLiteral("3"));
@@ -239,9 +239,9 @@ class TesteCarne : public QObject {
     ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
     apoio::executarSql(banco_,
                        "INSERT INTO tblClientes (\"Código\", Nome) VALUES (5, 'Lia');"
-                       "INSERT INTO tblVencimentos VALUES (5, '2027-01-10', 0, 0), "
-                       "(5, '2027-02-10', -10, 0), (5, '2027-03-10', 0.004, 0), "
-                       "(5, '2027-04-10', 10, 0);");
+                       "INSERT INTO tblVencimentos VALUES (5, '2027-01-10', 0, FALSE), "
+                       "(5, '2027-02-10', -10, FALSE), (5, '2027-03-10', 0.004, FALSE), "
+                       "(5, '2027-04-10', 10, FALSE);");
     impressao::DadosDaLoja loja = impressao::lerDadosDaLoja();
     const impressao::DadosDaLoja antes = loja;
     loja.chavePix = QStringLiteral("+55 (99) 98765-4321");
@@ -297,7 +297,7 @@ class TesteCarne : public QObject {
     // Paid meanwhile by someone else: the booklet is never written empty.
     procurar(janela, QStringLiteral("1"));
     QVERIFY(janela.cmdSalvarPdf->isEnabled());
-    apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = 1");
+    apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = TRUE");
     arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("vazio.pdf"));
     QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
     QVERIFY(!QFile::exists(arquivoEscolhido_));

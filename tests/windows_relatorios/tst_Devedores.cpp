@@ -84,11 +84,11 @@ class TesteDevedores : public QObject {
             kNomeDificil.toStdString() +
             "', '3', 'Álvares Machado'), (4, 'Em dia', '', '');"
             "INSERT INTO tblVencimentos VALUES (1, '" +
-            haDias(0) + "', 100, 0), (1, '" + haDias(-5) + "', 50, 0), (2, '" + haDias(40) +
-            "', 1234.5, 0), (3, '" + haDias(200) +
-            "', 10, 0), "
+            haDias(0) + "', 100, FALSE), (1, '" + haDias(-5) + "', 50, FALSE), (2, '" + haDias(40) +
+            "', 1234.5, FALSE), (3, '" + haDias(200) +
+            "', 10, FALSE), "
             "(4, '" +
-            haDias(-3) + "', 70, 0), (2, '" + haDias(3) + "', 999, 1);");
+            haDias(-3) + "', 70, FALSE), (2, '" + haDias(3) + "', 999, TRUE);");
     db_ = engine::OpenDatabase(banco_);
     respostas_ = std::make_unique<apoio::RespondedorDeTeste>();
     arquivoEscolhido_.clear();
@@ -150,7 +150,7 @@ class TesteDevedores : public QObject {
     janelas::frmDevedores janela(*db_);
     QVERIFY(janela.calcular());
     QVERIFY(janela.lblSemData->isHidden());
-    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (4, 'ontem', 25, 0);");
+    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (4, 'ontem', 25, FALSE);");
     QVERIFY(janela.calcular());
     janela.show();
     const QAbstractItemModel& m = *janela.grdDevedores->model();
@@ -170,9 +170,9 @@ class TesteDevedores : public QObject {
   void valorQueNaoEValorApareceComoTal() {
     const bool servidor = apoio::noServidor();
     apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (4, '" + haDias(1) +
-                                   "', NULL, 0), (4, '" + haDias(2) + "', " +
-                                   (servidor ? "NULL" : "'abc'") + ", 0), (1, '" + haDias(1) +
-                                   "', " + (servidor ? "1.5" : "'1,50'") + ", 0);");
+                                   "', NULL, FALSE), (4, '" + haDias(2) + "', " +
+                                   (servidor ? "NULL" : "'abc'") + ", FALSE), (1, '" + haDias(1) +
+                                   "', " + (servidor ? "1.5" : "'1,50'") + ", FALSE);");
     janelas::frmDevedores janela(*db_);
     QVERIFY(janela.calcular());
     janela.show();
@@ -184,7 +184,7 @@ class TesteDevedores : public QObject {
     QCOMPARE(janela.lblSemValor->text(),
              QStringLiteral("Parcelas vencidas sem valor válido (fora dos totais): 2"));
     apoio::executarSql(banco_,
-                       "INSERT INTO tblVencimentos VALUES (2, '" + haDias(1) + "', NULL, 0);");
+                       "INSERT INTO tblVencimentos VALUES (2, '" + haDias(1) + "', NULL, FALSE);");
     QVERIFY(janela.calcular());
     QCOMPARE(coluna(m, 5).first(), QStringLiteral("R$ 1.234,50 + 1 sem valor"));
   }
@@ -200,9 +200,9 @@ class TesteDevedores : public QObject {
         "'Maria Aparecida dos Santos Albuquerque Figueiredo Vasconcelos de Orleans e Bragança', "
         "'+55 11 99999-0000', 'São José do Vale do Rio Preto');"
         "INSERT INTO tblVencimentos VALUES (1234567, '" +
-            haDias(400) + "', 900000000000, 0), (1234567, '" + haDias(300) +
-            "', 900000000000, 0), (1234567, '" + haDias(10) + "', 900000000000, 0), (1234567, '" +
-            haDias(-10) + "', 900000000000, 0);");
+            haDias(400) + "', 900000000000, FALSE), (1234567, '" + haDias(300) +
+            "', 900000000000, FALSE), (1234567, '" + haDias(10) +
+            "', 900000000000, FALSE), (1234567, '" + haDias(-10) + "', 900000000000, FALSE);");
     janelas::frmDevedores janela(*db_);
     QVERIFY(janela.calcular());
     arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("largos.pdf"));
@@ -225,7 +225,7 @@ class TesteDevedores : public QObject {
     std::vector<std::int64_t> abertos;
     ganchos_->abrirPagamentos([&](QWidget*, std::int64_t codigo) {
       abertos.push_back(codigo);
-      apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = 1 WHERE CodCliente = " +
+      apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = TRUE WHERE CodCliente = " +
                                      std::to_string(codigo));
     });
     janelas::frmDevedores janela(*db_);
@@ -349,7 +349,7 @@ class TesteDevedores : public QObject {
     QCOMPARE(QString::fromStdString(linhas[3][1]), QStringLiteral("'") + kNomeDificil);
 
     // An existing file: "Não" leaves it as it was.
-    apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = 1");
+    apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = TRUE");
     QVERIFY(janela.calcular());
     respostas_->responder(ui::Resposta::No);
     QTest::mouseClick(janela.cmdExportarCsv, Qt::LeftButton);
@@ -366,7 +366,7 @@ class TesteDevedores : public QObject {
                        "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) "
                        "SELECT 100 + i, 'Cliente ' || i, '', 'Natal' FROM n;"
                        "INSERT INTO tblVencimentos SELECT \"Código\", '" +
-                           haDias(5) + "', 1, 0 FROM tblClientes WHERE \"Código\" > 100;");
+                           haDias(5) + "', 1, FALSE FROM tblClientes WHERE \"Código\" > 100;");
     janelas::frmDevedores janela(*db_);
     QVERIFY(janela.calcular());
     QCOMPARE(janela.lblDevedores->text(), QStringLiteral("Devedores: 1.237"));

@@ -56,8 +56,8 @@ class TesteTeclado : public QObject {
     ganchos_->pastaDoPrograma(pasta_->caminho().string());
     apoio::executarSql(banco_,
                        "INSERT INTO tblClientes (\"Código\", Nome) VALUES (1, 'Ana'), (2, 'Bia');"
-                       "INSERT INTO tblVencimentos VALUES (1, '2026-12-01', 10, 0), "
-                       "(2, '2026-11-01', 99, 0), (1, '2026-10-01', 5, 1);"
+                       "INSERT INTO tblVencimentos VALUES (1, '2026-12-01', 10, FALSE), "
+                       "(2, '2026-11-01', 99, FALSE), (1, '2026-10-01', 5, TRUE);"
                        "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) "
                        "VALUES (1, '2026-10-01', 5, '2026-10-01 10:00:00');");
     db_ = engine::OpenDatabase(banco_);
