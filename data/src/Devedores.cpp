@@ -1,6 +1,5 @@
 #include "dados/Devedores.h"
 
-#include <algorithm>
 
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
@@ -19,17 +18,6 @@ enum Faixa { kVencidas, kAVencer, kAtraso0 };
 
 // Upper ends of the days-late ranges: 0-30, 31-60, 61-90, 91-180, above.
 constexpr std::array<int, 4> kAteDias = {30, 60, 90, 180};
-
-// Largest overdue amount first, ties by code: only the list's order moves.
-void ordenarPorVencido(ListaDeDevedores& devedores) {
-  std::sort(devedores.ordem().begin(), devedores.ordem().end(),
-            [&devedores](std::uint32_t a, std::uint32_t b) {
-              const Devedor da = devedores.guardado(a);
-              const Devedor db = devedores.guardado(b);
-              if (da.valorVencido != db.valorVencido) return db.valorVencido < da.valorVencido;
-              return da.codigo < db.codigo;
-            });
-}
 
 }  // namespace
 
@@ -111,7 +99,7 @@ std::optional<RelatorioDeDevedores> calcularDevedores(engine::Database& banco,
   r.vencidoSemData = engine::Moeda::deDezMilesimos(vencidoSemData);
   for (std::size_t i = 0; i < porAtraso.size(); ++i)
     r.vencidoPorAtraso[i] = engine::Moeda::deDezMilesimos(porAtraso[i]);
-  ordenarPorVencido(r.devedores);
+  r.devedores.ordenarPorVencido();
   return r;
 }
 

@@ -141,4 +141,17 @@ std::vector<std::uint32_t>& ListaDeDevedores::ordem() {
   return ordem_;
 }
 
+void ListaDeDevedores::ordenarPorVencido() {
+  const auto linha = [this](std::uint32_t i) -> const Linha& {
+    return blocos_[i / kLinhasPorBloco][i % kLinhasPorBloco];
+  };
+  std::vector<std::uint32_t>& posicoes = ordem();
+  std::sort(posicoes.begin(), posicoes.end(), [&linha](std::uint32_t a, std::uint32_t b) {
+    const Linha& la = linha(a);
+    const Linha& lb = linha(b);
+    if (la.valorVencido != lb.valorVencido) return lb.valorVencido < la.valorVencido;
+    return la.codigo < lb.codigo;
+  });
+}
+
 }  // namespace dados

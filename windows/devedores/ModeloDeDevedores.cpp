@@ -45,6 +45,8 @@ ModeloDeDevedores::ModeloDeDevedores(QObject* parent) : QAbstractTableModel(pare
 void ModeloDeDevedores::definir(dados::ListaDeDevedores devedores) {
   beginResetModel();
   devedores_ = std::move(devedores);
+  colunaDaOrdem_ = kValorVencido;
+  sentidoDaOrdem_ = Qt::DescendingOrder;
   endResetModel();
 }
 
@@ -145,6 +147,10 @@ QVariant ModeloDeDevedores::headerData(int secao, Qt::Orientation orientacao, in
 
 void ModeloDeDevedores::sort(int coluna, Qt::SortOrder ordem) {
   if (coluna < 0 || coluna >= kColunas) return;
+  // A stable sort by the order the rows are already in leaves them as they are.
+  if (coluna == colunaDaOrdem_ && ordem == sentidoDaOrdem_) return;
+  colunaDaOrdem_ = coluna;
+  sentidoDaOrdem_ = ordem;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   // The selection and the current row follow their client.
   const QModelIndexList antes = persistentIndexList();

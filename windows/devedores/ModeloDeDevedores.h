@@ -26,7 +26,7 @@ class ModeloDeDevedores : public QAbstractTableModel {
 
   explicit ModeloDeDevedores(QObject* parent = nullptr);
 
-  // The rows in the order given (the report's: largest overdue amount first).
+  // The rows in the order given, which is the report's: largest overdue amount first.
   void definir(dados::ListaDeDevedores devedores);
   dados::Devedor devedor(int linha) const;
   dados::Contato contato(int linha) const;
@@ -44,6 +44,9 @@ class ModeloDeDevedores : public QAbstractTableModel {
 
  private:
   dados::ListaDeDevedores devedores_;
+  // The column and direction the rows are sorted by: sorting again by them changes nothing.
+  int colunaDaOrdem_ = kValorVencido;
+  Qt::SortOrder sentidoDaOrdem_ = Qt::DescendingOrder;
 };
 
 }  // namespace janelas

@@ -55,6 +55,8 @@ class ListaDeDevedores {
 
   // Each position of the list holds the index of the row added there (see guardado).
   std::vector<std::uint32_t>& ordem();
+  // The report's order: largest overdue amount first, ties by code.
+  void ordenarPorVencido();
 
  private:
   static constexpr std::size_t kLinhasPorBloco = 4096;

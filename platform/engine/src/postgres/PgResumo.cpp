@@ -1,5 +1,7 @@
 #include "PgResumo.h"
 
+#include <charconv>
+
 #include "Comando.h"
 #include "Datas.h"
 #include "NomesDoResumo.h"
@@ -82,6 +84,14 @@ Sql sqlDoResumo(const Nomes& n, const PedidoDeResumo& p) {
   return sql;
 }
 
+// A count as the server sends it, in text: digits only.
+std::int64_t contagemDe(const PGresult* r, int linha, int coluna) {
+  const char* texto = PQgetvalue(r, linha, coluna);
+  std::int64_t n = 0;
+  std::from_chars(texto, texto + PQgetlength(r, linha, coluna), n);
+  return n;
+}
+
 // A sum as the amount it is: exact from a numeric column, rounded to the cent's hundredth
 // from a floating one.
 Moeda somaDe(const PGresult* r, int linha, int coluna, const Campo& valor) {
@@ -101,7 +111,6 @@ bool resumirNoServidor(PgConexao& conexao, const PedidoDeResumo& p,
   const Resultado r = conexao.executarAcompanhado(sql.texto, sql.parametros, continuar);
   if (!r) return false;
 
-  const Campo contagem{"n", FieldKind::Integer};
   LinhaDeResumo linha;
   linha.faixas.resize(p.faixas.size());
   for (int i = 0; i < PQntuples(r.get()); ++i) {
@@ -113,9 +122,9 @@ bool resumirNoServidor(PgConexao& conexao, const PedidoDeResumo& p,
       linha.campos.push_back(lerValor(r.get(), i, coluna++, c));
     for (std::size_t f = 0; f < p.faixas.size(); ++f) {
       TotalDaFaixa& t = linha.faixas[f];
-      t.quantidade = lerValor(r.get(), i, coluna++, contagem).toInt().value_or(0);
+      t.quantidade = contagemDe(r.get(), i, coluna++);
       t.soma = somaDe(r.get(), i, coluna++, n.valor);
-      t.semValor = lerValor(r.get(), i, coluna++, contagem).toInt().value_or(0);
+      t.semValor = contagemDe(r.get(), i, coluna++);
       t.menorDia.reset();
       if (p.faixas[f].comMenorDia) {
         if (!PQgetisnull(r.get(), i, coluna))
