@@ -152,8 +152,9 @@ TEST_F(OutraCopia, quemEsperaGravaAntesDeQuemVoltaAGravar) {
     mudarCidade(*b, 2);
     b->CommitTrans();
   });
-  // B is in the queue once it holds the entrance (byte 0 of the lock file).
-  for (int i = 0; i < 2000 && !filaTemAlguem(caminho + "-fila"); ++i)
+  // B is in the queue once it holds the entrance (byte 0 of the lock file); however loaded the
+  // machine, within seconds.
+  for (int i = 0; i < 30000 && !filaTemAlguem(caminho + "-fila"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   mudarCidade(*a, 1);
   a->CommitTrans();
