@@ -8,6 +8,7 @@
 #include "Conexao.h"
 #include "Fixture.h"
 #include "ServidorDeTeste.h"
+#include "SqlDoArmazem.h"
 #include "SqliteResumo.h"
 #include "dados/Definicoes.h"
 #include "dados/Devedores.h"
@@ -37,7 +38,8 @@ Moeda reais(std::int64_t r) { return Moeda::deDezMilesimos(r * Moeda::kEscala); 
 // as in the register, and in none of the days-late ranges).
 void preencher(const std::string& banco) {
   std::string sql =
-      "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) VALUES "
+      apoio::inserirComCodigo(banco, "tblClientes (\"Código\", Nome, Telefone, Cidade)") +
+      " VALUES "
       "(1, 'Ana D''Ávila', '(11) 1111-1111', 'São Paulo'), (2, 'Bruno', NULL, 'Natal'), "
       "(3, 'Carla', '3', 'Recife'), (4, 'Davi', '4', 'Belém'), (5, 'Edu', '5', 'Goiânia'), "
       "(6, 'Fábio', '6', 'Natal');";
@@ -304,8 +306,9 @@ TEST(Devedores, OrdemPorValorLevaCadaLinhaInteira) {
   std::string sql;
   for (int c = 1; c <= kClientes; ++c) {
     const std::string n = std::to_string(c);
-    sql += "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) VALUES (" + n +
-           ", 'Cliente de nome comprido número " + n + "', 'fone " + n + "', 'Cidade " + n + "');";
+    sql += apoio::inserirComCodigo(banco, "tblClientes (\"Código\", Nome, Telefone, Cidade)") +
+           " VALUES (" + n + ", 'Cliente de nome comprido número " + n + "', 'fone " + n +
+           "', 'Cidade " + n + "');";
     if (valorDe(c) > 0)
       sql += "INSERT INTO tblVencimentos VALUES (" + n + ", '" + isoHaDias(c) + "', " +
              std::to_string(valorDe(c)) + ", FALSE);";

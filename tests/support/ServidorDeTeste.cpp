@@ -89,45 +89,7 @@ std::string comNomesCitados(const std::string& sql) {
     }
     if (!citou) saida += ch, ++i;
   }
-  // A code given by the fixture itself goes past the identity, as the file allows.
-  static const std::regex kInsercaoComCodigo(
-      "(INSERT\\s+INTO\\s+\"tblClientes\"\\s*\\([^)]*\"C[^\"]*digo\"[^)]*\\))\\s*(VALUES|SELECT)"
-      "\\b",
-      std::regex::icase);
-  // So does an instalment's rowid, which the server keeps in a column of that name.
-  static const std::regex kParcelaComRowid(
-      "(INSERT\\s+INTO\\s+\"tblVencimentos\"\\s*\\([^)]*\\browid\\b[^)]*\\))\\s*(VALUES|SELECT)\\b",
-      std::regex::icase);
-  saida = std::regex_replace(saida, kInsercaoComCodigo, "$1 OVERRIDING SYSTEM VALUE $2");
-  return std::regex_replace(saida, kParcelaComRowid, "$1 OVERRIDING SYSTEM VALUE $2");
-}
-
-// A file's trigger that refuses a write ("CREATE TRIGGER t BEFORE INSERT ON tbl [WHEN (...)]
-// BEGIN SELECT RAISE(ABORT, 'why'); END;") as the server's: a function and a row trigger.
-std::string comGatilhosDoServidor(const std::string& sql) {
-  static const std::regex kGatilho(
-      "CREATE\\s+TRIGGER\\s+(\\w+)\\s+BEFORE\\s+(INSERT|UPDATE)\\s+ON\\s+(\"?\\w+\"?)\\s+"
-      "(?:WHEN\\s+(.*?)\\s+)?BEGIN\\s+SELECT\\s+RAISE\\s*\\(\\s*ABORT\\s*,\\s*'([^']*)'"
-      "\\s*\\)\\s*;\\s*END\\s*;?",
-      std::regex::icase);
-  std::string saida;
-  auto resto = sql.cbegin();
-  for (std::sregex_iterator i(sql.begin(), sql.end(), kGatilho), fim; i != fim; ++i) {
-    const std::smatch& m = *i;
-    saida.append(resto, m[0].first);
-    const std::string condicao = m[4].matched ? m[4].str() : "true";
-    saida += "CREATE FUNCTION " + m[1].str() + "_f() RETURNS trigger LANGUAGE plpgsql AS $z$ " +
-             "BEGIN IF " + condicao + " THEN RAISE EXCEPTION '" + m[5].str() +
-             "'; END IF; RETURN NEW; END $z$; CREATE TRIGGER " + m[1].str() + " BEFORE " +
-             m[2].str() + " ON " + m[3].str() + " FOR EACH ROW EXECUTE FUNCTION " + m[1].str() +
-             "_f();";
-    resto = m[0].second;
-  }
-  saida.append(resto, sql.cend());
-  // Dropping the function takes its trigger along, whatever table it is on.
-  static const std::regex kSemGatilho("DROP\\s+TRIGGER\\s+(IF\\s+EXISTS\\s+)?(\\w+)",
-                                      std::regex::icase);
-  return std::regex_replace(saida, kSemGatilho, "DROP FUNCTION $1$2_f() CASCADE");
+  return saida;
 }
 
 constexpr const char* kTemClientes =
@@ -204,7 +166,7 @@ void apagarBancoNoServidorDeTeste(const std::string& conexao) {
 
 void executarNoServidor(const std::string& conexao, const std::string& sql) {
   Conexao c = conectar(conexao);
-  rodar(c.get(), comGatilhosDoServidor(comNomesCitados(sql)));
+  rodar(c.get(), comNomesCitados(sql));
   const Resultado tem = rodar(c.get(), kTemClientes);
   if (std::string_view(PQgetvalue(tem.get(), 0, 0)) == "0") return;
   rodar(c.get(), kIdentidadeAdiante);

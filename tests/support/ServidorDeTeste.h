@@ -27,8 +27,9 @@ std::string comParametro(const std::string& conexao, const std::string& chave,
                          const std::string& valor);
 
 // Fixture SQL written for the data file, run on the server: the program's table and field
-// names are quoted (so the server keeps their case) and the client codes' identity is moved
-// past codes the fixture gave itself. Whole numbers go into yes/no columns as in the file.
+// names are quoted (so the server keeps their case), and afterwards the identities of client
+// codes and instalment keys are moved past codes the fixture gave itself. What the stores
+// spell differently comes from SqlDoArmazem.h.
 void executarNoServidor(const std::string& conexao, const std::string& sql);
 std::string valorNoServidor(const std::string& conexao, const std::string& sql);
 

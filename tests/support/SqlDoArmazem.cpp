@@ -36,4 +36,28 @@ std::string citado(const std::string& banco, const std::string& expressao) {
          t + " ELSE quote_literal(" + t + ") END";
 }
 
+std::string inserirComCodigo(const std::string& banco, const std::string& tabelaEColunas) {
+  const std::string insercao = "INSERT INTO " + tabelaEColunas;
+  return engine::ehServidor(banco) ? insercao + " OVERRIDING SYSTEM VALUE" : insercao;
+}
+
+std::string gatilhoQueRecusa(const std::string& banco, const std::string& nome,
+                             const std::string& quando, const std::string& mensagem,
+                             const std::string& condicao) {
+  if (!engine::ehServidor(banco)) {
+    return "CREATE TRIGGER " + nome + " " + quando + (condicao.empty() ? "" : " WHEN " + condicao) +
+           " BEGIN SELECT RAISE(ABORT, '" + mensagem + "'); END;";
+  }
+  // The server's row trigger runs a function; dropping the function takes the trigger along.
+  return "CREATE FUNCTION " + nome + "_f() RETURNS trigger LANGUAGE plpgsql AS $z$ BEGIN IF " +
+         (condicao.empty() ? "true" : condicao) + " THEN RAISE EXCEPTION '" + mensagem +
+         "'; END IF; RETURN NEW; END $z$; CREATE TRIGGER " + nome + " " + quando +
+         " FOR EACH ROW EXECUTE FUNCTION " + nome + "_f();";
+}
+
+std::string semGatilho(const std::string& banco, const std::string& nome) {
+  if (engine::ehServidor(banco)) return "DROP FUNCTION " + nome + "_f() CASCADE;";
+  return "DROP TRIGGER " + nome + ";";
+}
+
 }  // namespace apoio

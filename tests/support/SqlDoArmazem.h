@@ -19,4 +19,16 @@ std::string comCasas(const std::string& banco, const std::string& expressao, int
 // yes/no as 1 or 0, a text or date in quotes, a missing value as NULL.
 std::string citado(const std::string& banco, const std::string& expressao);
 
+// "INSERT INTO tabela (colunas)" for rows that bring their own code (tblClientes' "Código",
+// tblVencimentos' rowid), which the server's identity columns take only when told to.
+std::string inserirComCodigo(const std::string& banco, const std::string& tabelaEColunas);
+
+// A trigger `nome` that refuses a write with `mensagem`: `quando` is "BEFORE INSERT ON tabela"
+// (or UPDATE); `condicao`, an SQL condition that may read the table, limits it (empty: every
+// row). semGatilho removes it.
+std::string gatilhoQueRecusa(const std::string& banco, const std::string& nome,
+                             const std::string& quando, const std::string& mensagem,
+                             const std::string& condicao = "");
+std::string semGatilho(const std::string& banco, const std::string& nome);
+
 }  // namespace apoio

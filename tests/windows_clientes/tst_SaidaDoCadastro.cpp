@@ -29,18 +29,22 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr const char* kTresClientes = R"sql(
-INSERT INTO tblClientes ("Código", Nome, Cidade) VALUES
+constexpr const char* kValoresDosTresClientes = R"sql( VALUES
   (1, 'Ana Souza', 'Recife'), (2, 'Bruno Lima', 'Natal'), (3, 'Carla Dias', 'Olinda');
 )sql";
+std::string tresClientes(const std::string& banco) {
+  return apoio::inserirComCodigo(banco, "tblClientes (\"Código\", Nome, Cidade)") +
+         kValoresDosTresClientes;
+}
 
 // Stands for a damaged file: every write to the register fails.
-constexpr const char* kTodaGravacaoRecusada = R"sql(
-CREATE TRIGGER recusa_alteracao BEFORE UPDATE ON tblClientes
-  BEGIN SELECT RAISE(ABORT, 'database disk image is malformed'); END;
-CREATE TRIGGER recusa_inclusao BEFORE INSERT ON tblClientes
-  BEGIN SELECT RAISE(ABORT, 'database disk image is malformed'); END;
-)sql";
+std::string todaGravacaoRecusada(const std::string& banco) {
+  constexpr const char* kDanificado = "database disk image is malformed";
+  return apoio::gatilhoQueRecusa(banco, "recusa_alteracao", "BEFORE UPDATE ON tblClientes",
+                                 kDanificado) +
+         apoio::gatilhoQueRecusa(banco, "recusa_inclusao", "BEFORE INSERT ON tblClientes",
+                                 kDanificado);
+}
 
 enum class Armadilha { ClienteExcluido, CadastroVazio, GravacaoRecusada };
 enum class Saida { Fechar, Proximo, Procurar, Novo };
@@ -174,8 +178,9 @@ class tst_SaidaDoCadastro : public QObject {
     QFETCH(Saida, saida);
     QFETCH(QString, motivo);
     QFETCH(QString, codigoDepois);
-    if (armadilha != Armadilha::CadastroVazio) apoio::executarSql(banco_, kTresClientes);
-    if (armadilha == Armadilha::GravacaoRecusada) apoio::executarSql(banco_, kTodaGravacaoRecusada);
+    if (armadilha != Armadilha::CadastroVazio) apoio::executarSql(banco_, tresClientes(banco_));
+    if (armadilha == Armadilha::GravacaoRecusada)
+      apoio::executarSql(banco_, todaGravacaoRecusada(banco_));
     abrir();
     if (armadilha == Armadilha::ClienteExcluido)
       apoio::executarSql(banco_, "DELETE FROM tblClientes WHERE \"Código\" = 1");
@@ -235,7 +240,7 @@ class tst_SaidaDoCadastro : public QObject {
     QFETCH(int, perguntas);
     QFETCH(QString, mostradoDepois);
     QFETCH(QString, noArquivo);
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     apoio::executarSql(banco_,
                        "UPDATE tblClientes SET " + daOutra.toStdString() + " WHERE \"Código\" = 1");
@@ -262,7 +267,7 @@ class tst_SaidaDoCadastro : public QObject {
   }
 
   void clienteAlteradoPorOutraCopiaNaoSeExclui() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     apoio::executarSql(banco_, "UPDATE tblClientes SET Cidade = 'Paulista' WHERE \"Código\" = 1");
     respondedor_->responder(ui::Resposta::Yes);
@@ -280,7 +285,7 @@ class tst_SaidaDoCadastro : public QObject {
   // gone "&Novo" opens it and works.
   void travadoAoAbrirNaoPerdeOQueForDigitado() {
     if (apoio::noServidor()) QSKIP("trava do arquivo de dados: o servidor não tem");
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     // A file in the rollback-journal mode, where a writer's exclusive lock keeps readers out.
     dbPrincipal_.reset();
     apoio::executarSql(banco_, "PRAGMA journal_mode = DELETE");

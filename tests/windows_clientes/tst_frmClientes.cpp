@@ -14,6 +14,7 @@
 #include "Ganchos.h"
 #include "QtMain.h"
 #include "Respondedor.h"
+#include "SqlDoArmazem.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "dados/Definicoes.h"
@@ -29,12 +30,16 @@ using namespace std::chrono;
 // 15 June 2024, mid-morning: "yesterday" is the 14th, "tomorrow" the 16th.
 const relogio::Instante kAgora = local_days{2024y / June / 15} + 10h;
 
-constexpr const char* kTresClientes = R"sql(
-INSERT INTO tblClientes ("Código", Nome, "Endereço", Cidade, Estado, CEP, Telefone) VALUES
+constexpr const char* kValoresDosTresClientes = R"sql( VALUES
   (1, 'Ana Souza', 'Rua A, 1', 'Recife', 'PE', '50000-000', '81 1111-1111'),
   (2, 'Bruno Lima', 'Rua B, 2', 'Natal', 'RN', '59000-000', '84 2222-2222'),
   (3, 'Carla Dias', 'Rua C, 3', 'Olinda', 'PE', '53000-000', '81 3333-3333');
 )sql";
+std::string tresClientes(const std::string& banco) {
+  return apoio::inserirComCodigo(
+             banco, "tblClientes (\"Código\", Nome, \"Endereço\", Cidade, Estado, CEP, Telefone)") +
+         kValoresDosTresClientes;
+}
 
 // Typed into the box, replacing its selection if any. QTest::keyClicks knows no accented
 // letters; those go in as one insertion, as an input method would put them.
@@ -157,8 +162,8 @@ class tst_frmClientes : public QObject {
   }
 
   void janelaECodigo() {
-    apoio::executarSql(banco_,
-                       "INSERT INTO tblClientes (\"Código\", Nome) VALUES (123456789012, 'X')");
+    apoio::executarSql(banco_, apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") +
+                                   " VALUES (123456789012, 'X')");
     abrir();
     QCOMPARE(janela_->windowTitle(), QStringLiteral("Cadastro de Clientes"));
     const auto* lblCódigo = controle<QLabel>(janela_.get(), "lblCódigo");
@@ -175,7 +180,7 @@ class tst_frmClientes : public QObject {
 
   // The status is the program's to set: clicks, keys and the wheel leave it as it is.
   void situacaoTravada() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     auto* cboSituação = controle<QComboBox>(janela_.get(), "cboSituação");
     QCOMPARE(cboSituação->currentText(), QStringLiteral("Normal"));
@@ -194,7 +199,7 @@ class tst_frmClientes : public QObject {
   }
 
   void ordemDoFoco() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     QApplication::setActiveWindow(janela_.get());
     QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
@@ -215,7 +220,7 @@ class tst_frmClientes : public QObject {
   }
 
   void contador() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     QCOMPARE(Data1().Caption(), QStringLiteral("Registro 1 de 3"));
     QCOMPARE(codigoMostrado(), QStringLiteral("1"));
@@ -245,7 +250,7 @@ class tst_frmClientes : public QObject {
   void situacao() {
     QFETCH(QString, parcelas);
     QFETCH(QString, esperada);
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     // Another client's overdue instalment must not make client 1 a debtor.
     std::string sql = "INSERT INTO tblVencimentos VALUES (2, '2024-01-10', 10, FALSE)";
     if (!parcelas.isEmpty()) sql += ", " + parcelas.toStdString();
@@ -256,7 +261,7 @@ class tst_frmClientes : public QObject {
   }
 
   void devedorVoltaANormalDepoisDoPagamento() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (1, '2024-06-14', 10, FALSE)");
     abrir();
     QCOMPARE(situacaoMostrada(), QStringLiteral("Devedor"));
@@ -269,7 +274,7 @@ class tst_frmClientes : public QObject {
   }
 
   void novoClienteGanhaCodigoEEntraNaContagem() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     clicar("cmdNovo");
     QVERIFY(caixa("txtNome")->text().isEmpty());
@@ -289,7 +294,7 @@ class tst_frmClientes : public QObject {
   }
 
   void editarEAtualizarGravaNoMesmoCliente() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     Data1().Recordset()->MoveNext();
     caixa("txtCidade")->selectAll();
@@ -305,7 +310,7 @@ class tst_frmClientes : public QObject {
   // Nothing begun or typed: no row is written and the client shown stays, even when an
   // earlier save left LastModified pointing at another client.
   void atualizarSemNadaMudadoNaoGravaNada() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     digitar(caixa("txtEstado"), QStringLiteral("X"));
     clicar("cmdAtualizar");
@@ -324,7 +329,7 @@ class tst_frmClientes : public QObject {
 
   // "&Novo" right after typing into a client keeps what was typed in that client's row.
   void novoDepoisDeDigitarGravaOQueFoiDigitado() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     caixa("txtCidade")->selectAll();
     digitar(caixa("txtCidade"), QStringLiteral("Garanhuns"));
@@ -356,7 +361,7 @@ class tst_frmClientes : public QObject {
     QFETCH(QString, codigoDepois);
     QFETCH(QString, contadorDepois);
     QFETCH(int, clientesDepois);
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     apoio::executarSql(banco_,
                        "INSERT INTO tblVencimentos VALUES (1, '2024-07-01', 10, FALSE), "
                        "(2, '2024-07-01', 10, FALSE), (3, '2024-07-01', 10, FALSE)");
@@ -384,7 +389,7 @@ class tst_frmClientes : public QObject {
 
   // Instalments left by a deleted client must never pass to a new one.
   void codigoDeClienteExcluidoNaoVolta() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     Data1().Recordset()->MoveLast();
     respondedor_->responder(ui::Resposta::Yes);
@@ -435,7 +440,7 @@ class tst_frmClientes : public QObject {
   // A new client not yet saved exists only in the window: "deleting" it drops it, and the
   // client shown before comes back untouched.
   void excluirDuranteNovoCancelaONovo() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     Data1().Recordset()->MoveNext();
     clicar("cmdNovo");
@@ -464,7 +469,7 @@ class tst_frmClientes : public QObject {
   void fecharDepoisDeDigitarGrava() {
     QFETCH(bool, clienteNovo);
     QFETCH(int, clientesDepois);
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     if (clienteNovo) clicar("cmdNovo");
     caixa("txtTelefone")->selectAll();
@@ -480,7 +485,7 @@ class tst_frmClientes : public QObject {
   // Another copy of the program deleted the client meanwhile: the engine's message is shown
   // and, as the user chose to keep editing, what they typed is still there.
   void erroDoMotorMostraAMensagemEGuardaOTexto() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     apoio::executarSql(banco_, "DELETE FROM tblClientes WHERE \"Código\" = 1");
     caixa("txtNome")->selectAll();
@@ -494,7 +499,7 @@ class tst_frmClientes : public QObject {
   }
 
   void enterNaoApertaBotao() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     auto* cmdExcluir = controle<QPushButton>(janela_.get(), "cmdExcluir");
     cmdExcluir->setFocus();
@@ -508,7 +513,7 @@ class tst_frmClientes : public QObject {
   // The panel is wired to this window's handlers: typing enables the operator list and
   // "&Procurar" moves the register, counter and status included.
   void procurarPelaJanela() {
-    apoio::executarSql(banco_, kTresClientes);
+    apoio::executarSql(banco_, tresClientes(banco_));
     apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (3, '2024-06-01', 10, FALSE)");
     abrir();
     auto* cboOP = controle<QComboBox>(janela_.get(), "cboOP");

@@ -25,16 +25,17 @@ JanelaDePagamentos::~JanelaDePagamentos() {
 }
 
 void JanelaDePagamentos::incluirCliente(std::int64_t código, const std::string& nome) const {
-  sql("INSERT INTO tblClientes (\"Código\", Nome) VALUES (" + std::to_string(código) + ", '" +
-      nome + "');");
+  sql(apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") + " VALUES (" +
+      std::to_string(código) + ", '" + nome + "');");
 }
 
 void JanelaDePagamentos::incluirParcela(std::int64_t chave, std::int64_t codCliente,
                                         const std::string& vencimentoIso, double valor,
                                         bool pagou) const {
-  sql("INSERT INTO tblVencimentos (rowid, CodCliente, dtVencimento, Valor, Pagou) VALUES (" +
-      std::to_string(chave) + ", " + std::to_string(codCliente) + ", '" + vencimentoIso + "', " +
-      std::to_string(valor) + ", " + (pagou ? "TRUE" : "FALSE") + ");");
+  sql(apoio::inserirComCodigo(banco_,
+                              "tblVencimentos (rowid, CodCliente, dtVencimento, Valor, Pagou)") +
+      " VALUES (" + std::to_string(chave) + ", " + std::to_string(codCliente) + ", '" +
+      vencimentoIso + "', " + std::to_string(valor) + ", " + (pagou ? "TRUE" : "FALSE") + ");");
 }
 
 janelas::frmPagamentos& JanelaDePagamentos::abrir() {

@@ -180,9 +180,8 @@ class PagamentoTeste : public QObject {
   // stays on the list.
   void registroQueFalhaDesfazOPagamento() {
     auto& janela = abrirComTresParcelas();
-    f->sql(
-        "CREATE TRIGGER recusa BEFORE INSERT ON tblPagamentos BEGIN "
-        "SELECT RAISE(ABORT, 'recusado'); END;");
+    f->sql(apoio::gatilhoQueRecusa(f->banco(), "recusa", "BEFORE INSERT ON tblPagamentos",
+                                   "recusado"));
     f->pagar(ui::Resposta::OK);
     QCOMPARE(f->respostas().perguntas().size(), 2);
     QCOMPARE(f->respostas().perguntas().back().botoes, ui::Botoes::OK);

@@ -10,6 +10,7 @@
 #include "Fixture.h"
 #include "QtMain.h"
 #include "Respondedor.h"
+#include "SqlDoArmazem.h"
 #include "engine/Recordset.h"
 #include "ui/Data.h"
 #include "ui/EstadoDoArquivo.h"
@@ -19,8 +20,7 @@ namespace {
 
 // Ordered by code, as the navigator reads them. Client 1 has no name, so an empty search
 // starts at client 2; client 8 is current before every search.
-constexpr const char* kClientes = R"sql(
-INSERT INTO tblClientes ("Código", Nome) VALUES
+constexpr const char* kValoresDosClientes = R"sql( VALUES
   (1, NULL),
   (2, 'JOÃO DA SILVA'),
   (3, 'Maria D''Ávila'),
@@ -30,6 +30,9 @@ INSERT INTO tblClientes ("Código", Nome) VALUES
   (7, 'Ateliê * ? [Arte]'),
   (8, 'Zé Ninguém');
 )sql";
+std::string clientes(const std::string& banco) {
+  return apoio::inserirComCodigo(banco, "tblClientes (\"Código\", Nome)") + kValoresDosClientes;
+}
 constexpr qint64 kUltimoCliente = 8;
 constexpr qint64 kNenhum = 0;
 
@@ -81,7 +84,7 @@ class tst_PainelProcura : public QObject {
   void init() {
     pasta_ = std::make_unique<apoio::PastaTemporaria>();
     const std::string banco = apoio::criarBancoVazio(*pasta_);
-    apoio::executarSql(banco, kClientes);
+    apoio::executarSql(banco, clientes(banco));
     respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
     janela_ = std::make_unique<JanelaComPainel>(banco);
   }

@@ -28,8 +28,8 @@ JanelaDeParcelas::~JanelaDeParcelas() {
 }
 
 void JanelaDeParcelas::incluirCliente(std::int64_t código, const std::string& nome) const {
-  sql("INSERT INTO tblClientes (\"Código\", Nome) VALUES (" + std::to_string(código) + ", '" +
-      nome + "');");
+  sql(apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") + " VALUES (" +
+      std::to_string(código) + ", '" + nome + "');");
 }
 
 void JanelaDeParcelas::incluirParcela(std::int64_t codCliente, const std::string& vencimentoIso,

@@ -5,6 +5,7 @@
 
 #include "JanelaDeParcelas.h"
 #include "QtMain.h"
+#include "SqlDoArmazem.h"
 #include "engine/Recordset.h"
 #include "grid/DBGrid.h"
 #include "ui/Data.h"
@@ -223,10 +224,8 @@ class GeracaoDoPlano : public QObject {
     apoio::fixarHoje(std::chrono::year_month_day{std::chrono::year{2024} / 11 / 10});
     f->incluirParcela(7, "2024-11-20", 50, false);
     // The store refuses the plan's third row, as a full disk would.
-    f->sql(
-        "CREATE TRIGGER falhaNaTerceira BEFORE INSERT ON tblVencimentos "
-        "WHEN (SELECT count(*) FROM tblVencimentos) >= 3 "
-        "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;");
+    f->sql(apoio::gatilhoQueRecusa(f->banco(), "falhaNaTerceira", "BEFORE INSERT ON tblVencimentos",
+                                   "disco cheio", "(SELECT count(*) FROM tblVencimentos) >= 3"));
     auto& janela = f->abrir();
     desfazerFormatoDasColunas(*janela.DBGrid1);
 
@@ -246,7 +245,7 @@ class GeracaoDoPlano : public QObject {
     QCOMPARE(janela.txtPrestações->text(), QStringLiteral("5"));
 
     // Nothing was left open on the connection: the same click works once the store accepts.
-    f->sql("DROP TRIGGER falhaNaTerceira;");
+    f->sql(apoio::semGatilho(f->banco(), "falhaNaTerceira"));
     f->parcelar(QStringLiteral("500"), QStringLiteral("5"));
     QCOMPARE(f->parcelasGravadas().size(), 6);
     QCOMPARE(janela.Data2->Recordset()->RecordCount(), 6);

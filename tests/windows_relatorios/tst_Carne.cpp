@@ -13,6 +13,7 @@
 #include "QtMain.h"
 #include "Respondedor.h"
 #include "ServidorDeTeste.h"
+#include "SqlDoArmazem.h"
 #include "TeclasDeAcesso.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
@@ -67,12 +68,13 @@ class TesteCarne : public QObject {
     banco_ = apoio::criarBancoVazio(*pasta_);
     ganchos_->pastaDoPrograma(pasta_->caminho().string());
     apoio::executarSql(banco_,
-                       "INSERT INTO tblClientes (\"Código\", Nome) VALUES "
-                       "(1, 'Maria Aparecida D''Ávila 😀'), (2, 'Sem Parcelas');"
-                       "INSERT INTO tblVencimentos VALUES (1, '2027-03-10', 120.5, FALSE), "
-                       "(1, '2027-01-10', 120.5, FALSE), (1, '2026-11-10', 99.99, FALSE), "
-                       "(1, '2026-10-10', 500, TRUE), (1, '2027-02-10', 1234.56, FALSE), "
-                       "(2, '2026-10-10', 10, TRUE);");
+                       apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") +
+                           " VALUES "
+                           "(1, 'Maria Aparecida D''Ávila 😀'), (2, 'Sem Parcelas');"
+                           "INSERT INTO tblVencimentos VALUES (1, '2027-03-10', 120.5, FALSE), "
+                           "(1, '2027-01-10', 120.5, FALSE), (1, '2026-11-10', 99.99, FALSE), "
+                           "(1, '2026-10-10', 500, TRUE), (1, '2027-02-10', 1234.56, FALSE), "
+                           "(2, '2026-10-10', 10, TRUE);");
     respostas_ = std::make_unique<apoio::RespondedorDeTeste>();
   }
   void cleanup() {
@@ -165,11 +167,12 @@ class TesteCarne : public QObject {
   void nomeMuitoLongoCortadoSemPerderOCodigo() {
     ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
     ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
-    apoio::executarSql(
-        banco_, "INSERT INTO tblClientes (\"Código\", Nome) VALUES (3, '" + std::string(12, 'M') +
-                    " Aparecida dos Santos Albuquerque Figueiredo Vasconcelos de Orleans e "
-                    "Bragança Sobrinha FIMDONOME');"
-                    "INSERT INTO tblVencimentos VALUES (3, '2027-01-10', 10, FALSE);");
+    apoio::executarSql(banco_,
+                       apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") +
+                           " VALUES (3, '" + std::string(12, 'M') +
+                           " Aparecida dos Santos Albuquerque Figueiredo Vasconcelos de Orleans e "
+                           "Bragança Sobrinha FIMDONOME');"
+                           "INSERT INTO tblVencimentos VALUES (3, '2027-01-10', 10, FALSE);");
     janelas::frmCarne janela;
     janela.show();
     procurar(janela, QStringLiteral("3"));
@@ -238,10 +241,11 @@ class TesteCarne : public QObject {
     ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
     ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
     apoio::executarSql(banco_,
-                       "INSERT INTO tblClientes (\"Código\", Nome) VALUES (5, 'Lia');"
-                       "INSERT INTO tblVencimentos VALUES (5, '2027-01-10', 0, FALSE), "
-                       "(5, '2027-02-10', -10, FALSE), (5, '2027-03-10', 0.004, FALSE), "
-                       "(5, '2027-04-10', 10, FALSE);");
+                       apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") +
+                           " VALUES (5, 'Lia');"
+                           "INSERT INTO tblVencimentos VALUES (5, '2027-01-10', 0, FALSE), "
+                           "(5, '2027-02-10', -10, FALSE), (5, '2027-03-10', 0.004, FALSE), "
+                           "(5, '2027-04-10', 10, FALSE);");
     impressao::DadosDaLoja loja = impressao::lerDadosDaLoja();
     const impressao::DadosDaLoja antes = loja;
     loja.chavePix = QStringLiteral("+55 (99) 98765-4321");

@@ -19,6 +19,7 @@
 #include "QtMain.h"
 #include "Respondedor.h"
 #include "ServidorDeTeste.h"
+#include "SqlDoArmazem.h"
 #include "TeclasDeAcesso.h"
 #include "clock/Relogio.h"
 #include "dados/Caminho.h"
@@ -78,9 +79,10 @@ class TesteDevedores : public QObject {
     ganchos_->pastaDoPrograma(pasta_->caminho().string());
     apoio::executarSql(
         banco_,
-        "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) VALUES "
-        "(1, 'Ana D''Ávila', '(11) 1111-1111', 'São Paulo'), (2, 'Bruno', '2', 'Natal'), "
-        "(3, '" +
+        apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome, Telefone, Cidade)") +
+            " VALUES "
+            "(1, 'Ana D''Ávila', '(11) 1111-1111', 'São Paulo'), (2, 'Bruno', '2', 'Natal'), "
+            "(3, '" +
             kNomeDificil.toStdString() +
             "', '3', 'Álvares Machado'), (4, 'Em dia', '', '');"
             "INSERT INTO tblVencimentos VALUES (1, '" +
@@ -196,10 +198,12 @@ class TesteDevedores : public QObject {
     ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
     apoio::executarSql(
         banco_,
-        "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) VALUES (1234567, "
-        "'Maria Aparecida dos Santos Albuquerque Figueiredo Vasconcelos de Orleans e Bragança', "
-        "'+55 11 99999-0000', 'São José do Vale do Rio Preto');"
-        "INSERT INTO tblVencimentos VALUES (1234567, '" +
+        apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome, Telefone, Cidade)") +
+            " VALUES (1234567, "
+            "'Maria Aparecida dos Santos Albuquerque Figueiredo Vasconcelos de Orleans e "
+            "Bragança', "
+            "'+55 11 99999-0000', 'São José do Vale do Rio Preto');"
+            "INSERT INTO tblVencimentos VALUES (1234567, '" +
             haDias(400) + "', 900000000000, FALSE), (1234567, '" + haDias(300) +
             "', 900000000000, FALSE), (1234567, '" + haDias(10) +
             "', 900000000000, FALSE), (1234567, '" + haDias(-10) + "', 900000000000, FALSE);");
@@ -360,13 +364,15 @@ class TesteDevedores : public QObject {
   // A list longer than a page: the count with its thousands dot, and on every page of the PDF
   // the title, the column headings and "Página N de M"; the totals after the last row.
   void listaDeVariasPaginas() {
-    apoio::executarSql(banco_,
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                       "1234) "
-                       "INSERT INTO tblClientes (\"Código\", Nome, Telefone, Cidade) "
-                       "SELECT 100 + i, 'Cliente ' || i, '', 'Natal' FROM n;"
-                       "INSERT INTO tblVencimentos SELECT \"Código\", '" +
-                           haDias(5) + "', 1, FALSE FROM tblClientes WHERE \"Código\" > 100;");
+    apoio::executarSql(
+        banco_,
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+        "1234) " +
+            apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome, Telefone, Cidade)") +
+            " "
+            "SELECT 100 + i, 'Cliente ' || i, '', 'Natal' FROM n;"
+            "INSERT INTO tblVencimentos SELECT \"Código\", '" +
+            haDias(5) + "', 1, FALSE FROM tblClientes WHERE \"Código\" > 100;");
     janelas::frmDevedores janela(*db_);
     QVERIFY(janela.calcular());
     QCOMPARE(janela.lblDevedores->text(), QStringLiteral("Devedores: 1.237"));
