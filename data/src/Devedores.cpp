@@ -1,6 +1,5 @@
 #include "dados/Devedores.h"
 
-
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 
