@@ -1,7 +1,6 @@
 #include "dados/Copias.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 #include "arquivos/Citado.h"
 #include "dados/Caminho.h"
 #include "engine/Database.h"
+#include "engine/Dia.h"
 #include "engine/EngineError.h"
 
 namespace dados {
@@ -66,10 +66,7 @@ std::string pastaDasCopias(const std::string& caminhoDoBanco) {
 }
 
 std::string nomeDaCopiaDoDia(std::chrono::year_month_day dia) {
-  char nome[32];
-  std::snprintf(nome, sizeof nome, "zelmora-%04d-%02u-%02u.mdb", static_cast<int>(dia.year()),
-                static_cast<unsigned>(dia.month()), static_cast<unsigned>(dia.day()));
-  return nome;
+  return "zelmora-" + engine::textoIsoDoDia(dia) + ".mdb";
 }
 
 std::string caminhoAntesDaRestauracao(const std::string& caminhoDoBanco) {

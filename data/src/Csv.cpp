@@ -1,8 +1,7 @@
 #include "dados/Csv.h"
 
-#include <cstdio>
-
 #include "dados/GravacaoSegura.h"
+#include "engine/Dia.h"
 
 namespace dados {
 namespace {
@@ -49,12 +48,7 @@ std::string moedaCsv(engine::Moeda valor, int casas) {
   return texto;
 }
 
-std::string dataCsv(engine::Dia dia) {
-  char texto[16];
-  std::snprintf(texto, sizeof texto, "%02u/%02u/%04d", static_cast<unsigned>(dia.day()),
-                static_cast<unsigned>(dia.month()), static_cast<int>(dia.year()));
-  return texto;
-}
+std::string dataCsv(engine::Dia dia) { return engine::textoBrasileiroDoDia(dia); }
 
 EscritorCsv::EscritorCsv(GravacaoSegura& saida) : saida_(saida) { saida_.escrever("\xEF\xBB\xBF"); }
 

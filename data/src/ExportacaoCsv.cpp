@@ -1,12 +1,12 @@
 #include "dados/ExportacaoCsv.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
 #include "dados/Csv.h"
 #include "dados/GravacaoSegura.h"
 #include "dados/Tabelas.h"
+#include "engine/Dia.h"
 #include "engine/Recordset.h"
 
 namespace dados {
@@ -30,10 +30,8 @@ std::string_view cabecalho(std::string_view campo) {
 }
 
 std::string comData(const std::string& pasta, const char* tabela, std::chrono::year_month_day dia) {
-  char nome[64];
-  std::snprintf(nome, sizeof nome, "zelmora-%s-%04d-%02u-%02u.csv", tabela,
-                static_cast<int>(dia.year()), static_cast<unsigned>(dia.month()),
-                static_cast<unsigned>(dia.day()));
+  const std::string nome =
+      "zelmora-" + std::string(tabela) + "-" + engine::textoIsoDoDia(dia) + ".csv";
   return (std::filesystem::path(pasta) / nome).string();
 }
 

@@ -5,6 +5,7 @@
 
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
+#include "engine/Dia.h"
 #include "engine/EngineError.h"
 #include "engine/Recordset.h"
 #include "engine/Transacao.h"
@@ -17,13 +18,6 @@ namespace venc = tblVencimentos;
 using namespace std::chrono;
 
 std::string s(std::string_view v) { return std::string(v); }
-
-std::string textoDoDia(year_month_day dia) {
-  char texto[16];
-  std::snprintf(texto, sizeof texto, "%04d-%02u-%02u", int(dia.year()), unsigned(dia.month()),
-                unsigned(dia.day()));
-  return texto;
-}
 
 Pagamento lerPagamento(const engine::Recordset& rs) {
   Pagamento p;
@@ -62,9 +56,9 @@ std::string textoDoInstante(relogio::Instante instante) {
   const auto dia = floor<days>(instante);
   const hh_mm_ss hora{instante - dia};
   char texto[32];
-  std::snprintf(texto, sizeof texto, "%s %02d:%02d:%02d", textoDoDia(year_month_day{dia}).c_str(),
-                int(hora.hours().count()), int(hora.minutes().count()),
-                int(hora.seconds().count()));
+  std::snprintf(texto, sizeof texto, "%s %02d:%02d:%02d",
+                engine::textoIsoDoDia(year_month_day{dia}).c_str(), int(hora.hours().count()),
+                int(hora.minutes().count()), int(hora.seconds().count()));
   return texto;
 }
 
@@ -149,9 +143,9 @@ namespace {
 // time's order.
 std::vector<Pagamento> registrosEntre(engine::Database& banco, std::string_view campo,
                                       year_month_day de, year_month_day ate) {
-  const std::string depois = textoDoDia(year_month_day{sys_days{ate} + days{1}});
-  std::vector<Pagamento> lidos = lerTodos(
-      banco, s(campo) + " >= '" + textoDoDia(de) + "' AND " + s(campo) + " < '" + depois + "'");
+  const std::string depois = engine::textoIsoDoDia(year_month_day{sys_days{ate} + days{1}});
+  std::vector<Pagamento> lidos = lerTodos(banco, s(campo) + " >= '" + engine::textoIsoDoDia(de) +
+                                                     "' AND " + s(campo) + " < '" + depois + "'");
   const bool porEstorno = campo == pag::EstornadoEm;
   std::sort(lidos.begin(), lidos.end(), [porEstorno](const Pagamento& a, const Pagamento& b) {
     const std::string& ta = porEstorno ? a.estornadoEm : a.pagoEm;

@@ -5,6 +5,7 @@
 #include "ProgressoNaTela.h"
 #include "clock/Relogio.h"
 #include "engine/Database.h"
+#include "engine/Dia.h"
 #include "impressao/Saida.h"
 #include "ui/MsgBox.h"
 
@@ -17,10 +18,8 @@ QString nomeSugerido() {
   const auto dia = std::chrono::floor<std::chrono::days>(agora);
   const std::chrono::year_month_day ymd{dia};
   const std::chrono::hh_mm_ss hora{agora - dia};
-  return QStringLiteral("zelmora-%1-%2-%3-%4%5.mdb")
-      .arg(static_cast<int>(ymd.year()), 4, 10, QLatin1Char('0'))
-      .arg(static_cast<unsigned>(ymd.month()), 2, 10, QLatin1Char('0'))
-      .arg(static_cast<unsigned>(ymd.day()), 2, 10, QLatin1Char('0'))
+  return QStringLiteral("zelmora-%1-%2%3.mdb")
+      .arg(QString::fromStdString(engine::textoIsoDoDia(ymd)))
       .arg(hora.hours().count(), 2, 10, QLatin1Char('0'))
       .arg(hora.minutes().count(), 2, 10, QLatin1Char('0'));
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Dia.h"
 #include "ferramentas/CriarBanco.h"
 
 namespace ferramentas {
@@ -80,13 +81,6 @@ year_month_day somarMeses(year_month_day dia, int meses) {
   return r;
 }
 
-std::string textoIso(year_month_day dia) {
-  char texto[16];
-  std::snprintf(texto, sizeof texto, "%04d-%02u-%02u", static_cast<int>(dia.year()),
-                static_cast<unsigned>(dia.month()), static_cast<unsigned>(dia.day()));
-  return texto;
-}
-
 double arredondarA4Casas(double reais) { return std::round(reais * 10'000.0) / 10'000.0; }
 
 }  // namespace
@@ -132,7 +126,7 @@ void preencherDemo(const std::string& caminho, year_month_day hoje, minutes hora
   for (const PlanoDemo& p : kPlanos) {
     const year_month_day primeira{sys_days{hoje} + days{p.diasAtéPrimeira}};
     for (int k = 0; k < p.prestações; ++k) {
-      const std::string vencimento = textoIso(somarMeses(primeira, k));
+      const std::string vencimento = engine::textoIsoDoDia(somarMeses(primeira, k));
       inserirParcela.bind(1, códigos[p.cliente]);
       inserirParcela.bind(2, vencimento);
       inserirParcela.bind(3, arredondarA4Casas(p.valor));
@@ -144,7 +138,8 @@ void preencherDemo(const std::string& caminho, year_month_day hoje, minutes hora
       inserirPagamento.bind(1, códigos[p.cliente]);
       inserirPagamento.bind(2, vencimento);
       inserirPagamento.bind(3, arredondarA4Casas(p.valor));
-      inserirPagamento.bind(4, hojeCedo ? textoIso(hoje) + pagoHoje : vencimento + " 10:15:00");
+      inserirPagamento.bind(
+          4, hojeCedo ? engine::textoIsoDoDia(hoje) + pagoHoje : vencimento + " 10:15:00");
       inserirPagamento.exec();
       inserirPagamento.reset();
     }

@@ -49,7 +49,7 @@ void pintarPix(QPainter& p, const impressao::Pagina& pg, const QRectF& area,
 
 QString textoDoVencimento(const ParcelaDoCarne& parcela) {
   if (!parcela.vencimento) return QStringLiteral("sem data");
-  return ui::paraQDate(*parcela.vencimento).toString(QStringLiteral("dd/MM/yyyy"));
+  return ui::textoDaData(*parcela.vencimento);
 }
 
 QString textoDoValor(const ParcelaDoCarne& parcela) {

@@ -5,6 +5,7 @@
 #include "ModeloDeDevedores.h"
 #include "dados/Csv.h"
 #include "dados/GravacaoSegura.h"
+#include "engine/Dia.h"
 #include "ui/Formato.h"
 
 namespace janelas {
@@ -126,7 +127,7 @@ QString textoDoVencidoSemValor(const dados::RelatorioDeDevedores& r) {
 
 QString nomeSugerido(const dados::RelatorioDeDevedores& r, const char* extensao) {
   return QStringLiteral("devedores-%1.%2")
-      .arg(ui::paraQDate(r.hoje).toString(QStringLiteral("yyyy-MM-dd")), QLatin1String(extensao));
+      .arg(QString::fromStdString(engine::textoIsoDoDia(r.hoje)), QLatin1String(extensao));
 }
 
 }  // namespace janelas

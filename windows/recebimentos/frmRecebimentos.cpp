@@ -14,6 +14,7 @@
 #include "dados/GravacaoSegura.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
+#include "engine/Dia.h"
 #include "impressao/Saida.h"
 #include "impressao/TabelaImpressa.h"
 #include "ui/Formato.h"
@@ -47,7 +48,9 @@ QTableWidgetItem* celula(const QString& texto, bool aDireita = false) {
   return item;
 }
 
-QString diaIso(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString diaIso(const QDate& d) {
+  return QString::fromStdString(engine::textoIsoDoDia(ui::paraDia(d)));
+}
 
 }  // namespace
 
@@ -192,8 +195,8 @@ void frmRecebimentos::listar() {
 }
 
 QString frmRecebimentos::tituloDoPeriodo() const {
-  const QString de = dtInicio->date().toString(QStringLiteral("dd/MM/yyyy"));
-  const QString ate = dtFim->date().toString(QStringLiteral("dd/MM/yyyy"));
+  const QString de = ui::textoDaData(ui::paraDia(dtInicio->date()));
+  const QString ate = ui::textoDaData(ui::paraDia(dtFim->date()));
   return de == ate ? QStringLiteral("Recebimentos de %1").arg(de)
                    : QStringLiteral("Recebimentos de %1 a %2").arg(de, ate);
 }

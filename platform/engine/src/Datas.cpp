@@ -51,11 +51,22 @@ std::optional<Dia> diaGuardado(std::string_view texto) {
   return d;
 }
 
-std::string isoDeDia(Dia dia) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(dia.year()),
+}  // namespace engine::detalhe
+
+namespace engine {
+
+std::string textoIsoDoDia(Dia dia) {
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%04d-%02u-%02u", static_cast<int>(dia.year()),
                 static_cast<unsigned>(dia.month()), static_cast<unsigned>(dia.day()));
-  return buffer;
+  return texto;
 }
 
-}  // namespace engine::detalhe
+std::string textoBrasileiroDoDia(Dia dia) {
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%02u/%02u/%04d", static_cast<unsigned>(dia.day()),
+                static_cast<unsigned>(dia.month()), static_cast<int>(dia.year()));
+  return texto;
+}
+
+}  // namespace engine

@@ -150,7 +150,7 @@ std::string Value::toText() const& {
     case Kind::Currency:
       return std::get<Moeda>(v_).texto();
     case Kind::Date:
-      return detalhe::isoDeDia(std::get<Dia>(v_));
+      return textoIsoDoDia(std::get<Dia>(v_));
     case Kind::Boolean:
       return std::get<bool>(v_) ? "1" : "0";
   }

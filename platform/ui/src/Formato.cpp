@@ -40,10 +40,6 @@ QString textoDoReal(double valor) {
   return local.toString(valor, 'f', QLocale::FloatingPointShortest);
 }
 
-QString textoDaData(engine::Dia dia) {
-  return paraQDate(dia).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 std::optional<Moeda> moedaDe(const Value& valor) {
   switch (valor.kind()) {
     case Value::Kind::Currency:
@@ -142,6 +138,10 @@ QString formatarData(engine::Dia dia, QStringView formato) {
 }
 
 }  // namespace
+
+QString textoDaData(engine::Dia dia) {
+  return QString::fromStdString(engine::textoBrasileiroDoDia(dia));
+}
 
 const QLocale& localeBrasil() {
   static const QLocale local(QLocale::Portuguese, QLocale::Brazil);

@@ -6,11 +6,10 @@
 #include <string>
 #include <variant>
 
+#include "engine/Dia.h"
 #include "engine/Moeda.h"
 
 namespace engine {
-
-using Dia = std::chrono::year_month_day;  // a calendar day, without time of day
 
 enum class FieldKind { Integer, Real, Text, Currency, Date, Boolean };
 

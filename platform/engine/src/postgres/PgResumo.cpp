@@ -37,8 +37,8 @@ struct Sql {
 // unless it takes them (the server's date column holds nothing else that is no day).
 std::string naFaixa(Sql& sql, const std::string& data, const FaixaDeDias& f) {
   std::string c = data + " IS NOT NULL";
-  if (f.de) c += " AND " + data + " >= " + sql.parametro(isoDeDia(*f.de));
-  if (f.ate) c += " AND " + data + " <= " + sql.parametro(isoDeDia(*f.ate));
+  if (f.de) c += " AND " + data + " >= " + sql.parametro(textoIsoDoDia(*f.de));
+  if (f.ate) c += " AND " + data + " <= " + sql.parametro(textoIsoDoDia(*f.ate));
   if (f.semDia) c = data + " IS NULL OR (" + c + ")";
   return "(" + c + ")";
 }

@@ -21,6 +21,7 @@ QString formatarMoeda(engine::Moeda valor);
 // How a bound label, text box or grid cell shows a value: numbers in pt-BR without grouping
 // ("33,3333"), dates dd/mm/yyyy, yes/no "Sim"/"Não", null as "".
 QString textoDoValor(const engine::Value& value);
+QString textoDaData(engine::Dia dia);  // "10/12/2024"
 
 // What to tell about a stored value that is not of its field's kind (a file filled by another
 // program may hold "ontem" in a date field): shown as stored, it must not pass for one. Empty
