@@ -13,8 +13,6 @@ set -euo pipefail
 acao="${1:?uso: servidor-pg.sh iniciar|parar PASTA_DE_ESTADO}"
 estado="${2:?uso: servidor-pg.sh iniciar|parar PASTA_DE_ESTADO}"
 
-aqui="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-
 falhar() {
   echo "servidor-pg: $*" >&2
   exit 1
@@ -74,11 +72,6 @@ case "$acao" in
       falhar "o servidor não subiu"
     fi
     conexao="host=$pasta port=5432 dbname=postgres user=zelmora"
-    if ! psql "${conexao/dbname=postgres/dbname=template1}" -q -v ON_ERROR_STOP=1 \
-      -f "$aqui/compatibilidade.sql" >/dev/null; then
-      parar
-      falhar "não foi possível preparar o template1"
-    fi
     echo "$conexao" >"$estado/conexao"
     echo "servidor-pg: no ar em $pasta"
     ;;
