@@ -23,6 +23,7 @@
 #include "windows/Controles.h"
 #include "windows/DialogoDoMotivo.h"
 #include "windows/PainelProcura.h"
+#include "windows/ProcuraDeCliente.h"
 #include "windows/TextosDoPagamento.h"
 
 namespace janelas {
@@ -50,26 +51,11 @@ frmEstorno::frmEstorno(QWidget* parent) : ui::Form(parent) {
 }
 
 void frmEstorno::criarControles() {
-  painelProcura = new PainelProcura(this);
-  painelProcura->setMinimumSize(painelProcura->size());
-  Data1 = novoNavegador(this, "Data1", {0, 0, 1215, 345});
-  Data1->hide();
-
-  auto* cliente = new QHBoxLayout;
-  lblCódigo = new QLabel(this);
-  lblCódigo->setObjectName(QStringLiteral("lblCódigo"));
-  lbNome = new QLabel(this);
-  lbNome->setObjectName(QStringLiteral("lbNome"));
-  for (QLabel* rotulo : {lblCódigo, lbNome}) {
-    rotulo->setFont(fonteDeDestaque());
-    rotulo->setTextFormat(Qt::PlainText);
-    pintar(rotulo, QColor(0, 0, 255));
-  }
-  cliente->addWidget(new QLabel(QStringLiteral("Código:"), this));
-  cliente->addWidget(lblCódigo);
-  cliente->addSpacing(24);
-  cliente->addWidget(new QLabel(QStringLiteral("Nome:"), this));
-  cliente->addWidget(lbNome, 1);
+  procura_ = novaProcuraDeCliente(this);
+  painelProcura = procura_.painelProcura;
+  Data1 = procura_.Data1;
+  lblCódigo = procura_.lblCódigo;
+  lbNome = procura_.lbNome;
 
   lstPagamentos = new QTableWidget(0, 8, this);
   lstPagamentos->setObjectName(QStringLiteral("lstPagamentos"));
@@ -114,7 +100,7 @@ void frmEstorno::criarControles() {
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(painelProcura, 0, Qt::AlignLeft);
-  layout->addLayout(cliente);
+  layout->addLayout(procura_.linhaDoCliente);
   layout->addWidget(rotuloDaLista);
   layout->addWidget(lstPagamentos, 1);
   layout->addLayout(botoes);
@@ -122,13 +108,7 @@ void frmEstorno::criarControles() {
 }
 
 void frmEstorno::conectarEventos() {
-  ui::conectar(Data1, &ui::Data::Reposition, this, [this] { Data1_Reposition(); });
-  ui::conectar(painelProcura->cmdProcurar, &QPushButton::clicked, this,
-               [this] { painelProcura->procurar(*Data1); });
-  ui::conectar(painelProcura->txtCodProc, &QLineEdit::textChanged, this,
-               [this] { painelProcura->atualizarOperador(); });
-  ui::conectar(painelProcura->txtNomeProc, &QLineEdit::textChanged, this,
-               [this] { painelProcura->atualizarOperador(); });
+  conectarProcura(this, procura_, [this] { Data1_Reposition(); });
   connect(lstPagamentos, &QTableWidget::itemSelectionChanged, this, [this] { atualizarBotoes(); });
   ui::conectar(cmdEstornar, &QPushButton::clicked, this, [this] { cmdEstornar_Click(); });
   ui::conectar(mnuImprimirRecibo, &QAction::triggered, this, [this] { recibo(true); });
@@ -143,12 +123,7 @@ void frmEstorno::Form_Load() {
 }
 
 void frmEstorno::Data1_Reposition() {
-  const auto codigo = códigoDoClienteAtual(*Data1);
-  const engine::Recordset* clientes = Data1->Recordset();
-  lblCódigo->setText(codigo ? QString::number(*codigo) : QString());
-  lbNome->setText(codigo && clientes
-                      ? QString::fromStdString(clientes->Field(dados::tblClientes::Nome).toText())
-                      : QString());
+  mostrarClienteAtual(procura_);
   listarPagamentos();
 }
 

@@ -26,6 +26,7 @@
 #include "ui/MsgBox.h"
 #include "windows/Controles.h"
 #include "windows/PainelProcura.h"
+#include "windows/ProcuraDeCliente.h"
 #include "windows/TextosDoPagamento.h"
 #include "windows/frmPix.h"
 
@@ -61,26 +62,11 @@ frmReceber::frmReceber(QWidget* parent) : ui::Form(parent) {
 }
 
 void frmReceber::criarControles() {
-  painelProcura = new PainelProcura(this);
-  painelProcura->setMinimumSize(painelProcura->size());
-  Data1 = novoNavegador(this, "Data1", {0, 0, 1215, 345});
-  Data1->hide();
-
-  auto* cliente = new QHBoxLayout;
-  lblCódigo = new QLabel(this);
-  lblCódigo->setObjectName(QStringLiteral("lblCódigo"));
-  lbNome = new QLabel(this);
-  lbNome->setObjectName(QStringLiteral("lbNome"));
-  for (QLabel* rotulo : {lblCódigo, lbNome}) {
-    rotulo->setFont(fonteDeDestaque());
-    rotulo->setTextFormat(Qt::PlainText);
-    pintar(rotulo, QColor(0, 0, 255));
-  }
-  cliente->addWidget(new QLabel(QStringLiteral("Código:"), this));
-  cliente->addWidget(lblCódigo);
-  cliente->addSpacing(24);
-  cliente->addWidget(new QLabel(QStringLiteral("Nome:"), this));
-  cliente->addWidget(lbNome, 1);
+  procura_ = novaProcuraDeCliente(this);
+  painelProcura = procura_.painelProcura;
+  Data1 = procura_.Data1;
+  lblCódigo = procura_.lblCódigo;
+  lbNome = procura_.lbNome;
 
   lstParcelas = new QTableWidget(0, 6, this);
   lstParcelas->setObjectName(QStringLiteral("lstParcelas"));
@@ -135,7 +121,7 @@ void frmReceber::criarControles() {
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(painelProcura, 0, Qt::AlignLeft);
-  layout->addLayout(cliente);
+  layout->addLayout(procura_.linhaDoCliente);
   layout->addWidget(rotuloDaLista);
   layout->addWidget(lstParcelas, 1);
   layout->addLayout(formulario);
@@ -143,13 +129,7 @@ void frmReceber::criarControles() {
 }
 
 void frmReceber::conectarEventos() {
-  ui::conectar(Data1, &ui::Data::Reposition, this, [this] { Data1_Reposition(); });
-  ui::conectar(painelProcura->cmdProcurar, &QPushButton::clicked, this,
-               [this] { painelProcura->procurar(*Data1); });
-  ui::conectar(painelProcura->txtCodProc, &QLineEdit::textChanged, this,
-               [this] { painelProcura->atualizarOperador(); });
-  ui::conectar(painelProcura->txtNomeProc, &QLineEdit::textChanged, this,
-               [this] { painelProcura->atualizarOperador(); });
+  conectarProcura(this, procura_, [this] { Data1_Reposition(); });
   connect(lstParcelas, &QTableWidget::itemSelectionChanged, this, [this] { selecaoMudou(); });
   ui::conectar(cmdReceber, &QPushButton::clicked, this, [this] { cmdReceber_Click(); });
   ui::conectar(cmdPix, &QPushButton::clicked, this, [this] { cmdPix_Click(); });
@@ -173,12 +153,7 @@ void frmReceber::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmReceber::Data1_Reposition() {
-  const auto codigo = códigoDoClienteAtual(*Data1);
-  const engine::Recordset* clientes = Data1->Recordset();
-  lblCódigo->setText(codigo ? QString::number(*codigo) : QString());
-  lbNome->setText(codigo && clientes
-                      ? QString::fromStdString(clientes->Field(dados::tblClientes::Nome).toText())
-                      : QString());
+  mostrarClienteAtual(procura_);
   listarParcelas();
 }
 

@@ -4,6 +4,7 @@
 
 #include "dados/Pagamentos.h"
 #include "ui/Form.h"
+#include "windows/ProcuraDeCliente.h"
 
 class QAction;
 class QLabel;
@@ -46,6 +47,7 @@ class frmEstorno : public ui::Form {
   void Form_Load() override;
 
  private:
+  ProcuraDeCliente procura_{};
   void criarControles();
   void conectarEventos();
   void Data1_Reposition();

@@ -4,6 +4,7 @@
 
 #include "dados/Recebimento.h"
 #include "ui/Form.h"
+#include "windows/ProcuraDeCliente.h"
 
 class QComboBox;
 class QLabel;
@@ -50,6 +51,7 @@ class frmReceber : public ui::Form {
   void keyPressEvent(QKeyEvent* event) override;  // Esc closes
 
  private:
+  ProcuraDeCliente procura_{};
   void criarControles();
   void conectarEventos();
   void Data1_Reposition();
