@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "AmbienteDeJanela.h"
 #include "Fixture.h"
 #include "Ganchos.h"
 #include "QtMain.h"
@@ -61,12 +62,8 @@ T* controle(QWidget* janela, const char* nome) {
 Q_DECLARE_METATYPE(Armadilha)
 Q_DECLARE_METATYPE(Saida)
 
-class tst_SaidaDoCadastro : public QObject {
+class tst_SaidaDoCadastro : public QObject, apoio::AmbienteDeJanela {
   Q_OBJECT
-  std::unique_ptr<apoio::Ganchos> ganchos_;
-  std::unique_ptr<apoio::PastaTemporaria> pasta_;
-  std::string banco_;
-  std::unique_ptr<apoio::RespondedorDeTeste> respondedor_;
   std::unique_ptr<engine::Database> dbPrincipal_;
   std::unique_ptr<janelas::frmClientes> janela_;
 
@@ -116,20 +113,14 @@ class tst_SaidaDoCadastro : public QObject {
 
  private slots:
   void init() {
-    ganchos_ = std::make_unique<apoio::Ganchos>();
-    pasta_ = std::make_unique<apoio::PastaTemporaria>();
-    banco_ = apoio::criarBancoVazio(*pasta_);
-    ganchos_->pastaDoPrograma(pasta_->caminho().string());
+    abrirAmbiente();
     ganchos_->relogio(local_days{2024y / June / 15} + 10h);
-    respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
     dbPrincipal_ = engine::OpenDatabase(banco_);
   }
   void cleanup() {
     janela_.reset();
     dbPrincipal_.reset();
-    respondedor_.reset();
-    ganchos_.reset();
-    pasta_.reset();
+    fecharAmbiente();
   }
 
   // Each way out first asks: "Sim" keeps the window, the row and the text as they are; "Não"
@@ -187,20 +178,20 @@ class tst_SaidaDoCadastro : public QObject {
     const std::string antes = clientesNoArquivo();
     digitarNome(QStringLiteral("Nome Digitado"));
 
-    respondedor_->responder(ui::Resposta::Yes);
+    respostas_->responder(ui::Resposta::Yes);
     sair(saida);
-    QCOMPARE(respondedor_->perguntas().size(), 1);
-    const ui::Pergunta primeira = respondedor_->perguntas().front();
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    const ui::Pergunta primeira = respostas_->perguntas().front();
     QVERIFY2(ehAPergunta(primeira) && primeira.texto.contains(motivo), qPrintable(primeira.texto));
     QVERIFY(janela_->isVisible());
     QCOMPARE(caixa("txtNome")->text(), QStringLiteral("Nome Digitado"));
     QCOMPARE(controle<ui::Data>(janela_.get(), "Data1")->Recordset()->editMode(),
              engine::Recordset::EditMode::None);
 
-    respondedor_->responder(ui::Resposta::No);
+    respostas_->responder(ui::Resposta::No);
     sair(saida);
-    QVERIFY(respondedor_->perguntas().size() >= 2);  // the search may then find nobody
-    QVERIFY(ehAPergunta(respondedor_->perguntas()[1]));
+    QVERIFY(respostas_->perguntas().size() >= 2);  // the search may then find nobody
+    QVERIFY(ehAPergunta(respostas_->perguntas()[1]));
     QCOMPARE(clientesNoArquivo(), antes);
     if (saida == Saida::Fechar) {
       QVERIFY(!janela_->isVisible());
@@ -210,9 +201,9 @@ class tst_SaidaDoCadastro : public QObject {
     QCOMPARE(caixa("txtNome")->text().contains(QStringLiteral("Digitado")), false);
     QCOMPARE(codigoMostrado(), codigoDepois);
     // Nothing is left that would ask again.
-    respondedor_->limpar();
+    respostas_->limpar();
     QVERIFY(janela_->close());
-    QVERIFY(respondedor_->perguntas().isEmpty());
+    QVERIFY(respostas_->perguntas().isEmpty());
   }
 
   // Another copy changed the client after it was shown. Only the fields the user typed into
@@ -245,12 +236,12 @@ class tst_SaidaDoCadastro : public QObject {
     apoio::executarSql(banco_,
                        "UPDATE tblClientes SET " + daOutra.toStdString() + " WHERE \"Código\" = 1");
     digitarNome(QStringLiteral("Ana Digitada"));
-    respondedor_->responder(resposta);
+    respostas_->responder(resposta);
     clicar("cmdAtualizar");
-    QCOMPARE(respondedor_->perguntas().size(), perguntas);
+    QCOMPARE(respostas_->perguntas().size(), perguntas);
     if (perguntas) {
-      const QString texto = respondedor_->perguntas().front().texto;
-      QVERIFY2(ehAPergunta(respondedor_->perguntas().front()) &&
+      const QString texto = respostas_->perguntas().front().texto;
+      QVERIFY2(ehAPergunta(respostas_->perguntas().front()) &&
                    texto.contains(QStringLiteral("alterado por outro usuário")),
                qPrintable(texto));
       QCOMPARE(apoio::textoDe(banco_, "SELECT Nome FROM tblClientes WHERE \"Código\" = 1"),
@@ -258,7 +249,7 @@ class tst_SaidaDoCadastro : public QObject {
     }
     QCOMPARE(caixa("txtNome")->text(), mostradoDepois);
     clicar("cmdAtualizar");
-    QCOMPARE(respondedor_->perguntas().size(), perguntas);
+    QCOMPARE(respostas_->perguntas().size(), perguntas);
     QCOMPARE(QString::fromStdString(apoio::textoDe(
                  banco_,
                  "SELECT \"Código\" || ':' || Nome || ':' || Cidade FROM tblClientes "
@@ -270,11 +261,11 @@ class tst_SaidaDoCadastro : public QObject {
     apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     apoio::executarSql(banco_, "UPDATE tblClientes SET Cidade = 'Paulista' WHERE \"Código\" = 1");
-    respondedor_->responder(ui::Resposta::Yes);
+    respostas_->responder(ui::Resposta::Yes);
     clicar("cmdExcluir");
-    QCOMPARE(respondedor_->perguntas().size(), 2);
-    QVERIFY2(respondedor_->perguntas()[1].texto.contains(QStringLiteral("não foi excluído")),
-             qPrintable(respondedor_->perguntas()[1].texto));
+    QCOMPARE(respostas_->perguntas().size(), 2);
+    QVERIFY2(respostas_->perguntas()[1].texto.contains(QStringLiteral("não foi excluído")),
+             qPrintable(respostas_->perguntas()[1].texto));
     QCOMPARE(apoio::contarLinhas(banco_, "SELECT count(*) FROM tblClientes"), 3);
     QCOMPARE(codigoMostrado(), QStringLiteral("1"));
     QCOMPARE(caixa("txtCidade")->text(), QStringLiteral("Paulista"));
@@ -294,19 +285,19 @@ class tst_SaidaDoCadastro : public QObject {
       SQLite::Database trava(banco_, SQLite::OPEN_READWRITE);
       trava.exec("BEGIN EXCLUSIVE");
       abrir();
-      QCOMPARE(respondedor_->perguntas().size(), 1);
-      QVERIFY2(respondedor_->perguntas().front().texto.contains(QStringLiteral("bloqueado")),
-               qPrintable(respondedor_->perguntas().front().texto));
+      QCOMPARE(respostas_->perguntas().size(), 1);
+      QVERIFY2(respostas_->perguntas().front().texto.contains(QStringLiteral("bloqueado")),
+               qPrintable(respostas_->perguntas().front().texto));
       QVERIFY(caixa("txtNome")->isReadOnly());
       digitarNome(QStringLiteral("Perdido"));
       QVERIFY(caixa("txtNome")->text().isEmpty());
     }
     clicar("cmdNovo");
-    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QCOMPARE(respostas_->perguntas().size(), 1);
     QVERIFY(!caixa("txtNome")->isReadOnly());
     digitarNome(QStringLiteral("Depois da Trava"));
     clicar("cmdAtualizar");
-    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QCOMPARE(respostas_->perguntas().size(), 1);
     QCOMPARE(codigoMostrado(), QStringLiteral("4"));
     QCOMPARE(apoio::textoDe(banco_, "SELECT Nome FROM tblClientes WHERE \"Código\" = 4"),
              std::string("Depois da Trava"));

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 
+#include "AmbienteDeJanela.h"
 #include "Fixture.h"
 #include "Ganchos.h"
 #include "QtMain.h"
@@ -60,12 +61,8 @@ T* controle(QWidget* janela, const char* nome) {
 
 }  // namespace
 
-class tst_frmClientes : public QObject {
+class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
   Q_OBJECT
-  std::unique_ptr<apoio::Ganchos> ganchos_;
-  std::unique_ptr<apoio::PastaTemporaria> pasta_;
-  std::string banco_;
-  std::unique_ptr<apoio::RespondedorDeTeste> respondedor_;
   std::unique_ptr<engine::Database> dbPrincipal_;
   std::unique_ptr<janelas::frmClientes> janela_;
 
@@ -90,21 +87,15 @@ class tst_frmClientes : public QObject {
 
  private slots:
   void init() {
-    ganchos_ = std::make_unique<apoio::Ganchos>();
-    pasta_ = std::make_unique<apoio::PastaTemporaria>();
-    banco_ = apoio::criarBancoVazio(*pasta_);
-    ganchos_->pastaDoPrograma(pasta_->caminho().string());
+    abrirAmbiente();
     ganchos_->relogio(kAgora);
-    respondedor_ = std::make_unique<apoio::RespondedorDeTeste>();
   }
   void cleanup() {
     // ZELMORA_PAUSA_MS keeps each window on screen for a look under a real display.
     if (const int pausa = qEnvironmentVariableIntValue("ZELMORA_PAUSA_MS")) QTest::qWait(pausa);
     janela_.reset();
     dbPrincipal_.reset();
-    respondedor_.reset();
-    ganchos_.reset();
-    pasta_.reset();
+    fecharAmbiente();
   }
 
   void controles_data() {
@@ -282,7 +273,7 @@ class tst_frmClientes : public QObject {
     digitar(caixa("txtNome"), QStringLiteral("Débora Nunes"));
     digitar(caixa("txtCidade"), QStringLiteral("Caruaru"));
     clicar("cmdAtualizar");
-    QVERIFY(respondedor_->perguntas().isEmpty());
+    QVERIFY(respostas_->perguntas().isEmpty());
     QCOMPARE(codigoMostrado(), QStringLiteral("4"));
     QCOMPARE(Data1().Caption(), QStringLiteral("Registro 4 de 4"));
     QCOMPARE(situacaoMostrada(), QStringLiteral("Normal"));
@@ -300,7 +291,7 @@ class tst_frmClientes : public QObject {
     caixa("txtCidade")->selectAll();
     digitar(caixa("txtCidade"), QStringLiteral("Mossoró"));
     clicar("cmdAtualizar");
-    QVERIFY(respondedor_->perguntas().isEmpty());
+    QVERIFY(respostas_->perguntas().isEmpty());
     QCOMPARE(codigoMostrado(), QStringLiteral("2"));
     QCOMPARE(Data1().Caption(), QStringLiteral("Registro 2 de 3"));
     QCOMPARE(apoio::textoDe(banco_, "SELECT Cidade FROM tblClientes WHERE \"Código\" = 2"),
@@ -318,7 +309,7 @@ class tst_frmClientes : public QObject {
     apoio::executarSql(banco_,
                        "UPDATE tblClientes SET Cidade = 'Mudada fora' WHERE \"Código\" = 2");
     clicar("cmdAtualizar");
-    QVERIFY(respondedor_->perguntas().isEmpty());
+    QVERIFY(respostas_->perguntas().isEmpty());
     QCOMPARE(codigoMostrado(), QStringLiteral("2"));
     QCOMPARE(Data1().Caption(), QStringLiteral("Registro 2 de 3"));
     QCOMPARE(clientesNoBanco(), 3);
@@ -334,7 +325,7 @@ class tst_frmClientes : public QObject {
     caixa("txtCidade")->selectAll();
     digitar(caixa("txtCidade"), QStringLiteral("Garanhuns"));
     clicar("cmdNovo");
-    QVERIFY(respondedor_->perguntas().isEmpty());
+    QVERIFY(respostas_->perguntas().isEmpty());
     QVERIFY(caixa("txtCidade")->text().isEmpty());
     QCOMPARE(apoio::textoDe(banco_, "SELECT Cidade FROM tblClientes WHERE \"Código\" = 1"),
              std::string("Garanhuns"));
@@ -367,11 +358,11 @@ class tst_frmClientes : public QObject {
                        "(2, '2024-07-01', 10, FALSE), (3, '2024-07-01', 10, FALSE)");
     abrir();
     Data1().Recordset()->setAbsolutePosition(posicao);
-    respondedor_->responder(resposta);
+    respostas_->responder(resposta);
     clicar("cmdExcluir");
 
-    QCOMPARE(respondedor_->perguntas().size(), 1);
-    const ui::Pergunta& pergunta = respondedor_->perguntas().front();
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    const ui::Pergunta& pergunta = respostas_->perguntas().front();
     QCOMPARE(pergunta.texto, QStringLiteral("Confirma a exclusão do registro?"));
     QCOMPARE(pergunta.titulo, QStringLiteral("Exclusão"));
     QCOMPARE(pergunta.botoes, ui::Botoes::YesNo);
@@ -392,7 +383,7 @@ class tst_frmClientes : public QObject {
     apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
     Data1().Recordset()->MoveLast();
-    respondedor_->responder(ui::Resposta::Yes);
+    respostas_->responder(ui::Resposta::Yes);
     clicar("cmdExcluir");
     clicar("cmdNovo");
     digitar(caixa("txtNome"), QStringLiteral("Elisa"));
@@ -406,9 +397,9 @@ class tst_frmClientes : public QObject {
     apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (1, '2024-06-01', 10, FALSE)");
     abrir();
     QCOMPARE(situacaoMostrada(), QStringLiteral("Devedor"));
-    respondedor_->responder(ui::Resposta::Yes);
+    respostas_->responder(ui::Resposta::Yes);
     clicar("cmdExcluir");
-    QCOMPARE(respondedor_->perguntas().size(), 1);  // the question, no error
+    QCOMPARE(respostas_->perguntas().size(), 1);  // the question, no error
     QCOMPARE(clientesNoBanco(), 0);
     QCOMPARE(Data1().Caption(), QStringLiteral("Registro 0 de 0"));
     QVERIFY(codigoMostrado().isEmpty());
@@ -426,12 +417,12 @@ class tst_frmClientes : public QObject {
     QCOMPARE(controle<QComboBox>(janela_.get(), "cboSituação")->currentIndex(), -1);
     clicar("cmdAtualizar");
     clicar("cmdExcluir");
-    QVERIFY(respondedor_->perguntas().isEmpty());
+    QVERIFY(respostas_->perguntas().isEmpty());
 
     clicar("cmdNovo");
     digitar(caixa("txtNome"), QStringLiteral("Primeiro"));
     clicar("cmdAtualizar");
-    QVERIFY(respondedor_->perguntas().isEmpty());
+    QVERIFY(respostas_->perguntas().isEmpty());
     QCOMPARE(codigoMostrado(), QStringLiteral("1"));
     QCOMPARE(Data1().Caption(), QStringLiteral("Registro 1 de 1"));
     QCOMPARE(situacaoMostrada(), QStringLiteral("Normal"));
@@ -445,10 +436,10 @@ class tst_frmClientes : public QObject {
     Data1().Recordset()->MoveNext();
     clicar("cmdNovo");
     digitar(caixa("txtNome"), QStringLiteral("Desistente"));
-    respondedor_->responder(ui::Resposta::Yes);
+    respostas_->responder(ui::Resposta::Yes);
     clicar("cmdExcluir");
-    QCOMPARE(respondedor_->perguntas().size(), 1);
-    QCOMPARE(respondedor_->perguntas().front().titulo, QStringLiteral("Exclusão"));
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    QCOMPARE(respostas_->perguntas().front().titulo, QStringLiteral("Exclusão"));
     QCOMPARE(clientesNoBanco(), 3);
     QCOMPARE(codigoMostrado(), QStringLiteral("2"));
     QCOMPARE(caixa("txtNome")->text(), QStringLiteral("Bruno Lima"));
@@ -490,10 +481,10 @@ class tst_frmClientes : public QObject {
     apoio::executarSql(banco_, "DELETE FROM tblClientes WHERE \"Código\" = 1");
     caixa("txtNome")->selectAll();
     digitar(caixa("txtNome"), QStringLiteral("Ana Souza Filha"));
-    respondedor_->responder(ui::Resposta::Yes);
+    respostas_->responder(ui::Resposta::Yes);
     clicar("cmdAtualizar");
-    QCOMPARE(respondedor_->perguntas().size(), 1);
-    QVERIFY(!respondedor_->perguntas().front().texto.isEmpty());
+    QCOMPARE(respostas_->perguntas().size(), 1);
+    QVERIFY(!respostas_->perguntas().front().texto.isEmpty());
     QVERIFY(janela_->isVisible());
     QCOMPARE(caixa("txtNome")->text(), QStringLiteral("Ana Souza Filha"));
   }
@@ -506,7 +497,7 @@ class tst_frmClientes : public QObject {
     QTest::keyClick(cmdExcluir, Qt::Key_Return);
     QTest::keyClick(cmdExcluir, Qt::Key_Enter);
     QTest::keyClick(cmdExcluir, Qt::Key_Escape);
-    QVERIFY(respondedor_->perguntas().isEmpty());
+    QVERIFY(respostas_->perguntas().isEmpty());
     QVERIFY(janela_->isVisible());
   }
 
@@ -523,14 +514,14 @@ class tst_frmClientes : public QObject {
     digitar(caixa("txtCodProc"), QStringLiteral("9"));
     QVERIFY(cboOP->isEnabled());
     clicar("cmdProcurar");
-    QVERIFY(respondedor_->perguntas().isEmpty());
+    QVERIFY(respostas_->perguntas().isEmpty());
     QCOMPARE(codigoMostrado(), QStringLiteral("3"));
     QCOMPARE(Data1().Caption(), QStringLiteral("Registro 3 de 3"));
     QCOMPARE(situacaoMostrada(), QStringLiteral("Devedor"));
 
     cboOP->setCurrentIndex(cboOP->findText(QStringLiteral("AND")));
     clicar("cmdProcurar");
-    QCOMPARE(respondedor_->perguntas().size(), 1);
+    QCOMPARE(respostas_->perguntas().size(), 1);
     QCOMPARE(codigoMostrado(), QStringLiteral("3"));
   }
 };

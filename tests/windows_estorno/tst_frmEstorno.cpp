@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "AmbienteDeJanela.h"
 #include "Ferramenta.h"
 #include "Fixture.h"
 #include "Ganchos.h"
@@ -28,27 +29,9 @@
 
 using namespace std::chrono;
 
-namespace {
-
-QStringList linhasDaLista(const QTableWidget& lista) {
-  QStringList linhas;
-  for (int l = 0; l < lista.rowCount(); ++l) {
-    QStringList celulas;
-    for (int c = 0; c < lista.columnCount(); ++c) celulas << lista.item(l, c)->text();
-    linhas << celulas.join('|');
-  }
-  return linhas;
-}
-
-}  // namespace
-
-class tst_frmEstorno : public QObject {
+class tst_frmEstorno : public QObject, apoio::AmbienteDeJanela {
   Q_OBJECT
 
-  std::unique_ptr<apoio::Ganchos> ganchos_;
-  std::unique_ptr<apoio::PastaTemporaria> pasta_;
-  std::string banco_;
-  std::unique_ptr<apoio::RespondedorDeTeste> respostas_;
   std::unique_ptr<janelas::frmEstorno> janela_;
   std::optional<QString> motivo_;
   int motivosPedidos_ = 0;
@@ -80,11 +63,7 @@ class tst_frmEstorno : public QObject {
 
  private slots:
   void init() {
-    ganchos_ = std::make_unique<apoio::Ganchos>();
-    pasta_ = std::make_unique<apoio::PastaTemporaria>();
-    banco_ = apoio::criarBancoVazio(*pasta_);
-    ganchos_->pastaDoPrograma(pasta_->caminho().string());
-    respostas_ = std::make_unique<apoio::RespondedorDeTeste>();
+    abrirAmbiente();
     ganchos_->relogio(local_days{year{2025} / 3 / 12} + hours{15} + minutes{40});
     motivo_ = QStringLiteral("Pago por engano");
     motivosPedidos_ = 0;
@@ -110,9 +89,7 @@ class tst_frmEstorno : public QObject {
 
   void cleanup() {
     janela_.reset();
-    respostas_.reset();
-    ganchos_.reset();
-    pasta_.reset();
+    fecharAmbiente();
   }
 
   void listaOsPagamentosDoClienteDoMaisNovo() {
@@ -120,7 +97,7 @@ class tst_frmEstorno : public QObject {
     QCOMPARE(janela.windowTitle(), QStringLiteral("Estorno de Pagamento"));
     QCOMPARE(janela.lblCódigo->text(), QStringLiteral("1"));
     QCOMPARE(janela.lbNome->text(), QStringLiteral("Ana D'Ávila"));
-    QCOMPARE(linhasDaLista(*janela.lstPagamentos),
+    QCOMPARE(apoio::linhasDaLista(*janela.lstPagamentos),
              QStringList({"10/02/2025|R$ 100,00|R$ 2,00|R$ 0,33|PIX|11/02/2025 17:30|Não|",
                           "10/01/2025|R$ 1.234,56|R$ 0,00|R$ 0,00||09/01/2025 09:05|Não|"}));
     QVERIFY(janela.cmdEstornar->isEnabled());
@@ -130,7 +107,7 @@ class tst_frmEstorno : public QObject {
     janela.painelProcura->txtCodProc->setText(QStringLiteral("2"));
     QTest::mouseClick(janela.painelProcura->cmdProcurar, Qt::LeftButton);
     QCOMPARE(janela.lbNome->text(), QStringLiteral("Bia"));
-    QCOMPARE(linhasDaLista(*janela.lstPagamentos),
+    QCOMPARE(apoio::linhasDaLista(*janela.lstPagamentos),
              QStringList{
                  "10/01/2025|R$ 50,00|R$ 0,00|R$ 0,00||10/01/2025 10:00|Sim, em 11/01/2025 08:00|"
                  "Cheque sem fundo"});
@@ -151,7 +128,7 @@ class tst_frmEstorno : public QObject {
     QCOMPARE(estado(), std::string("1:0;2:1;3:0;4:0#1:2025-03-12 15:40:00:Pago por engano;2::;"
                                    "3:2025-01-11 08:00:00:Cheque sem fundo"));
     QCOMPARE(
-        linhasDaLista(*janela.lstPagamentos)[1],
+        apoio::linhasDaLista(*janela.lstPagamentos)[1],
         QStringLiteral(
             "10/01/2025|R$ 1.234,56|R$ 0,00|R$ 0,00||09/01/2025 09:05|Sim, em 12/03/2025 15:40|"
             "Pago por engano"));

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "AmbienteDeJanela.h"
 #include "Ferramenta.h"
 #include "Fixture.h"
 #include "Ganchos.h"
@@ -26,29 +27,11 @@
 
 using namespace std::chrono;
 
-namespace {
-
-QStringList linhasDaLista(const QTableWidget& lista) {
-  QStringList linhas;
-  for (int l = 0; l < lista.rowCount(); ++l) {
-    QStringList celulas;
-    for (int c = 0; c < lista.columnCount(); ++c) celulas << lista.item(l, c)->text();
-    linhas << celulas.join('|');
-  }
-  return linhas;
-}
-
-}  // namespace
-
 // Ana: open instalments of 10/02 (R$ 33,3333), 10/03 and 10/04 (R$ 100,00); today 20/03/2026;
 // the shop charges 2% and 1% a month with no grace period.
-class tst_frmReceber : public QObject {
+class tst_frmReceber : public QObject, apoio::AmbienteDeJanela {
   Q_OBJECT
 
-  std::unique_ptr<apoio::Ganchos> ganchos_;
-  std::unique_ptr<apoio::PastaTemporaria> pasta_;
-  std::string banco_;
-  std::unique_ptr<apoio::RespondedorDeTeste> respostas_;
   std::unique_ptr<janelas::frmReceber> janela_;
 
   // Each instalment "due|amount|paid" in key order, then each payment.
@@ -92,16 +75,12 @@ class tst_frmReceber : public QObject {
 
  private slots:
   void init() {
-    ganchos_ = std::make_unique<apoio::Ganchos>();
-    pasta_ = std::make_unique<apoio::PastaTemporaria>();
-    banco_ = apoio::criarBancoVazio(*pasta_);
-    ganchos_->pastaDoPrograma(pasta_->caminho().string());
+    abrirAmbiente();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString(pasta_->arquivo("config")));
     impressao::gravarDadosDaLoja({QStringLiteral("Loja Zelmora"), QString(), QString(),
                                   QStringLiteral("Recife"), QStringLiteral("PE"), QString()});
     impressao::gravarEncargos({200, 100, 0});
-    respostas_ = std::make_unique<apoio::RespondedorDeTeste>();
     ganchos_->relogio(local_days{year{2026} / 3 / 20} + hours{10});
     apoio::executarSql(banco_,
                        "INSERT INTO tblClientes (Nome) VALUES ('Ana D''Ávila'), ('Bia');"
@@ -112,9 +91,7 @@ class tst_frmReceber : public QObject {
 
   void cleanup() {
     janela_.reset();
-    respostas_.reset();
-    ganchos_.reset();
-    pasta_.reset();
+    fecharAmbiente();
   }
 
   void listaEmAbertoPorVencimentoComEncargos() {
@@ -126,7 +103,7 @@ class tst_frmReceber : public QObject {
       cabecalhos << janela.lstParcelas->horizontalHeaderItem(c)->text();
     QCOMPARE(cabecalhos,
              (QStringList{"Vencimento", "Valor", "Dias de atraso", "Multa", "Juros", "Total"}));
-    QCOMPARE(linhasDaLista(*janela.lstParcelas),
+    QCOMPARE(apoio::linhasDaLista(*janela.lstParcelas),
              (QStringList{"10/02/2026|R$ 33,33|38|R$ 0,67|R$ 0,42|R$ 34,42",
                           "10/03/2026|R$ 100,00|10|R$ 2,00|R$ 0,33|R$ 102,33",
                           "10/04/2026|R$ 100,00|0|R$ 0,00|R$ 0,00|R$ 100,00"}));
@@ -163,7 +140,7 @@ class tst_frmReceber : public QObject {
                                    "2026-03-10|10.00|0#"
                                    "2026-02-10|33.33|0.67|0.42|Cartão de débito;"
                                    "2026-03-10|100.00|2.00|0.33|Cartão de débito"));
-    QCOMPARE(linhasDaLista(*janela.lstParcelas),
+    QCOMPARE(apoio::linhasDaLista(*janela.lstParcelas),
              QStringList{"10/04/2026|R$ 100,00|0|R$ 0,00|R$ 0,00|R$ 100,00"});
     QCOMPARE(janela.cboForma->currentIndex(), -1);
   }
@@ -181,7 +158,7 @@ class tst_frmReceber : public QObject {
     QCOMPARE(estado(), std::string("2026-03-10|47.67|1;2026-04-10|100.00|0;2026-02-10|33.33|0;"
                                    "2026-03-10|10.00|0;2026-03-10|52.33|0#"
                                    "2026-03-10|47.67|2.00|0.33|Dinheiro"));
-    QVERIFY(linhasDaLista(*janela.lstParcelas)
+    QVERIFY(apoio::linhasDaLista(*janela.lstParcelas)
                 .contains(QStringLiteral("10/03/2026|R$ 52,33|10|R$ 0,00|R$ 0,00|R$ 52,33")));
   }
 
@@ -251,7 +228,7 @@ class tst_frmReceber : public QObject {
                  QStringLiteral("vencimento em 10/03/2026 já foi paga ou excluída")),
              qPrintable(respostas_->perguntas()[1].texto));
     QCOMPARE(estado(), depois);
-    QCOMPARE(linhasDaLista(*janela.lstParcelas).size(), 2);
+    QCOMPARE(apoio::linhasDaLista(*janela.lstParcelas).size(), 2);
   }
 
   // The receipt lists each instalment with its charges, the form and the total in words.

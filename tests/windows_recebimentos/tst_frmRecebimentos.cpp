@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include "AmbienteDeJanela.h"
 #include "Ferramenta.h"
 #include "Fixture.h"
 #include "Ganchos.h"
@@ -20,20 +21,6 @@
 #include "windows/frmRecebimentos.h"
 
 using namespace std::chrono;
-
-namespace {
-
-QStringList linhasDaLista(const QTableWidget& lista) {
-  QStringList linhas;
-  for (int l = 0; l < lista.rowCount(); ++l) {
-    QStringList celulas;
-    for (int c = 0; c < lista.columnCount(); ++c) celulas << lista.item(l, c)->text();
-    linhas << celulas.join('|');
-  }
-  return linhas;
-}
-
-}  // namespace
 
 class tst_frmRecebimentos : public QObject {
   Q_OBJECT
@@ -94,12 +81,12 @@ class tst_frmRecebimentos : public QObject {
     QCOMPARE(janela.windowTitle(), QStringLiteral("Recebimentos"));
     QCOMPARE(janela.dtInicio->date(), QDate(2025, 3, 12));
     QCOMPARE(janela.dtFim->date(), QDate(2025, 3, 12));
-    QCOMPARE(linhasDaLista(*janela.lstRecebidos),
+    QCOMPARE(apoio::linhasDaLista(*janela.lstRecebidos),
              QStringList({"12/03/2025 00:00|1|Ana D'Ávila|10/03/2025|R$ 1.000,50",
                           "12/03/2025 10:00|2|Bia|10/01/2025|R$ 50,00",
                           "12/03/2025 23:59|2|Bia|10/02/2025|R$ 234,06"}));
     QCOMPARE(janela.lblResumo->text(), QStringLiteral("3 pagamentos, total R$ 1.284,56"));
-    QCOMPARE(linhasDaLista(*janela.lstEstornados),
+    QCOMPARE(apoio::linhasDaLista(*janela.lstEstornados),
              QStringList({"11/03/2025 09:00|1|Ana D'Ávila|10/02/2025|R$ 75,00|12/03/2025 "
                           "09:30|Devolvido",
                           "12/03/2025 10:00|2|Bia|10/01/2025|R$ 50,00|12/03/2025 11:00|Engano"}));
