@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "Ambiente.h"
+#include "PagamentoDireto.h"
 #include "SqliteDireto.h"
 #include "clock/Relogio.h"
 #include "dados/Definicoes.h"
@@ -19,17 +20,10 @@
 
 namespace {
 
+using bancada::parcelaEmAberto;
 using benchmark::State;
 
 constexpr dados::RegraDeEncargos kRegra{200, 100, 0};
-
-// A client that has open instalments, and one of them.
-std::pair<std::int64_t, std::int64_t> parcelaEmAberto() {
-  bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
-  bancada::ComandoDireto q(c, "SELECT CodCliente, rowid FROM tblVencimentos WHERE Pagou=0 LIMIT 1");
-  if (!q.passo()) throw std::runtime_error("nenhuma parcela em aberto no arquivo");
-  return {q.inteiro(0), q.inteiro(1)};
-}
 
 void listaNossa(State& state) {
   const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho(), dados::definicoesDasTabelas());
@@ -86,43 +80,7 @@ void receberNosso(State& state) {
 
 // The same transaction bare: the instalment read under the write lock, set paid, the payment
 // inserted with its charges and form, committed.
-void receberSqlite(State& state) {
-  bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
-  const std::int64_t parcela = parcelaEmAberto().second;
-  bancada::ComandoDireto ler(
-      c, "SELECT CodCliente, dtVencimento, Valor, Pagou FROM tblVencimentos WHERE rowid=?");
-  bancada::ComandoDireto pagar(c, "UPDATE tblVencimentos SET Pagou=1 WHERE rowid=?");
-  bancada::ComandoDireto registrar(c,
-                                   "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, "
-                                   "PagoEm, Multa, Juros, Forma) VALUES (?,?,?,?,?,?,'Dinheiro')");
-  bancada::ComandoDireto reabrir(c, "UPDATE tblVencimentos SET Pagou=0 WHERE rowid=?");
-  for (auto _ : state) {
-    c.executar("BEGIN IMMEDIATE");
-    ler.ligar(1, parcela);
-    if (!ler.passo() || ler.inteiro(3) != 0) {
-      state.SkipWithError("a parcela não está em aberto");
-      break;
-    }
-    const std::int64_t cliente = ler.inteiro(0);
-    const std::string vencimento(ler.texto(1));
-    const double valor = sqlite3_column_double(ler.get(), 2);
-    ler.reiniciar();
-    pagar.ligar(1, parcela);
-    pagar.executarAteOFim();
-    registrar.ligar(1, cliente);
-    registrar.ligar(2, vencimento);
-    registrar.ligar(3, valor);
-    registrar.ligar(4, dados::textoDoInstante(relogio::agora()));
-    registrar.ligar(5, valor * 0.02);
-    registrar.ligar(6, valor * 0.01);
-    registrar.executarAteOFim();
-    c.executar("COMMIT");
-    state.PauseTiming();
-    reabrir.ligar(1, parcela);
-    reabrir.executarAteOFim();
-    state.ResumeTiming();
-  }
-}
+void receberSqlite(State& state) { bancada::pagarDireto(state, true); }
 
 BENCHMARK(listaNossa)->Name("11_receber_lista_do_cliente/nosso")->UseRealTime();
 BENCHMARK(listaSqlite)->Name("11_receber_lista_do_cliente/sqlite")->UseRealTime();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <utility>
+
+namespace bancada {
+
+// A client that has open instalments, and one of them.
+std::pair<std::int64_t, std::int64_t> parcelaEmAberto();
+
+// One instalment paid on bare SQLite, the baseline of the payment and receiving windows: read
+// under the write lock, set paid, the payment inserted (with the charges and the form when
+// `comEncargos`), committed; opened again untimed between iterations.
+void pagarDireto(benchmark::State& state, bool comEncargos);
+
+}  // namespace bancada
