@@ -206,11 +206,11 @@ void frmParcelas::gravarPlano(const Plano& plano, std::int64_t código) {
   engine::Recordset& parcelas = *Data2->Recordset();
   // Told once the transaction is over: a box up while it holds the file would keep every
   // other copy from writing.
-  bool clienteExcluído = false;
+  bool clienteExcluido = false;
   try {
     engine::Transacao transação(*Data2->Database());
-    clienteExcluído = !clienteExisteNoBanco(código);
-    if (!clienteExcluído) {
+    clienteExcluido = !clienteExisteNoBanco(código);
+    if (!clienteExcluido) {
       for (const engine::Dia& vencimento : vencimentos) {
         parcelas.AddNew();
         DBGrid1->Columns(kColunaVencimento).setValue(engine::Value(vencimento));
@@ -233,7 +233,7 @@ void frmParcelas::gravarPlano(const Plano& plano, std::int64_t código) {
                    .arg(motivo),
                ui::Botoes::OK, ui::Icone::Erro);
   }
-  if (clienteExcluído) avisar(textoClienteExcluído(código));
+  if (clienteExcluido) avisar(textoClienteExcluído(código));
 }
 
 void frmParcelas::cmdProcurar_Click() { painelProcura->procurar(*Data1); }
