@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "Ambiente.h"
@@ -51,10 +52,9 @@ Procuras escolherProcuras(const std::string& banco) {
   return p;
 }
 
-// The program as a user runs it: the main window's load, the client register opened from the
-// menu, one search by name and one by code.
-int abrirJanela(const std::string& banco) {
-  const Procuras procuras = escolherProcuras(banco);
+// The program as a user starts it, offscreen: the main window loaded and shown, then `uso` on
+// it (which prints the peak). Any message box a window shows makes the run fail.
+int comOProgramaAberto(const std::string& banco, const std::function<bool(shell::frmMain&)>& uso) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static char nome[] = "bancada_memoria";
   static char* argv[] = {nome, nullptr};
@@ -71,12 +71,20 @@ int abrirJanela(const std::string& banco) {
   if (!principal.Load()) return 1;
   principal.show();
   QCoreApplication::processEvents();
-  {
+  if (!uso(principal)) return 1;
+  Module1::liberar();
+  return perguntou ? 1 : 0;
+}
+
+// The client register opened from the menu, one search by name and one by code.
+int abrirJanela(const std::string& banco) {
+  const Procuras procuras = escolherProcuras(banco);
+  return comOProgramaAberto(banco, [&procuras](shell::frmMain& principal) {
     janelas::frmClientes janela(*Module1::dbPrincipal, &principal);
     janela.show();
     QCoreApplication::processEvents();
     auto* painel = janela.findChild<janelas::PainelProcura*>();
-    if (painel == nullptr) return 1;
+    if (painel == nullptr) return false;
     painel->txtNomeProc->setText(QString::fromStdString(procuras.nome));
     painel->cmdProcurar->click();
     painel->txtNomeProc->clear();
@@ -84,39 +92,20 @@ int abrirJanela(const std::string& banco) {
     painel->cmdProcurar->click();
     QCoreApplication::processEvents();
     std::printf("%lld\n", static_cast<long long>(picoResidenteKb()));
-  }
-  Module1::liberar();
-  return perguntou ? 1 : 0;
+    return true;
+  });
 }
 
-// The program as a user runs it: the main window's load, then the debtors' report computed
-// and its window shown over it.
+// The debtors' report computed and its window shown over the main window.
 int abrirDevedores(const std::string& banco) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static char nome[] = "bancada_memoria";
-  static char* argv[] = {nome, nullptr};
-  int argc = 1;
-  QApplication app(argc, argv);
-  ui::prepararAplicacao(app);
-  bool perguntou = false;
-  ui::fixarRespondedor([&perguntou](const ui::Pergunta&) {
-    perguntou = true;
-    return ui::Resposta::OK;
-  });
-  dados::fixarPastaDoPrograma(pastaDe(banco));
-  shell::frmMain principal;
-  if (!principal.Load()) return 1;
-  principal.show();
-  QCoreApplication::processEvents();
-  {
+  return comOProgramaAberto(banco, [](shell::frmMain& principal) {
     janelas::frmDevedores janela(*Module1::dbPrincipal, &principal);
-    if (!janela.calcular()) return 1;
+    if (!janela.calcular()) return false;
     janela.show();
     QCoreApplication::processEvents();
     std::printf("%lld\n", static_cast<long long>(picoResidenteKb()));
-  }
-  Module1::liberar();
-  return perguntou ? 1 : 0;
+    return true;
+  });
 }
 
 int abrirRecordset(const std::string& banco) {
