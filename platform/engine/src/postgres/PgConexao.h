@@ -48,6 +48,17 @@ class PgConexao {
   // the transaction), only awaited. A server silent past the deadline is given up all the same.
   Resultado executarAcompanhado(const std::string& sql, const Parametros& parametros,
                                 const std::function<bool()>& continuar);
+  // A read whose rows are handed to `linha` one at a time as they arrive (libpq's single-row
+  // mode), so that no whole result is ever held: `linha` gets the result holding the row and
+  // the row's index in it, valid during the call only; false stops the read. The waiting,
+  // `continuar` and the deadline are as in executarAcompanhado (`continuar` may be empty).
+  // Returns false when `linha` or `continuar` stopped it: the rest of the rows are cancelled on
+  // the server (inside BeginTrans, read and dropped). A failure after some rows were handed
+  // over is an EngineError all the same; so is an exception of `linha`, rethrown once the
+  // connection is ready for the next statement.
+  bool percorrer(const std::string& sql, const Parametros& parametros,
+                 const std::function<bool(const PGresult*, int)>& linha,
+                 const std::function<bool()>& continuar = {}, bool binario = false);
   // A write. Inside BeginTrans it runs under a savepoint (in the same round trip), so that a
   // row the server refuses leaves the outer transaction as it was, as in the data file.
   Resultado gravar(const std::string& sql, const Parametros& parametros);
@@ -87,6 +98,8 @@ class PgConexao {
   // The next result (null after each statement's last one, as PQgetResult).
   Resultado proximoResultado(const char* oQue, const std::function<bool()>* continuar = nullptr);
   [[noreturn]] void desistir(Espera espera, const char* oQue);
+  // Asks the server to stop the statement it runs (its answer still to be read).
+  void cancelarNoServidor() const;
   const std::string& preparado(const std::string& sql);
   void garantirConexao();
   void abandonarTransacao() noexcept;

@@ -20,14 +20,6 @@ EsperaPeloServidor esperaAtual() {
   return g_espera;
 }
 
-void cancelar(PGconn* pg) {
-  if (PGcancel* c = PQgetCancel(pg)) {
-    char erro[256];
-    PQcancel(c, erro, sizeof erro);
-    PQfreeCancel(c);
-  }
-}
-
 // Marks the connection as waiting for as long as the wait lasts, however it ends: the program
 // goes on meanwhile, and nothing else may be sent on it.
 class Ocupacao {
@@ -43,6 +35,14 @@ class Ocupacao {
 };
 
 }  // namespace
+
+void PgConexao::cancelarNoServidor() const {
+  if (PGcancel* c = PQgetCancel(pg_)) {
+    char erro[256];
+    PQcancel(c, erro, sizeof erro);
+    PQfreeCancel(c);
+  }
+}
 
 PgConexao::Espera PgConexao::aguardar(PGconn* pg, const std::function<short()>& passo,
                                       const std::function<bool()>* continuar) const {
@@ -91,9 +91,13 @@ Resultado PgConexao::proximoResultado(const char* oQue, const std::function<bool
     espera = aguardar(
         pg_,
         [this]() -> short {
-          if (!PQconsumeInput(pg_)) return 0;
           const int envio = PQflush(pg_);
           if (envio < 0) return 0;
+          // A result already in libpq's buffer is taken without reading the socket: each read
+          // moves the unread rest of the buffer to its start, which, row by row, would copy a
+          // long answer over and over.
+          if (envio == 0 && !PQisBusy(pg_)) return 0;
+          if (!PQconsumeInput(pg_)) return 0;
           if (envio > 0) return POLLIN | POLLOUT;
           return PQisBusy(pg_) ? POLLIN : 0;
         },
@@ -151,7 +155,7 @@ Resultado PgConexao::executarAcompanhado(const std::string& sql, const Parametro
   bool cancelado = false;
   const std::function<bool()> seguir = [&] {
     if (!cancelado && !transacaoExterna_ && !continuar()) {
-      cancelar(pg_);
+      cancelarNoServidor();
       cancelado = true;
     }
     return true;
