@@ -8,7 +8,7 @@
 
 #include "Ambiente.h"
 #include "Codigos.h"
-#include "Contem.h"
+#include "ContemSqlite.h"
 #include "SqliteDireto.h"
 #include "dados/Definicoes.h"
 #include "dados/Tabelas.h"

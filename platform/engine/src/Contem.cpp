@@ -104,7 +104,9 @@ void dobrarTexto(const unsigned char* p, const unsigned char* fim, const TabelaD
   }
 }
 
-// The needle, folded once per statement and kept by SQLite beside the bound parameter.
+}  // namespace
+
+// The needle, folded once and asked of many texts.
 //
 // A match can only begin on a byte that begins a character folding to the needle's first
 // character: one of a few ASCII letters or UTF-8 first bytes ("ç" and "Ç" both begin with 0xC3;
@@ -124,6 +126,8 @@ struct Agulha {
   // The fewest bytes a match can take: a match cannot begin closer than that to the end.
   std::size_t bytesMinimos = 0;
 };
+
+namespace {
 
 // An ASCII character, or a stray byte, matches only one byte; every other folded character is
 // matched by characters of two bytes or more, since ASCII folds only to ASCII.
@@ -195,49 +199,22 @@ bool contemCom(Agulha& a, const unsigned char* h, int nh) {
   return false;
 }
 
-void apagarAgulha(void* p) { delete static_cast<Agulha*>(p); }
-
-void funcaoContem(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  // A NULL on either side matches nothing. The needle's kept preparation says it is not NULL,
-  // and a NULL name reads as no text: one call each per row, where a scan calls millions.
-  auto* guardada = static_cast<Agulha*>(sqlite3_get_auxdata(ctx, 1));
-  std::unique_ptr<Agulha> nova;
-  Agulha* agulha = guardada;
-  if (agulha == nullptr) {
-    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-      sqlite3_result_int(ctx, 0);
-      return;
-    }
-    nova = std::make_unique<Agulha>();
-    const auto* n = sqlite3_value_text(argv[1]);
-    const int nn = sqlite3_value_bytes(argv[1]);
-    if (n == nullptr) {
-      sqlite3_result_error_nomem(ctx);
-      return;
-    }
-    dobrarTexto(n, n + nn, tabelaDeCaixa(), nova->dobrada);
-    prepararAgulha(*nova, tabelaDeCaixa());
-    agulha = nova.get();
-  }
-  const auto* h = sqlite3_value_text(argv[0]);
-  if (h == nullptr && sqlite3_value_type(argv[0]) != SQLITE_NULL) {
-    sqlite3_result_error_nomem(ctx);
-    return;
-  }
-  const bool contem = h != nullptr && contemCom(*agulha, h, sqlite3_value_bytes(argv[0]));
-  sqlite3_result_int(ctx, contem ? 1 : 0);
-  // Last: SQLite may free the needle inside this very call.
-  if (nova) sqlite3_set_auxdata(ctx, 1, nova.release(), apagarAgulha);
-}
-
 }  // namespace
 
-int registrarContem(sqlite3* db) {
-  tabelaDeCaixa();  // built before the first row, not inside a query
-  return sqlite3_create_function_v2(db, kFuncaoContem, 2,
-                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                    funcaoContem, nullptr, nullptr, nullptr);
+void ApagaAgulha::operator()(Agulha* a) const { delete a; }
+
+AgulhaPreparada novaAgulha(const unsigned char* agulha, std::size_t bytes) {
+  AgulhaPreparada a(new Agulha);
+  dobrarTexto(agulha, agulha + bytes, tabelaDeCaixa(), a->dobrada);
+  prepararAgulha(*a, tabelaDeCaixa());
+  return a;
 }
+
+bool contem(Agulha& agulha, const unsigned char* palheiro, std::size_t bytes) {
+  return contemCom(agulha, palheiro, static_cast<int>(bytes));
+}
+
+void prepararDobras() { tabelaDeCaixa(); }
 
 bool contemSemCaixa(std::string_view palheiro, std::string_view agulha) {
   // A search asks the same needle of every row, and preparing it passes over every character

@@ -1,19 +1,27 @@
 #pragma once
 
-#include <sqlite3.h>
-
+#include <cstddef>
+#include <memory>
 #include <string_view>
 
 namespace engine::detalhe {
 
-// The SQL name of our case-folding "contains": zel_contem(haystack, needle).
-inline constexpr const char* kFuncaoContem = "zel_contem";
+// Our case-folding "contains": letters folded by Unicode's rules (the C library's, under
+// C.UTF-8, whatever the process's locale), bytes that are no UTF-8 matching only themselves.
 
-// Registers zel_contem on a connection; SQLite's result code.
-int registrarContem(sqlite3* db);
+// A needle folded and prepared once, to be asked of many texts.
+struct Agulha;
+struct ApagaAgulha {
+  void operator()(Agulha* a) const;
+};
+using AgulhaPreparada = std::unique_ptr<Agulha, ApagaAgulha>;
+AgulhaPreparada novaAgulha(const unsigned char* agulha, std::size_t bytes);
+// True when `palheiro` holds the needle.
+bool contem(Agulha& agulha, const unsigned char* palheiro, std::size_t bytes);
+// Builds the folding table now (it takes a moment), so that no search waits for it.
+void prepararDobras();
 
-// The same test outside SQLite, for a store that cannot run zel_contem itself: true when
-// `palheiro` holds `agulha` with letters folded as above.
+// The same test for one pair of texts: true when `palheiro` holds `agulha`.
 bool contemSemCaixa(std::string_view palheiro, std::string_view agulha);
 
 }  // namespace engine::detalhe

@@ -5,9 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Conexao.h"
 #include "engine/Definicoes.h"
-#include "engine/EngineError.h"
 #include "engine/Value.h"
 
 namespace engine::detalhe {
@@ -43,17 +41,12 @@ void montarLeituras(Tabela& t);
 // look for, with the program's DATE, CURRENCY and BOOLEAN declarations first.
 FieldKind tipoDeclarado(std::string_view declarado);
 
-// The name of the table as the schema spells it, matched without regard to ASCII case, or "".
-std::string nomeDaTabela(const Conexao& conexao, std::string_view nome);
-std::vector<Campo> camposDe(const Conexao& conexao, const std::string& tabela);
-// Throws kUnsupportedSource for a table that is missing or has no rowid.
-Tabela lerTabela(const Conexao& conexao, std::string_view nome);
-
-// The program's own kinds and references for `t`, where `definicoes` has the table.
-void aplicarDefinicoes(const Conexao& conexao, Tabela& t, const Definicoes& definicoes);
-
-// Equal but for the case of ASCII letters, as SQLite compares names and keywords.
+// Equal but for the case of ASCII letters, as SQL compares names and keywords.
 bool iguaisSemCaixaAscii(std::string_view a, std::string_view b);
+std::string maiusculasAscii(std::string_view s);
+
+// "name" with inner quotes doubled: how a checked table or field name goes into SQL.
+std::string entreAspas(std::string_view nome);
 
 int indiceDoCampo(const std::vector<Campo>& campos, std::string_view nome);
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "Comando.h"
 #include "Contem.h"
 #include "Conversao.h"
 #include "PgValores.h"

@@ -1,6 +1,5 @@
 #include "PgEsquema.h"
 
-#include "Comando.h"
 #include "PgValores.h"
 
 namespace engine::detalhe {

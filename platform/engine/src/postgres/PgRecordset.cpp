@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstring>
 
-#include "Comando.h"
 #include "Conversao.h"
 #include "PgValores.h"
 

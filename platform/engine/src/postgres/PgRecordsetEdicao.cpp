@@ -1,4 +1,3 @@
-#include "Comando.h"
 #include "Conversao.h"
 #include "PgRecordset.h"
 #include "PgValores.h"

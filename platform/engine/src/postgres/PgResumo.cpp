@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "Comando.h"
 #include "Datas.h"
 #include "NomesDoResumo.h"
 #include "PgEsquema.h"

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "TabelaDoArquivo.h"
+#include "engine/EngineError.h"
+
 namespace engine::detalhe {
 namespace {
 

@@ -32,7 +32,4 @@ class ReiniciaAoSair {
   sqlite3_stmt* s_;
 };
 
-// "name" with inner quotes doubled: how a checked table or field name goes into SQL.
-std::string entreAspas(std::string_view nome);
-
 }  // namespace engine::detalhe

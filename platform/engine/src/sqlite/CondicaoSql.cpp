@@ -1,6 +1,6 @@
 #include "CondicaoSql.h"
 
-#include "Contem.h"
+#include "ContemSqlite.h"
 #include "Conversao.h"
 #include "engine/EngineError.h"
 

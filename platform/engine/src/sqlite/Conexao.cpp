@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "AgregadoDeFaixas.h"
-#include "Contem.h"
+#include "ContemSqlite.h"
 #include "Erros.h"
 #include "arquivos/Citado.h"
 
@@ -54,16 +54,6 @@ bool pastaGravavel(const std::string& caminho) {
 }
 
 }  // namespace
-
-std::string entreAspas(std::string_view nome) {
-  std::string s = "\"";
-  for (char c : nome) {
-    if (c == '"') s += '"';
-    s += c;
-  }
-  s += '"';
-  return s;
-}
 
 Conexao::Conexao(std::string caminho) : caminho_(std::move(caminho)) { abrir(); }
 

@@ -7,6 +7,7 @@
 #include "Fonte.h"
 #include "SqliteRecordset.h"
 #include "SqliteResumo.h"
+#include "TabelaDoArquivo.h"
 
 namespace engine {
 

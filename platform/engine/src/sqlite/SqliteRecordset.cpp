@@ -6,6 +6,7 @@
 #include "Conversao.h"
 #include "Erros.h"
 #include "Parametros.h"
+#include "ValoresSqlite.h"
 
 namespace engine::detalhe {
 namespace {

@@ -2,6 +2,7 @@
 #include "Conversao.h"
 #include "Erros.h"
 #include "SqliteRecordset.h"
+#include "ValoresSqlite.h"
 
 namespace engine::detalhe {
 

@@ -4,10 +4,12 @@
 
 #include "AgregadoDeFaixas.h"
 #include "Comando.h"
-#include "Conversao.h"
 #include "Datas.h"
 #include "Esquema.h"
 #include "NomesDoResumo.h"
+#include "TabelaDoArquivo.h"
+#include "ValoresSqlite.h"
+#include "engine/EngineError.h"
 
 namespace engine::detalhe {
 namespace {
