@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,21 +26,6 @@ class TesteDadosDaLoja : public QObject {
     QVERIFY(QFile::exists(
         QDir(pasta_.path()).filePath(QStringLiteral("Zelmora/Zelmora Financeiro.conf"))));
     QCOMPARE(impressao::cidadeEEstado(loja), QStringLiteral("Açailândia - MA"));
-    QCOMPARE(impressao::lerEncargos(), dados::RegraDeEncargos{});
-    impressao::gravarEncargos({200, 75, 5});
-    QCOMPARE(impressao::lerEncargos(), (dados::RegraDeEncargos{200, 75, 5}));
-    QCOMPARE(impressao::lerDadosDaLoja(), loja);
-  }
-
-  // A settings file edited by hand never makes the program charge beyond the law's caps.
-  void encargosForaDaFaixaSaoLidosNoLimite() {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zelmora"),
-                QStringLiteral("Zelmora Financeiro"));
-    s.setValue(QStringLiteral("Loja/multaPorAtraso"), 1000);
-    s.setValue(QStringLiteral("Loja/jurosDeMora"), -3);
-    s.setValue(QStringLiteral("Loja/carencia"), 99);
-    s.sync();
-    QCOMPARE(impressao::lerEncargos(), (dados::RegraDeEncargos{200, 0, 30}));
   }
 };
 

@@ -21,6 +21,7 @@
 #include "dados/Caminho.h"
 #include "impressao/DadosDaLoja.h"
 #include "impressao/Saida.h"
+#include "windows/EncargosDaLoja.h"
 #include "windows/PainelProcura.h"
 #include "windows/frmPix.h"
 #include "windows/frmReceber.h"
@@ -80,7 +81,7 @@ class tst_frmReceber : public QObject, apoio::AmbienteDeJanela {
                        QString::fromStdString(pasta_->arquivo("config")));
     impressao::gravarDadosDaLoja({QStringLiteral("Loja Zelmora"), QString(), QString(),
                                   QStringLiteral("Recife"), QStringLiteral("PE"), QString()});
-    impressao::gravarEncargos({200, 100, 0});
+    janelas::gravarEncargos({200, 100, 0});
     ganchos_->relogio(local_days{year{2026} / 3 / 20} + hours{10});
     apoio::executarSql(banco_,
                        "INSERT INTO tblClientes (Nome) VALUES ('Ana D''Ávila'), ('Bia');"

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -8,6 +9,7 @@
 #include "Respondedor.h"
 #include "TeclasDeAcesso.h"
 #include "impressao/DadosDaLoja.h"
+#include "windows/EncargosDaLoja.h"
 #include "windows/frmDadosDaLoja.h"
 
 class TesteJanelaDadosDaLoja : public QObject {
@@ -16,6 +18,31 @@ class TesteJanelaDadosDaLoja : public QObject {
 
  private slots:
   void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toUtf8()); }
+
+  // The charges are kept beside the shop's data and leave it as it was.
+  void encargosGravadosSaoLidosDeVolta() {
+    impressao::DadosDaLoja loja;
+    loja.nome = QStringLiteral("Armarinho");
+    impressao::gravarDadosDaLoja(loja);
+    QCOMPARE(janelas::lerEncargos(), dados::RegraDeEncargos{});
+    janelas::gravarEncargos({200, 75, 5});
+    QCOMPARE(janelas::lerEncargos(), (dados::RegraDeEncargos{200, 75, 5}));
+    QCOMPARE(impressao::lerDadosDaLoja(), loja);
+    impressao::gravarDadosDaLoja({});
+    janelas::gravarEncargos({});
+  }
+
+  // A settings file edited by hand never makes the program charge beyond the law's caps.
+  void encargosForaDaFaixaSaoLidosNoLimite() {
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zelmora"),
+                QStringLiteral("Zelmora Financeiro"));
+    s.setValue(QStringLiteral("Loja/multaPorAtraso"), 1000);
+    s.setValue(QStringLiteral("Loja/jurosDeMora"), -3);
+    s.setValue(QStringLiteral("Loja/carencia"), 99);
+    s.sync();
+    QCOMPARE(janelas::lerEncargos(), (dados::RegraDeEncargos{200, 0, 30}));
+    janelas::gravarEncargos({});
+  }
 
   void documentoErradoERecusadoComONomeDoCampo() {
     apoio::RespondedorDeTeste respostas;
@@ -137,7 +164,7 @@ class TesteJanelaDadosDaLoja : public QObject {
     QFETCH(QString, carencia);
     QFETCH(QString, recusa);
     QFETCH(QString, caixa);
-    impressao::gravarEncargos({});
+    janelas::gravarEncargos({});
     apoio::RespondedorDeTeste respostas;
     janelas::frmDadosDaLoja janela;
     janela.show();
@@ -148,7 +175,7 @@ class TesteJanelaDadosDaLoja : public QObject {
     QTest::mouseClick(janela.cmdOK, Qt::LeftButton);
     if (recusa.isEmpty()) {
       QVERIFY(respostas.perguntas().isEmpty());
-      const dados::RegraDeEncargos lida = impressao::lerEncargos();
+      const dados::RegraDeEncargos lida = janelas::lerEncargos();
       QCOMPARE(QString::fromStdString(dados::textoDoPercentual(lida.multa)),
                QString::fromStdString(
                    dados::textoDoPercentual(*dados::percentualDoTexto(multa.toStdString()))));
@@ -164,7 +191,7 @@ class TesteJanelaDadosDaLoja : public QObject {
              qPrintable(respostas.perguntas()[0].texto));
     QVERIFY(janela.isVisible());
     QCOMPARE(janela.focusWidget() ? janela.focusWidget()->objectName() : QString(), caixa);
-    QCOMPARE(impressao::lerEncargos(), dados::RegraDeEncargos{});
+    QCOMPARE(janelas::lerEncargos(), dados::RegraDeEncargos{});
   }
 
   // A PIX key of any kind is kept as typed; a wrong one is refused naming the kind it looked

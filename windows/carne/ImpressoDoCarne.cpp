@@ -6,9 +6,10 @@
 
 #include "dados/Documentos.h"
 #include "dados/Pix.h"
-#include "impressao/PixDaLoja.h"
 #include "impressao/QrCode.h"
+#include "impressao/TextoDoPix.h"
 #include "ui/Formato.h"
+#include "windows/PixDaLoja.h"
 
 namespace janelas {
 namespace {
@@ -92,8 +93,7 @@ std::optional<std::string> ImpressoDoCarne::pixDoCupom(int n) const {
   const QString dia = parcela.vencimento
                           ? ui::paraQDate(*parcela.vencimento).toString(QStringLiteral("yyyyMMdd"))
                           : QStringLiteral("00000000");
-  return impressao::pixDaLoja(loja_, *parcela.valor,
-                              dados::txidDaParcela(codigo_, dia.toStdString()));
+  return pixDaLoja(loja_, *parcela.valor, dados::txidDaParcela(codigo_, dia.toStdString()));
 }
 
 void ImpressoDoCarne::pintarCupom(QPainter& p, const impressao::Pagina& pg, const QRectF& area,

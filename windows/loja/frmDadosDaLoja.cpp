@@ -12,6 +12,7 @@
 #include "impressao/DadosDaLoja.h"
 #include "ui/Guarda.h"
 #include "ui/MsgBox.h"
+#include "windows/EncargosDaLoja.h"
 
 namespace janelas {
 namespace {
@@ -54,7 +55,7 @@ frmDadosDaLoja::frmDadosDaLoja(QWidget* parent) : QDialog(parent) {
       "CPF, CNPJ, e-mail, telefone (+55 e o DDD) ou chave aleatória. Em branco, o carnê e o "
       "recebimento não mostram PIX."));
   txtNome->setMinimumWidth(320);
-  const dados::RegraDeEncargos encargos = impressao::lerEncargos();
+  const dados::RegraDeEncargos encargos = lerEncargos();
   txtMulta = campo(
       QStringLiteral("&Multa por atraso (%):"),
       caixa(this, "txtMulta", QString::fromStdString(dados::textoDoPercentual(encargos.multa)), 6));
@@ -144,7 +145,7 @@ void frmDadosDaLoja::cmdOK_Click() {
                               txtTelefone->text().trimmed()};
   loja.chavePix = chavePix;
   impressao::gravarDadosDaLoja(loja);
-  impressao::gravarEncargos(encargos);
+  gravarEncargos(encargos);
   accept();
 }
 

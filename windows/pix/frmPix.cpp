@@ -14,9 +14,10 @@
 
 #include "dados/Pix.h"
 #include "impressao/DadosDaLoja.h"
-#include "impressao/PixDaLoja.h"
 #include "impressao/QrCode.h"
+#include "impressao/TextoDoPix.h"
 #include "ui/Formato.h"
+#include "windows/PixDaLoja.h"
 
 namespace janelas {
 namespace {
@@ -42,7 +43,7 @@ frmPix::frmPix(const CobrancaPorPix& cobranca, QWidget* parent) : QDialog(parent
   const impressao::DadosDaLoja loja = impressao::lerDadosDaLoja();
   const std::string txid =
       dados::txidDaParcela(cobranca.codigoCliente, cobranca.parcela.toStdString());
-  codigo_ = impressao::pixDaLoja(loja, cobranca.valor, txid).value_or(std::string());
+  codigo_ = pixDaLoja(loja, cobranca.valor, txid).value_or(std::string());
 
   // Plain text: a client's name is never read as markup.
   lblCliente = new QLabel(this);
@@ -119,7 +120,7 @@ frmPix::frmPix(const CobrancaPorPix& cobranca, QWidget* parent) : QDialog(parent
 }
 
 bool abrirPagamentoPorPix(QWidget* pai, const CobrancaPorPix& cobranca) {
-  if (!impressao::temPix(impressao::lerDadosDaLoja())) return false;
+  if (!temPix(impressao::lerDadosDaLoja())) return false;
   if (abridor()) {
     abridor()(pai, cobranca);
     return true;

@@ -18,14 +18,15 @@
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
 #include "impressao/DadosDaLoja.h"
-#include "impressao/PixDaLoja.h"
 #include "impressao/Saida.h"
 #include "ui/Data.h"
 #include "ui/Formato.h"
 #include "ui/Guarda.h"
 #include "ui/MsgBox.h"
 #include "windows/Controles.h"
+#include "windows/EncargosDaLoja.h"
 #include "windows/PainelProcura.h"
+#include "windows/PixDaLoja.h"
 #include "windows/ProcuraDeCliente.h"
 #include "windows/TextosDoPagamento.h"
 #include "windows/frmPix.h"
@@ -139,7 +140,7 @@ void frmReceber::conectarEventos() {
 void frmReceber::Form_Load() {
   painelProcura->preencherOperadores();
   // PIX only once the shop has a key.
-  cmdPix->setVisible(impressao::temPix(impressao::lerDadosDaLoja()));
+  cmdPix->setVisible(temPix(impressao::lerDadosDaLoja()));
   Data1->setDatabaseName(QString::fromStdString(dados::caminhoDoBanco()));
   Data1->setRecordSource(texto(dados::tblClientes::tabela));
 }
@@ -161,8 +162,8 @@ void frmReceber::listarParcelas() {
   const auto codigo = códigoDoClienteAtual(*Data1);
   parcelas_.clear();
   if (codigo && Data1->Database())
-    parcelas_ = dados::parcelasAReceber(*Data1->Database(), *codigo, relogio::hoje(),
-                                        impressao::lerEncargos());
+    parcelas_ =
+        dados::parcelasAReceber(*Data1->Database(), *codigo, relogio::hoje(), lerEncargos());
   lstParcelas->setRowCount(0);
   lstParcelas->setRowCount(int(parcelas_.size()));
   for (int i = 0; i < int(parcelas_.size()); ++i) {

@@ -1,8 +1,5 @@
 #include "impressao/DadosDaLoja.h"
 
-#include <QSettings>
-#include <algorithm>
-
 namespace impressao {
 namespace {
 
@@ -10,12 +7,6 @@ const QString kGrupo = QStringLiteral("Loja");
 
 const QString kOrganizacao = QStringLiteral("Zelmora");
 const QString kPrograma = QStringLiteral("Zelmora Financeiro");
-
-// A value edited by hand beyond its range is taken at its limit: the program never charges
-// more than the law allows.
-int limitado(const QSettings& s, const QString& chave, int maximo) {
-  return std::clamp(s.value(chave, 0).toInt(), 0, maximo);
-}
 
 }  // namespace
 
@@ -47,23 +38,11 @@ void gravarDadosDaLoja(const DadosDaLoja& d) {
   s.sync();
 }
 
-dados::RegraDeEncargos lerEncargos() {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, kOrganizacao, kPrograma);
-  s.beginGroup(kGrupo);
-  return {limitado(s, QStringLiteral("multaPorAtraso"), dados::kMultaMaxima),
-          limitado(s, QStringLiteral("jurosDeMora"), dados::kJurosMaximo),
-          limitado(s, QStringLiteral("carencia"), dados::kCarenciaMaxima)};
-}
-
-void gravarEncargos(const dados::RegraDeEncargos& e) {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, kOrganizacao, kPrograma);
-  s.beginGroup(kGrupo);
-  // Hundredths of a point (2,00% is 200): no decimal separator that depends on the locale.
-  s.setValue(QStringLiteral("multaPorAtraso"), e.multa);
-  s.setValue(QStringLiteral("jurosDeMora"), e.juros);
-  s.setValue(QStringLiteral("carencia"), e.carencia);
-  s.endGroup();
-  s.sync();
+std::unique_ptr<QSettings> configuracoesDaLoja() {
+  auto s = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganizacao,
+                                       kPrograma);
+  s->beginGroup(kGrupo);
+  return s;
 }
 
 QString cidadeEEstado(const DadosDaLoja& d) {

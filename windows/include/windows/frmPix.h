@@ -51,7 +51,7 @@ class frmPix : public QDialog {
 };
 
 // Opens "Pagamento por PIX" over `pai` and waits for it to close. Returns false, opening
-// nothing, when the shop has no valid PIX key: whoever offers PIX asks impressao::temPix first.
+// nothing, when the shop has no valid PIX key: whoever offers PIX asks janelas::temPix first.
 bool abrirPagamentoPorPix(QWidget* pai, const CobrancaPorPix& cobranca);
 
 // Tests put their own opener in place of the modal window; an empty one restores it.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
-
-#include "dados/Encargos.h"
+#include <memory>
 
 // The shop's own data, which heads every printout (receipts, booklets, reports). Kept in the
 // user's Qt settings (on Linux ~/.config/Zelmora/Zelmora Financeiro.conf, group "Loja").
@@ -26,10 +26,9 @@ struct DadosDaLoja {
 DadosDaLoja lerDadosDaLoja();
 void gravarDadosDaLoja(const DadosDaLoja& dados);
 
-// The late charges "Receber Parcelas" adds, kept in the same group; all 0 (the default)
-// charges nothing. A value edited by hand beyond the law's caps reads as the cap.
-dados::RegraDeEncargos lerEncargos();
-void gravarEncargos(const dados::RegraDeEncargos& encargos);
+// The user's settings, opened in the group the shop's data is kept in: the shop's other
+// settings (the late charges it adds) are kept beside it.
+std::unique_ptr<QSettings> configuracoesDaLoja();
 
 // "Cidade - UF", "Cidade" or "UF", as the printouts show it.
 QString cidadeEEstado(const DadosDaLoja& dados);

@@ -1,27 +1,8 @@
-#include "impressao/PixDaLoja.h"
+#include "impressao/TextoDoPix.h"
 
 #include <QFontMetricsF>
 
-#include "dados/ChavePix.h"
-#include "dados/Pix.h"
-
 namespace impressao {
-
-std::optional<std::string> chavePixDaLoja(const DadosDaLoja& loja) {
-  const dados::ChavePix k = dados::lerChavePix(loja.chavePix.toStdString());
-  if (!k.valida) return std::nullopt;
-  return k.chave;
-}
-
-bool temPix(const DadosDaLoja& loja) { return chavePixDaLoja(loja).has_value(); }
-
-std::optional<std::string> pixDaLoja(const DadosDaLoja& loja, engine::Moeda valor,
-                                     const std::string& txid) {
-  const auto chave = chavePixDaLoja(loja);
-  if (!chave) return std::nullopt;
-  return dados::payloadPix(
-      {*chave, loja.nome.toStdString(), loja.cidade.toStdString(), valor, txid});
-}
 
 QStringList linhasDoCodigo(const QPainter& p, const QString& texto, double largura) {
   const QFontMetricsF medida(p.font(), p.device());

@@ -1,0 +1,21 @@
+# Printing sits below the domain and the windows: it links none of their libraries and
+# includes none of their headers.
+#   cmake -DLIGACOES=ui|arquivos|... -DPASTA=platform/impressao -P camada.cmake
+set(acima "^(dados|ferramentas|janelas.*)$")
+string(REPLACE "|" ";" ligacoes "${LIGACOES}")
+set(falhas "")
+foreach(ligacao ${ligacoes})
+  if(ligacao MATCHES "${acima}")
+    string(APPEND falhas "impressao liga ${ligacao}\n")
+  endif()
+endforeach()
+file(GLOB_RECURSE fontes "${PASTA}/*.cpp" "${PASTA}/*.h")
+foreach(fonte ${fontes})
+  file(STRINGS "${fonte}" inclusoes REGEX "^#include \"(dados|ferramentas|windows|janelas)/")
+  foreach(inclusao ${inclusoes})
+    string(APPEND falhas "${fonte}: ${inclusao}\n")
+  endforeach()
+endforeach()
+if(falhas)
+  message(FATAL_ERROR "${falhas}")
+endif()
