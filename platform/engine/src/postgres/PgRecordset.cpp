@@ -14,12 +14,25 @@ namespace {
 constexpr std::size_t kLinhasEspiadas = 128;
 // A query's first rows come with its keys (a client's open instalments, mostly few).
 constexpr std::size_t kLinhasLidasAdiante = 16;
+// A whole table's keys are read in pages of this many: a few MB of libpq's result at a time.
+constexpr int kChavesPorPagina = 65536;
 
 std::int64_t chaveBinaria(const PGresult* r, int linha) {
   const auto* b = reinterpret_cast<const unsigned char*>(PQgetvalue(r, linha, 0));
   std::uint64_t v = 0;
   for (int i = 0; i < 8; ++i) v = (v << 8) | b[i];
   return static_cast<std::int64_t>(v);
+}
+
+// The keys are distinct whole numbers from the first to the last: room for every one between
+// them is asked for at once, so that the set never moves (twice its room) while it fills. What
+// gaps leave unwritten is address space only, never resident; a range past this cap grows as
+// it must.
+std::size_t lugaresParaAsChaves(std::int64_t primeira, std::int64_t ultima) {
+  constexpr std::uint64_t kTeto = std::uint64_t{1} << 24;
+  const std::uint64_t entre =
+      static_cast<std::uint64_t>(ultima) - static_cast<std::uint64_t>(primeira);
+  return static_cast<std::size_t>(std::min(entre, kTeto - 1) + 1);
 }
 
 std::int64_t chaveEmTexto(const PGresult* r, int linha, int coluna = 0) {
@@ -87,17 +100,25 @@ void PgRecordset::lerChaves() const {
   const std::string tabela = entreAspas(tabela_->nome);
   const std::string& chave = tabela_->colunaRowid;
   if (!ehConsulta_) {
-    // A million keys in binary: eight bytes each, nothing to parse. Rows added after opening
-    // are left out, as they are before the keys are read; the first row stays the set's first
-    // even if another terminal deleted it meanwhile (it may be on screen: it reads as deleted).
-    const Resultado r =
-        conexao_->executar("SELECT " + chave + " FROM " + tabela + " WHERE " + chave +
-                               " > $1 AND " + chave + " <= $2 ORDER BY " + chave,
-                           {std::to_string(*primeiraChave_), std::to_string(*ultimaChave_)}, true);
-    const int n = PQntuples(r.get());
-    chaves_.reserve(static_cast<std::size_t>(n) + 1);
-    chaves_.push_back(*primeiraChave_);
-    for (int i = 0; i < n; ++i) chaves_.push_back(chaveBinaria(r.get(), i));
+    // A million keys in binary, eight bytes each and nothing to parse, a page at a time from
+    // the last key read: never a result of them all (five times the keys' own room). Handed
+    // over row by row they took twice as long as in one result; pages cost a round trip each.
+    // Rows added after opening are left out, as they are before the keys are read; the first
+    // row stays the set's first even if another terminal deleted it meanwhile (it may be on
+    // screen: it reads as deleted).
+    std::vector<std::int64_t> chaves;
+    chaves.reserve(lugaresParaAsChaves(*primeiraChave_, *ultimaChave_));
+    chaves.push_back(*primeiraChave_);
+    const std::string sql = "SELECT " + chave + " FROM " + tabela + " WHERE " + chave +
+                            " > $1 AND " + chave + " <= $2 ORDER BY " + chave + " LIMIT " +
+                            std::to_string(kChavesPorPagina);
+    for (int n = kChavesPorPagina; n == kChavesPorPagina;) {
+      const Resultado r = conexao_->executar(
+          sql, {std::to_string(chaves.back()), std::to_string(*ultimaChave_)}, true);
+      n = PQntuples(r.get());
+      for (int i = 0; i < n; ++i) chaves.push_back(chaveBinaria(r.get(), i));
+    }
+    chaves_ = std::move(chaves);
     chavesLidas_ = true;
     return;
   }
