@@ -33,7 +33,7 @@ endfunction()
 # zelmora_ferramenta_ausente(name TOOL PACKAGE LABELS...): in place of a test that cannot be
 # registered without TOOL: skipped, or under CI a failure naming it.
 function(zelmora_ferramenta_ausente name ferramenta pacote)
-  add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/ferramenta_ausente.sh
+  add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/apoio/ferramenta_ausente.sh
                                 ${ferramenta} ${pacote})
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS "${ARGN}")
 endfunction()

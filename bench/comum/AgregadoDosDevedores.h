@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "clock/Relogio.h"
+#include "relogio/Relogio.h"
 
 namespace bancada {
 

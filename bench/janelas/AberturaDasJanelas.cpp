@@ -10,10 +10,10 @@
 #include "SqliteDireto.h"
 #include "dados/Definicoes.h"
 #include "engine/Database.h"
-#include "windows/frmClientes.h"
-#include "windows/frmPagamentos.h"
-#include "windows/frmParcelas.h"
-#include "windows/frmReceber.h"
+#include "janelas/frmClientes.h"
+#include "janelas/frmPagamentos.h"
+#include "janelas/frmParcelas.h"
+#include "janelas/frmReceber.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "Ambiente.h"
 #include "Janelas.h"
 #include "SqliteDireto.h"
-#include "clock/Relogio.h"
 #include "grid/DBGrid.h"
-#include "windows/PainelProcura.h"
-#include "windows/frmParcelas.h"
+#include "janelas/PainelProcura.h"
+#include "janelas/frmParcelas.h"
+#include "relogio/Relogio.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "dados/Definicoes.h"
 #include "engine/Database.h"
 #include "frmMain.h"
+#include "janelas/PainelProcura.h"
+#include "janelas/frmClientes.h"
+#include "janelas/frmDevedores.h"
 #include "ui/Aplicacao.h"
 #include "ui/MsgBox.h"
-#include "windows/PainelProcura.h"
-#include "windows/frmClientes.h"
-#include "windows/frmDevedores.h"
 
 namespace bancada {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "Ambiente.h"
 #include "SqliteDireto.h"
-#include "clock/Relogio.h"
 #include "dados/Pagamentos.h"
+#include "relogio/Relogio.h"
 
 namespace bancada {
 

@@ -13,10 +13,10 @@
 #include "Ambiente.h"
 #include "PagamentoDireto.h"
 #include "SqliteDireto.h"
-#include "clock/Relogio.h"
 #include "dados/Definicoes.h"
 #include "dados/Pagamentos.h"
 #include "engine/Database.h"
+#include "relogio/Relogio.h"
 
 namespace {
 

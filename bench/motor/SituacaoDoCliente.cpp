@@ -9,11 +9,11 @@
 #include "Ambiente.h"
 #include "Codigos.h"
 #include "SqliteDireto.h"
-#include "clock/Relogio.h"
 #include "dados/Definicoes.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
+#include "relogio/Relogio.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "ModeloDeDevedores.h"
 #include "PgDireto.h"
 #include "ServidorDaBancada.h"
-#include "clock/Relogio.h"
 #include "dados/Definicoes.h"
 #include "engine/Database.h"
-#include "windows/frmDevedores.h"
+#include "janelas/frmDevedores.h"
+#include "relogio/Relogio.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "PagamentoDaParcela.h"
 #include "PgDireto.h"
 #include "ServidorDaBancada.h"
-#include "clock/Relogio.h"
 #include "dados/Definicoes.h"
 #include "dados/Pagamentos.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
 #include "engine/Moeda.h"
+#include "relogio/Relogio.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "dados/Definicoes.h"
 #include "engine/Database.h"
 #include "frmMain.h"
+#include "janelas/frmClientes.h"
+#include "janelas/frmPagamentos.h"
+#include "janelas/frmParcelas.h"
 #include "ui/MsgBox.h"
-#include "windows/frmClientes.h"
-#include "windows/frmPagamentos.h"
-#include "windows/frmParcelas.h"
 
 namespace {
 

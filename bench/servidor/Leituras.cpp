@@ -11,12 +11,12 @@
 #include "Codigos.h"
 #include "PgDireto.h"
 #include "ServidorDaBancada.h"
-#include "clock/Relogio.h"
 #include "dados/Definicoes.h"
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Condition.h"
 #include "engine/Database.h"
+#include "relogio/Relogio.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "CopiaDoPrograma.h"
-#include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "dados/Devedores.h"
 #include "dados/Parcelas.h"
@@ -18,6 +17,7 @@
 #include "engine/Condition.h"
 #include "engine/Database.h"
 #include "engine/Recordset.h"
+#include "relogio/Relogio.h"
 #include "ui/MsgBox.h"
 
 namespace bancada::terminais {

@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "ProgressoNaTela.h"
-#include "clock/Relogio.h"
 #include "engine/Database.h"
 #include "engine/Dia.h"
 #include "impressao/Saida.h"
+#include "relogio/Relogio.h"
 #include "ui/MsgBox.h"
 
 namespace shell {

@@ -7,10 +7,10 @@
 
 #include "ProgressoNaTela.h"
 #include "arquivos/ArquivosDoPrograma.h"
-#include "clock/Relogio.h"
 #include "dados/ExportacaoCsv.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
+#include "relogio/Relogio.h"
 #include "ui/EscolhaDeArquivo.h"
 #include "ui/MsgBox.h"
 

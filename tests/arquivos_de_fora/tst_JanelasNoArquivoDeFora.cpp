@@ -10,11 +10,11 @@
 #include "Ambiente.h"
 #include "ArquivoFeitoAMao.h"
 #include "QtMain.h"
-#include "clock/Relogio.h"
 #include "dados/Definicoes.h"
 #include "dados/Pagamentos.h"
 #include "engine/Database.h"
 #include "grid/DBGrid.h"
+#include "relogio/Relogio.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <chrono>
 
-#include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "dados/Definicoes.h"
 #include "engine/Database.h"
-#include "windows/frmClientes.h"
-#include "windows/frmPagamentos.h"
-#include "windows/frmParcelas.h"
+#include "janelas/frmClientes.h"
+#include "janelas/frmPagamentos.h"
+#include "janelas/frmParcelas.h"
+#include "relogio/Relogio.h"
 
 namespace entradas {
 namespace {

@@ -12,10 +12,10 @@
 #include "Pdf.h"
 #include "QtMain.h"
 #include "Respondedor.h"
-#include "clock/Relogio.h"
 #include "impressao/DadosDaLoja.h"
 #include "impressao/Saida.h"
 #include "impressao/TabelaImpressa.h"
+#include "relogio/Relogio.h"
 
 using namespace std::chrono;
 

@@ -17,17 +17,17 @@
 #include "Fixture.h"
 #include "Pdf.h"
 #include "Respondedor.h"
-#include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "engine/Database.h"
 #include "impressao/DadosDaLoja.h"
 #include "impressao/Impresso.h"
 #include "impressao/Saida.h"
+#include "janelas/PainelProcura.h"
+#include "janelas/frmCarne.h"
+#include "janelas/frmDevedores.h"
+#include "janelas/frmEstorno.h"
+#include "relogio/Relogio.h"
 #include "ui/Aplicacao.h"
-#include "windows/PainelProcura.h"
-#include "windows/frmCarne.h"
-#include "windows/frmDevedores.h"
-#include "windows/frmEstorno.h"
 
 using namespace std::chrono;
 

@@ -18,7 +18,6 @@
 #include "QtMain.h"
 #include "Respondedor.h"
 #include "arquivos/GravacaoSegura.h"
-#include "clock/Relogio.h"
 #include "dados/Atualizacao.h"
 #include "dados/Caminho.h"
 #include "dados/Copias.h"
@@ -28,9 +27,10 @@
 #include "frmMain.h"
 #include "impressao/Impresso.h"
 #include "impressao/Saida.h"
+#include "janelas/frmDevedores.h"
+#include "janelas/frmRecebimentos.h"
+#include "relogio/Relogio.h"
 #include "ui/EscolhaDeArquivo.h"
-#include "windows/frmDevedores.h"
-#include "windows/frmRecebimentos.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono;

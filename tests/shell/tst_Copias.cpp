@@ -21,13 +21,13 @@
 #include "ProgressoNaTela.h"
 #include "QtMain.h"
 #include "Respondedor.h"
-#include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "dados/Copias.h"
 #include "dados/Esquema.h"
 #include "ferramentas/CriarBanco.h"
 #include "frmMain.h"
 #include "impressao/Saida.h"
+#include "relogio/Relogio.h"
 #include "ui/EscolhaDeArquivo.h"
 
 namespace fs = std::filesystem;

@@ -22,7 +22,7 @@
 #include "engine/Database.h"
 #include "engine/Recordset.h"
 #include "frmMain.h"
-#include "windows/frmClientes.h"
+#include "janelas/frmClientes.h"
 
 using Conexao = std::function<std::string()>;
 Q_DECLARE_METATYPE(Conexao)

@@ -24,11 +24,11 @@
 #include "PaginaInterior.h"
 #include "QtMain.h"
 #include "Respondedor.h"
-#include "clock/Relogio.h"
 #include "dados/Caminho.h"
 #include "dados/Copias.h"
 #include "engine/Database.h"
 #include "frmMain.h"
+#include "relogio/Relogio.h"
 #include "ui/EscolhaDeArquivo.h"
 #include "ui/EstadoDoArquivo.h"
 

@@ -8,9 +8,9 @@
 #include <ctime>
 #include <string>
 
-#include "clock/Relogio.h"
 #include "dados/Parcelas.h"
 #include "engine/Value.h"
+#include "relogio/Relogio.h"
 
 namespace {
 

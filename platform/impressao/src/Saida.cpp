@@ -17,9 +17,9 @@
 
 #include "arquivos/ArquivosDoPrograma.h"
 #include "arquivos/GravacaoSegura.h"
-#include "clock/Relogio.h"
 #include "impressao/FilaDeImpressao.h"
 #include "impressao/Impresso.h"
+#include "relogio/Relogio.h"
 #include "ui/DialogoDeArquivo.h"
 #include "ui/DialogoDeProgresso.h"
 #include "ui/MsgBox.h"
