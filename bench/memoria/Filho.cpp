@@ -6,10 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "Ambiente.h"
 #include "Module1.h"
 #include "PicoDeMemoria.h"
-#include "SqliteDireto.h"
 #include "dados/Caminho.h"
 #include "dados/Definicoes.h"
 #include "engine/Database.h"
@@ -32,29 +30,9 @@ std::int64_t picoResidenteKb() {
   return -1;
 }
 
-// What a user's search looks for: the last client's name (the scan reads every row before it)
-// and the code of the one in the middle. Read on a connection of its own, closed before the
-// program starts.
-struct Procuras {
-  std::string nome;
-  std::string codigo;
-};
-
-Procuras escolherProcuras(const std::string& banco) {
-  ConexaoDireta c(banco);
-  ComandoDireto ultimo(c, "SELECT Nome FROM tblClientes ORDER BY rowid DESC LIMIT 1");
-  Procuras p;
-  if (ultimo.passo()) p.nome = std::string(ultimo.texto(0));
-  ComandoDireto meio(c,
-                     "SELECT rowid FROM tblClientes ORDER BY rowid LIMIT 1 OFFSET "
-                     "(SELECT count(*) / 2 FROM tblClientes)");
-  if (meio.passo()) p.codigo = std::to_string(meio.inteiro(0));
-  return p;
-}
-
 // The program as a user starts it, offscreen: the main window loaded and shown, then `uso` on
 // it (which prints the peak). Any message box a window shows makes the run fail.
-int comOProgramaAberto(const std::string& banco, const std::function<bool(shell::frmMain&)>& uso) {
+int comOProgramaAberto(const std::string& pasta, const std::function<bool(shell::frmMain&)>& uso) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static char nome[] = "bancada_memoria";
   static char* argv[] = {nome, nullptr};
@@ -66,7 +44,7 @@ int comOProgramaAberto(const std::string& banco, const std::function<bool(shell:
     perguntou = true;
     return ui::Resposta::OK;
   });
-  dados::fixarPastaDoPrograma(pastaDe(banco));
+  dados::fixarPastaDoPrograma(pasta);
   shell::frmMain principal;
   if (!principal.Load()) return 1;
   principal.show();
@@ -77,9 +55,9 @@ int comOProgramaAberto(const std::string& banco, const std::function<bool(shell:
 }
 
 // The client register opened from the menu, one search by name and one by code.
-int abrirJanela(const std::string& banco) {
-  const Procuras procuras = escolherProcuras(banco);
-  return comOProgramaAberto(banco, [&procuras](shell::frmMain& principal) {
+int abrirJanela(const std::string& pasta, EscolhaDasProcuras escolher) {
+  const Procuras procuras = escolher(pasta);
+  return comOProgramaAberto(pasta, [&procuras](shell::frmMain& principal) {
     janelas::frmClientes janela(*Module1::dbPrincipal, &principal);
     janela.show();
     QCoreApplication::processEvents();
@@ -97,8 +75,8 @@ int abrirJanela(const std::string& banco) {
 }
 
 // The debtors' report computed and its window shown over the main window.
-int abrirDevedores(const std::string& banco) {
-  return comOProgramaAberto(banco, [](shell::frmMain& principal) {
+int abrirDevedores(const std::string& pasta) {
+  return comOProgramaAberto(pasta, [](shell::frmMain& principal) {
     janelas::frmDevedores janela(*Module1::dbPrincipal, &principal);
     if (!janela.calcular()) return false;
     janela.show();
@@ -108,8 +86,11 @@ int abrirDevedores(const std::string& banco) {
   });
 }
 
-int abrirRecordset(const std::string& banco) {
-  const auto db = engine::OpenDatabase(banco, dados::definicoesDasTabelas());
+// The program's store by the program's rule (its data file, or the server its
+// "zelmora.servidor" names), without windows.
+int abrirRecordset(const std::string& pasta) {
+  dados::fixarPastaDoPrograma(pasta);
+  const auto db = engine::OpenDatabase(dados::caminhoDoBanco(), dados::definicoesDasTabelas());
   const auto rs = db->OpenRecordset("tblClientes");
   rs->MoveLast();
   rs->MoveFirst();
@@ -119,16 +100,16 @@ int abrirRecordset(const std::string& banco) {
 
 }  // namespace
 
-int executarFilho(const std::string& banco, OQueAbrir oQue) {
+int executarFilho(const std::string& pasta, OQueAbrir oQue, EscolhaDasProcuras escolher) {
   switch (oQue) {
     case OQueAbrir::frmClientes:
-      return abrirJanela(banco);
+      return abrirJanela(pasta, escolher);
     case OQueAbrir::frmDevedores:
-      return abrirDevedores(banco);
+      return abrirDevedores(pasta);
     case OQueAbrir::Recordset:
       break;
   }
-  return abrirRecordset(banco);
+  return abrirRecordset(pasta);
 }
 
 }  // namespace bancada

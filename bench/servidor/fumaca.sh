@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# fumaca.sh ARQUIVO_DA_CONEXAO ZELMORA_GERAR ZELMORA_MIGRAR BANCADA_SERVIDOR: the server
-# benchmarks once each, on a database of 2,000 clients made on the test run's server and
-# dropped at the end.
+# fumaca.sh ARQUIVO_DA_CONEXAO ZELMORA_GERAR ZELMORA_MIGRAR BANCADA: a server benchmark
+# program (bancada_servidor, bancada_memoria_servidor), every benchmark once, on a database of
+# 2,000 clients made on the test run's server and dropped at the end.
 set -euo pipefail
 source "$(dirname "$0")/../comum/banco-de-fumaca.sh" "$1" "$2" "$3" 2000
 bancada=$4
