@@ -5,8 +5,9 @@
 # private PostgreSQL with the tests' starter (Unix socket only, in a folder under /tmp) but
 # with durable commits and a cache that holds the tables, loads each file into a database of
 # its own with zelmora-migrar (and a 10-client one, the start-up's baseline), runs
-# bancada_servidor on each (everything on the largest, the growth items 1 to 6 on the others),
-# stops the server, saves the JSON and prints the tables.
+# bancada_servidor on each (everything on the largest, the growth items 1 to 6 on the others)
+# and bancada_memoria_servidor on the largest against the 10-client one, stops the server,
+# saves the JSON and prints the tables.
 #   ZELMORA_BENCH_TAMANHOS   client counts, smallest to largest (10000 1000000)
 #   ZELMORA_BENCH_PARCELAS   instalments per client (5)
 #   ZELMORA_BENCH_REPETICOES repetitions whose median is reported (5)
@@ -23,7 +24,8 @@ resultados=$build/bench-results/servidor-$(date -u +%Y%m%dT%H%M%SZ)
 bin=$build/bin
 
 cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j4 --target zelmora-gerar zelmora-migrar bancada_servidor >&2
+cmake --build "$build" -j4 --target zelmora-gerar zelmora-migrar bancada_servidor \
+  bancada_memoria_servidor >&2
 
 mkdir -p "$resultados"
 for n in 10 "${tamanhos[@]}"; do  # 10 clients: the start-up's baseline
@@ -83,8 +85,18 @@ for n in "${tamanhos[@]}"; do
       rm -f "$resultados/servidor-$n.json"; }
 done
 
+# Peak memory: one child per store and size; the peaks do not vary enough for repetitions.
+echo "== bancada_memoria_servidor, $maior clientes" >&2
+"$bin/bancada_memoria_servidor" --servidor="$(conexaoDe "$maior")" \
+  --servidor-pequeno="$(conexaoDe 10)" \
+  --benchmark_out="$resultados/memoria-$maior.json" --benchmark_out_format=json >&2 ||
+  { echo "FALHOU: bancada_memoria_servidor" >&2; falhas+=(memoria); }
+
 python3 "$raiz/bench/servidor/relatorio.py" "$resultados"/servidor-*.json |
   tee "$resultados/relatorio.md"
+[[ -f $resultados/memoria-$maior.json ]] &&
+  python3 "$raiz/bench/relatorio.py" "$resultados/memoria-$maior.json" |
+  tee -a "$resultados/relatorio.md"
 echo "JSON e relatório em $resultados" >&2
 if ((${#falhas[@]})); then
   echo "falharam: ${falhas[*]}" >&2
