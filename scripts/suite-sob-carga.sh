@@ -20,7 +20,7 @@ for ((i = 1; i <= vezes; i++)); do
   carga=$!
   inicio=$(date +%s)
   if (cd "$build" && taskset -c "$cpus" ctest --output-on-failure --no-tests=error \
-        -j"$((nucleos + 1))" --timeout 600) >"$registro/execucao-$i.log" 2>&1; then
+        -j"$((nucleos + 1))" --timeout 600 -LE '^tidy$') >"$registro/execucao-$i.log" 2>&1; then
     resultado=passou
     passaram=$((passaram + 1))
   else

@@ -101,6 +101,7 @@ std::vector<std::string> copiasDiariasPelaFeitura(const std::string& pasta) {
     return a.feitaEm != b.feitaEm ? a.feitaEm > b.feitaEm : a.nome > b.nome;
   });
   std::vector<std::string> nomes;
+  nomes.reserve(copias.size());
   for (Copia& c : copias) nomes.push_back(std::move(c.nome));
   return nomes;
 }

@@ -75,7 +75,7 @@ std::optional<int> percentualDoTexto(std::string_view texto) {
   int valor = 0;
   for (char c : inteiros) valor = valor * 10 + (c - '0');
   valor *= 100;
-  if (decimais.size() >= 1) valor += (decimais[0] - '0') * 10;
+  if (!decimais.empty()) valor += (decimais[0] - '0') * 10;
   if (decimais.size() == 2) valor += decimais[1] - '0';
   return valor;
 }

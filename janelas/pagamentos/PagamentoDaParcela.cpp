@@ -31,6 +31,7 @@ class EdicaoDaParcela {
 
 std::vector<engine::Value> linhaAtual(const engine::Recordset& parcelas) {
   std::vector<engine::Value> linha;
+  linha.reserve(parcelas.fieldCount());
   for (int i = 0; i < parcelas.fieldCount(); ++i) linha.push_back(parcelas.Field(i));
   return linha;
 }

@@ -60,6 +60,7 @@ Resposta mostrarCaixa(QWidget* parent, const Pergunta& pergunta) {
   if (!pergunta.detalhes.isEmpty()) caixa.setDetailedText(pergunta.detalhes);
   const std::vector<Botao> botoes = botoesDe(pergunta.botoes);
   std::vector<std::pair<QPushButton*, Resposta>> criados;
+  criados.reserve(botoes.size());
   for (const Botao& botao : botoes)
     criados.emplace_back(caixa.addButton(botao.texto, botao.papel), botao.resposta);
   caixa.setDefaultButton(pergunta.botoes == Botoes::YesNoPadraoNao ? criados.back().first
