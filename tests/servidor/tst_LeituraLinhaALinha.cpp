@@ -1,6 +1,6 @@
 // A read handed over row by row as the server sends it: the rows in order with their bound
-// values, a stop asked for at any row, a failure halfway, a silent server; after each the same
-// connection serves the next statement.
+// values, a stop asked for at any row, a failure halfway, a silent server, a restart; after
+// each the same connection serves the next statement.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -126,6 +126,19 @@ TEST_F(LeituraLinhaALinha, continuarQueDizNaoCancelaNoServidor) {
   EXPECT_EQ(vistas, 0);
   EXPECT_GE(perguntas, 3);
   servePara("cancelada");
+}
+
+// The server ended the connection while the program sat idle (a restart): the read connects
+// again without a word, as every other statement does.
+TEST_F(LeituraLinhaALinha, depoisDeUmReinicioSeConectaDeNovo) {
+  servePara("antes do reinício");
+  encerrarConexoesDoBanco(banco);
+  int vistas = 0;
+  EXPECT_TRUE(conexao->percorrer(kSerie, {"3", "x"}, [&](const PGresult*, int) {
+    ++vistas;
+    return true;
+  }));
+  EXPECT_EQ(vistas, 3);
 }
 
 // The server fails after some rows were handed over: an EngineError in Portuguese, and the
