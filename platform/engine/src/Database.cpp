@@ -17,10 +17,6 @@ std::string Database::quickCheck(const Andamento&, std::stop_token) const { semC
 void Database::copyTo(const std::string&, const Andamento&) const { semCopias(); }
 void Database::keepAsIs(const std::string&, const Andamento&) const { semCopias(); }
 void Database::restoreFrom(const std::string&, const Andamento&) { semCopias(); }
-int Database::schemaVersion() const {
-  throw EngineError("A versão deste armazenamento fica no próprio arquivo",
-                    EngineError::kNotAvailable);
-}
 
 bool Database::summarize(const PedidoDeResumo&, const ReceptorDeResumo&, const Continuar&) {
   throw EngineError("Resumos não estão disponíveis neste tipo de armazenamento",

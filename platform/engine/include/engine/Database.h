@@ -42,6 +42,14 @@ class Database {
 
   virtual const std::string& path() const = 0;
 
+  // Runs statements of the program's own (its tables' layout and their upgrade steps, never a
+  // user's text), several separated by ';', in the store's SQL; they give no rows and hold no
+  // BEGIN or COMMIT. Inside BeginTrans they are part of it. Outside, they are one write of
+  // their own, all or nothing, in the writers' turn; if one fails the store is left exactly as
+  // it was (a file still kept with a rollback journal is not even switched to WAL: that waits
+  // for the first ordinary write).
+  virtual void execute(std::string_view sql) = 0;
+
   // The read-only summary of `pedido` (see engine/Resumo.h), each group handed to `receptor`.
   // False when `receptor` or `continuar` stopped it. EngineError kNoSuchField or
   // kUnsupportedSource for a name the tables lack; kNotAvailable on a store without summaries.
@@ -76,9 +84,9 @@ class Database {
   // own, pg_dump): nothing should be prepared for the copies above, which refuse.
   virtual bool hasWholeStoreCopies() const { return true; }
 
-  // The schema version the store records itself (a server's zelmora_versao); kNotAvailable
-  // where the version lives in the file's header (read by dados::versaoDoArquivo).
-  virtual int schemaVersion() const;
+  // The schema version the store records: the file's PRAGMA user_version (0 for a file made
+  // before there was one), a server's zelmora_versao (0 without it).
+  virtual int schemaVersion() const = 0;
 };
 
 // DBEngine's OpenDatabase: an existing file, shared and read-write (read-only when the file

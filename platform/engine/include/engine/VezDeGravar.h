@@ -15,6 +15,8 @@ std::chrono::milliseconds esperaSeBloqueado();
 // another closely win the lock again and again, while another polls and sleeps. Held for the
 // life of the object; a process that dies gives it up. Where the queue cannot be kept (a folder
 // or a lock file this user may not write) it holds nothing, and SQLite's own wait serves.
+// A turn asked again by the thread that holds it (the upgrade holds it across its copy and its
+// steps) is granted at once: waiting would be waiting for itself.
 class VezDeGravar {
  public:
   // Waits until `limite`, then throws the "bloqueado" EngineError (SQLITE_BUSY).
@@ -24,6 +26,7 @@ class VezDeGravar {
   VezDeGravar& operator=(const VezDeGravar&) = delete;
 
  private:
+  std::string arquivo_;
   int fd_ = -1;
 };
 

@@ -67,6 +67,9 @@ std::vector<std::string> PgDatabase::fieldNames(std::string_view table) const {
 
 const std::string& PgDatabase::path() const { return conexao_->descricao(); }
 
+// Sent as one simple query: outside BeginTrans the server runs it as one transaction.
+void PgDatabase::execute(std::string_view sql) { conexao_->comando(std::string(sql).c_str()); }
+
 // A database made before the server kept a version has no zelmora_versao: version 0.
 int PgDatabase::schemaVersion() const {
   if (nomeDaTabelaNoServidor(*conexao_, "zelmora_versao").empty()) return 0;

@@ -23,6 +23,7 @@ class PgDatabase final : public Database {
   std::vector<std::string> fieldNames(std::string_view table) const override;
   // How messages name the store: the database and the host, never the password.
   const std::string& path() const override;
+  void execute(std::string_view sql) override;
   bool hasWholeStoreCopies() const override { return false; }
   int schemaVersion() const override;
   bool summarize(const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,

@@ -259,6 +259,7 @@ std::int64_t Conexao::numeroDe(const char* pragma) {
   return sqlite3_column_int64(versao.get(), 0);
 }
 
+std::int64_t Conexao::versaoDoUsuario() { return numeroDe("PRAGMA user_version"); }
 std::int64_t Conexao::versaoDosDados() { return numeroDe("PRAGMA data_version"); }
 std::int64_t Conexao::versaoDoEsquema() { return numeroDe("PRAGMA schema_version"); }
 
@@ -280,13 +281,13 @@ void Conexao::comecarTransacao() {
   transacaoExterna_ = true;
 }
 
-void Conexao::comecarAEscrever() {
+void Conexao::comecarAEscrever(bool mudarParaWal) {
   using namespace std::chrono;
   const milliseconds espera = esperaSeBloqueado();
   const auto limite = steady_clock::now() + espera;
   if (!somenteLeitura_) vez_.emplace(caminho_, limite);
   try {
-    antesDeEscrever();
+    if (mudarParaWal) antesDeEscrever();
     // A program outside the queue may hold the file: SQLite's own wait gets what is left.
     const auto resta = duration_cast<milliseconds>(limite - steady_clock::now()).count();
     sqlite3_busy_timeout(db_, static_cast<int>(std::max<long long>(resta, 1)));
@@ -324,6 +325,23 @@ void Conexao::desfazerTransacao() {
     ~Solta() { vez.reset(); }
   } solta{vez_};
   if (!sqlite3_get_autocommit(db_)) executar("ROLLBACK");
+}
+
+void Conexao::executarComoGravacao(const std::string& sql) {
+  const auto escrever = [&] { executar(sql.c_str()); };
+  if (emTransacao()) {
+    escreverNaTransacaoExterna(escrever);
+    return;
+  }
+  comecarAEscrever(false);
+  try {
+    escrever();
+    executar("COMMIT");
+  } catch (...) {
+    desfazerSeAberta();
+    throw;
+  }
+  vez_.reset();
 }
 
 void Conexao::desfazerSeAberta() noexcept {

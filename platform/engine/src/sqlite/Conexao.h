@@ -54,6 +54,13 @@ class Conexao {
     bool aberta_ = false;
   };
 
+  // Statements written together or not at all: in the outer transaction, or else in a write
+  // of their own that leaves a file kept with a rollback journal so (a failure then leaves the
+  // file byte for byte as it was).
+  void executarComoGravacao(const std::string& sql);
+
+  // PRAGMA user_version: the schema version the program records in the file's header.
+  std::int64_t versaoDoUsuario();
   // Changes whenever another connection has committed since (PRAGMA data_version).
   std::int64_t versaoDosDados();
   // Changes with every change to the tables' layout, by anyone (PRAGMA schema_version).
@@ -95,8 +102,8 @@ class Conexao {
   void validar();
   void desfazerSeAberta() noexcept;
   // This copy's turn in the file's queue of writers, then BEGIN IMMEDIATE, both within the
-  // busy timeout.
-  void comecarAEscrever();
+  // busy timeout; first the switch to WAL, unless `mudarParaWal` is false.
+  void comecarAEscrever(bool mudarParaWal = true);
   template <typename F>
   void escreverNaTransacaoExterna(F& escrever) {
     try {

@@ -128,6 +128,12 @@ std::vector<std::string> SqliteDatabase::fieldNames(std::string_view table) cons
 
 const std::string& SqliteDatabase::path() const { return conexao_->caminho(); }
 
+void SqliteDatabase::execute(std::string_view sql) {
+  conexao_->executarComoGravacao(std::string(sql));
+}
+
+int SqliteDatabase::schemaVersion() const { return static_cast<int>(conexao_->versaoDoUsuario()); }
+
 std::string SqliteDatabase::checkIntegrity(const Andamento& andamento) const {
   return problemasDeIntegridade(conexao_->db(), conexao_->caminho(), andamento);
 }

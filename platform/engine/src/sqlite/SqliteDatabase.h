@@ -25,6 +25,8 @@ class SqliteDatabase final : public Database {
   bool hasTable(std::string_view table) const override;
   std::vector<std::string> fieldNames(std::string_view table) const override;
   const std::string& path() const override;
+  void execute(std::string_view sql) override;
+  int schemaVersion() const override;
   std::string checkIntegrity(const Andamento& andamento) const override;
   std::string quickCheck(const Andamento& andamento, std::stop_token parada) const override;
   void copyTo(const std::string& destino, const Andamento& andamento) const override;

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "Erros.h"
 
@@ -24,6 +26,9 @@ constexpr std::chrono::milliseconds kEsperaMaxima{10 * 60 * 1000};
 // its next write waits behind it.
 constexpr off_t kEntrada = 0;
 constexpr off_t kSala = 1;
+
+// The files whose turn this thread holds.
+thread_local std::vector<std::string> g_vezesDestaLinha;
 
 enum class Travou { Sim, Ocupado, SemFila };
 
@@ -60,6 +65,9 @@ std::chrono::milliseconds esperaSeBloqueado() {
 }
 
 VezDeGravar::VezDeGravar(const std::string& arquivo, Relogio::time_point limite) {
+  if (std::find(g_vezesDestaLinha.begin(), g_vezesDestaLinha.end(), arquivo) !=
+      g_vezesDestaLinha.end())
+    return;
   // As open as the data file itself, so every user who may write it may queue.
   struct stat dados {};
   const mode_t modo = ::stat(arquivo.c_str(), &dados) == 0 ? (dados.st_mode & 0666) : 0600;
@@ -70,14 +78,21 @@ VezDeGravar::VezDeGravar(const std::string& arquivo, Relogio::time_point limite)
     t = esperar(fd_, kSala, limite);
     tentar(fd_, kEntrada, F_UNLCK);
   }
-  if (t == Travou::Sim) return;
+  if (t == Travou::Sim) {
+    arquivo_ = arquivo;
+    g_vezesDestaLinha.push_back(arquivo);
+    return;
+  }
   ::close(fd_);
   fd_ = -1;
   if (t == Travou::Ocupado) throw detalhe::erroDoSqlite(SQLITE_BUSY, "", arquivo);
 }
 
 VezDeGravar::~VezDeGravar() {
-  if (fd_ >= 0) ::close(fd_);  // closing the description lets its locks go
+  if (fd_ < 0) return;
+  ::close(fd_);  // closing the description lets its locks go
+  const auto minha = std::find(g_vezesDestaLinha.begin(), g_vezesDestaLinha.end(), arquivo_);
+  if (minha != g_vezesDestaLinha.end()) g_vezesDestaLinha.erase(minha);
 }
 
 }  // namespace engine
