@@ -1,8 +1,5 @@
 #include "dados/Atualizacao.h"
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -10,7 +7,6 @@
 #include "arquivos/ArquivosDoPrograma.h"
 #include "arquivos/Citado.h"
 #include "dados/Esquema.h"
-#include "dados/VersaoDoArquivo.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
 #include "engine/VezDeGravar.h"
@@ -24,35 +20,13 @@ using arquivos::citado;
 // million clients): long past a write's busy timeout, and worth waiting for.
 constexpr std::chrono::minutes kEsperaPelaOutraCopia{2};
 
-int versaoLida(SQLite::Database& db) {
-  SQLite::Statement q(db, "PRAGMA user_version");
-  q.executeStep();
-  return q.getColumn(0).getInt();
-}
-
-// Every step from the file's version on, and the new version, in one write transaction. The
-// version is read again under the write lock: another copy of the program may have upgraded
-// the file since it was first read.
-void aplicarPassos(const std::string& caminho) {
-  SQLite::Database db(caminho, SQLite::OPEN_READWRITE);
-  db.setBusyTimeout(static_cast<int>(engine::esperaSeBloqueado().count()));
-  db.exec("PRAGMA synchronous=FULL");
-  db.exec("BEGIN IMMEDIATE");
-  try {
-    const int versao = versaoLida(db);
-    if (versao < kVersaoDoEsquema) {
-      for (const PassoDeAtualizacao& passo : passosDeAtualizacao())
-        if (passo.paraVersao > versao) db.exec(passo.sql);
-      db.exec("PRAGMA user_version = " + std::to_string(kVersaoDoEsquema));
-    }
-    db.exec("COMMIT");
-  } catch (...) {
-    try {
-      db.exec("ROLLBACK");
-    } catch (...) {  // the connection's close drops the transaction anyway
-    }
-    throw;
-  }
+// Every step from `versao` on, and the new version, as one write: all of it or, on any
+// failure, nothing (the engine leaves the file byte for byte as it was).
+void aplicarPassos(engine::Database& banco, int versao) {
+  std::string sql;
+  for (const PassoDeAtualizacao& passo : passosDeAtualizacao())
+    if (passo.paraVersao > versao) sql += passo.sql;
+  banco.execute(sql + "PRAGMA user_version = " + std::to_string(kVersaoDoEsquema));
 }
 
 }  // namespace
@@ -78,10 +52,10 @@ int conferirVersaoGuardada(const engine::Database& banco, int versao) {
 }
 
 int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento) {
-  try {
-    return conferirVersaoGuardada(banco, banco.schemaVersion());
-  } catch (const engine::EngineError& e) {
-    if (e.code() != engine::EngineError::kNotAvailable) {
+  if (!banco.hasWholeStoreCopies()) {
+    try {
+      return conferirVersaoGuardada(banco, banco.schemaVersion());
+    } catch (const engine::EngineError& e) {
       throw FalhaNaAtualizacao(std::string("Não foi possível conferir a versão do banco: ") +
                                e.what() + ".");
     }
@@ -90,10 +64,10 @@ int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento
   // A store that keeps no file of its own (a server) keeps its schema up to date itself.
   std::error_code erro;
   if (!std::filesystem::is_regular_file(caminho, erro)) return kVersaoDoEsquema;
-  const auto lerVersao = [&caminho] {
+  const auto lerVersao = [&banco, &caminho] {
     int versao = 0;
     try {
-      versao = versaoDoArquivo(caminho);
+      versao = banco.schemaVersion();
     } catch (const std::exception& e) {
       throw FalhaNaAtualizacao(std::string("Não foi possível conferir a versão do arquivo: ") +
                                e.what() + ".");
@@ -110,7 +84,8 @@ int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento
   int versao = lerVersao();
   if (versao == kVersaoDoEsquema) return versao;
   // A second copy started at once on the same old file waits here for the first one's copy and
-  // upgrade, and then finds the file up to date.
+  // upgrade, and then finds the file up to date. Read again once the turn is ours, the version
+  // is the one the steps start from: every writer of the program queues for the same turn.
   std::optional<engine::VezDeGravar> vez;
   try {
     vez.emplace(caminho, std::chrono::steady_clock::now() + kEsperaPelaOutraCopia);
@@ -132,7 +107,7 @@ int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento
                              daVersao + ": " + e.what() + ". O arquivo não foi alterado.");
   }
   try {
-    aplicarPassos(caminho);
+    aplicarPassos(banco, versao);
   } catch (const std::exception& e) {
     throw FalhaNaAtualizacao("Não foi possível atualizar o arquivo de dados " + citado(caminho) +
                              daVersao + ": " + e.what() +

@@ -11,7 +11,6 @@
 #include "arquivos/CopiaPrivada.h"
 #include "dados/Copias.h"
 #include "dados/Esquema.h"
-#include "dados/VersaoDoArquivo.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
 #include "ui/EscolhaDeArquivo.h"
@@ -63,7 +62,7 @@ Recusa motivoParaRecusarACopia(const std::string& copia, const std::string& banc
   if (fs::equivalent(copia, banco, ec)) return {"Ela é o próprio arquivo de dados em uso", {}};
   try {
     const auto db = engine::OpenDatabase(copia);
-    const int versao = dados::versaoDoArquivo(copia);
+    const int versao = db->schemaVersion();
     if (versao > dados::kVersaoDoEsquema) {
       return {"Ela é da versão " + std::to_string(versao) +
                   " do arquivo de dados, mais nova que a " +
