@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "ferramentas/EsquemaServidor.h"
+#include "dados/EsquemaServidor.h"
 
 namespace ferramentas::detalhe {
 namespace {
@@ -77,7 +77,7 @@ std::string valor(PGconn* c, const std::string& sql) {
 }
 
 bool temTabelaDoPrograma(PGconn* c) {
-  for (const char* tabela : kTabelasDoPrograma) {
+  for (const char* tabela : dados::kTabelasDoPrograma) {
     const std::string sql = std::string(
                                 "SELECT count(*) FROM pg_class WHERE relkind IN ('r','p') "
                                 "AND pg_table_is_visible(oid) AND lower(relname) = lower('") +

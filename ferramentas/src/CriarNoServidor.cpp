@@ -1,74 +1,77 @@
 #include <stdexcept>
 
-#include "ConexaoServidor.h"
-#include "ferramentas/EsquemaServidor.h"
+#include "dados/Esquema.h"
+#include "dados/EsquemaServidor.h"
+#include "engine/Database.h"
 #include "ferramentas/Servidor.h"
 
 namespace ferramentas {
+namespace {
 
-std::string passosDoServidorSql(int versao) {
-  std::string sql;
-  for (const dados::PassoDeAtualizacao& passo : dados::passosDeAtualizacao())
-    if (passo.paraVersao > versao && passo.sqlServidor) sql += passo.sqlServidor;
-  return sql + "UPDATE zelmora_versao SET versao = " + std::to_string(dados::kVersaoDoEsquema) +
-         ";\n";
+std::unique_ptr<engine::Database> abrirServidor(const std::string& conexao) {
+  return engine::OpenDatabase(engine::nomeDoServidor(conexao));
 }
 
-std::string esquemaServidorCompletoSql() {
-  return kEsquemaServidorSql + passosDoServidorSql(kVersaoDoEsquemaServidor);
+bool temTabelaDoPrograma(const engine::Database& banco) {
+  for (const char* tabela : dados::kTabelasDoPrograma)
+    if (banco.hasTable(tabela)) return true;
+  return false;
 }
+
+// Runs `corpo` in one transaction on the server: committed when it returns, else rolled back.
+template <typename F>
+auto numaTransacao(engine::Database& banco, F&& corpo) {
+  banco.BeginTrans();
+  try {
+    auto resultado = corpo();
+    banco.CommitTrans();
+    return resultado;
+  } catch (...) {
+    if (banco.inTransaction()) {
+      try {
+        banco.Rollback();
+      } catch (...) {  // the connection is lost: the server dropped the transaction itself
+      }
+    }
+    throw;
+  }
+}
+
+}  // namespace
 
 void criarBancoNoServidor(const std::string& conexao) {
-  const detalhe::ConexaoPg c = detalhe::conectar(conexao);
+  const auto banco = abrirServidor(conexao);
   // The check and the creation in one transaction: two tools started at once cannot both
   // pass it (the second one's CREATE TABLE fails and rolls back).
-  detalhe::executar(c.get(), "BEGIN");
-  if (detalhe::temTabelaDoPrograma(c.get())) {
-    detalhe::executar(c.get(), "ROLLBACK");
-    throw std::runtime_error("o " + detalhe::descrever(c.get()) +
-                             " já tem as tabelas do programa; nada foi alterado");
-  }
-  try {
-    detalhe::executar(c.get(), esquemaServidorCompletoSql());
-    detalhe::executar(c.get(), "COMMIT");
-  } catch (...) {
-    PQclear(PQexec(c.get(), "ROLLBACK"));
-    throw;
-  }
+  numaTransacao(*banco, [&] {
+    if (temTabelaDoPrograma(*banco))
+      throw std::runtime_error("o " + banco->path() +
+                               " já tem as tabelas do programa; nada foi alterado");
+    banco->execute(dados::esquemaServidorCompletoSql());
+    return 0;
+  });
 }
 
-}  // namespace ferramentas
-
-namespace ferramentas {
-
 int atualizarServidor(const std::string& conexao) {
-  const detalhe::ConexaoPg c = detalhe::conectar(conexao);
-  // The version row locked for the whole upgrade: a second tool started at once waits, then
-  // finds the database already up to date.
-  detalhe::executar(c.get(), "BEGIN");
-  try {
-    if (!detalhe::temTabelaDoPrograma(c.get()))
-      throw std::runtime_error("o " + detalhe::descrever(c.get()) +
+  const auto banco = abrirServidor(conexao);
+  return numaTransacao(*banco, [&] {
+    if (!temTabelaDoPrograma(*banco))
+      throw std::runtime_error("o " + banco->path() +
                                " não tem as tabelas do programa; crie-as com --servidor");
-    const std::string lida =
-        detalhe::valor(c.get(), "SELECT versao FROM zelmora_versao FOR UPDATE");
-    const int versao = lida.empty() ? 0 : std::stoi(lida);
+    // The version locked for the whole upgrade (the terminals still read it): a second tool
+    // started at once waits here, then finds the database already up to date.
+    banco->execute("LOCK TABLE zelmora_versao IN EXCLUSIVE MODE");
+    const int versao = banco->schemaVersion();
     if (versao > dados::kVersaoDoEsquema)
-      throw std::runtime_error("o " + detalhe::descrever(c.get()) + " é da versão " +
-                               std::to_string(versao) + ", e esta ferramenta só conhece até a " +
-                               "versão " + std::to_string(dados::kVersaoDoEsquema) +
-                               "; nada foi alterado");
-    if (versao < kVersaoDoEsquemaServidor)
-      throw std::runtime_error("o " + detalhe::descrever(c.get()) + " é da versão " +
-                               std::to_string(versao) +
+      throw std::runtime_error("o " + banco->path() + " é da versão " + std::to_string(versao) +
+                               ", e esta ferramenta só conhece até a versão " +
+                               std::to_string(dados::kVersaoDoEsquema) + "; nada foi alterado");
+    if (versao < dados::kVersaoDoEsquemaServidor)
+      throw std::runtime_error("o " + banco->path() + " é da versão " + std::to_string(versao) +
                                ", anterior à primeira do servidor; nada foi alterado");
-    if (versao < dados::kVersaoDoEsquema) detalhe::executar(c.get(), passosDoServidorSql(versao));
-    detalhe::executar(c.get(), "COMMIT");
+    if (versao < dados::kVersaoDoEsquema) banco->execute(dados::passosDoServidorSql(versao));
     return versao;
-  } catch (...) {
-    PQclear(PQexec(c.get(), "ROLLBACK"));
-    throw;
-  }
+  });
 }
 
 }  // namespace ferramentas

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ConexaoServidor.h"
-#include "ferramentas/EsquemaServidor.h"
+#include "dados/EsquemaServidor.h"
 #include "ferramentas/Servidor.h"
 
 namespace ferramentas {
@@ -166,7 +166,7 @@ ResumoDaMigracao migrarParaServidor(const std::string& arquivoDeDados, const std
       throw std::runtime_error("o " + detalhe::descrever(c) +
                                " já tem as tabelas do programa; só um banco vazio recebe os dados");
     }
-    executar(c, esquemaServidorCompletoSql());
+    executar(c, dados::esquemaServidorCompletoSql());
     ResumoDaMigracao resumo;
     const auto comoTexto = [](int, const SQLite::Column& col) { return campoCopy(col); };
     resumo.clientes = copiar(c, arquivo,

@@ -9,13 +9,13 @@
 #include "Fixture.h"
 #include "ServidorDeTeste.h"
 #include "dados/Esquema.h"
+#include "dados/EsquemaServidor.h"
 #include "dados/Pagamentos.h"
 #include "dados/Recebimento.h"
 #include "engine/Condition.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
 #include "ferramentas/CriarBanco.h"
-#include "ferramentas/EsquemaServidor.h"
 #include "ferramentas/Servidor.h"
 
 namespace apoio {
@@ -112,7 +112,7 @@ TEST_F(BancoVazioNoServidor, atualizarLevaAVersaoNovaTudoOuNada) {
     executarNoServidor(conexao,
                        "DROP TABLE IF EXISTS \"tblClientes\", \"tblVencimentos\", "
                        "\"tblPagamentos\", zelmora_versao");
-    executarNoServidor(conexao, ferramentas::kEsquemaServidorSql);
+    executarNoServidor(conexao, dados::kEsquemaServidorSql);
     executarNoServidor(conexao, kPagamento);
     if (falha) executarNoServidor(conexao, "ALTER TABLE \"tblPagamentos\" ADD \"Forma\" int");
     if (falha) {

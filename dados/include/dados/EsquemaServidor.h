@@ -9,9 +9,9 @@
 // give a number twice. The instalments have no key of their own: the hidden "rowid" column is
 // the engine's row key there, as SQLite's rowid is in the file, and is never shown as a field.
 // The schema version, the file's PRAGMA user_version, is the one row of zelmora_versao.
-namespace ferramentas {
+namespace dados {
 
-// kEsquemaServidorSql makes version 1; the steps of dados/ (dados::passosDeAtualizacao, their
+// kEsquemaServidorSql makes version 1; the steps of Esquema.h (passosDeAtualizacao, their
 // sqlServidor) bring it to the newest, as they bring a file.
 inline constexpr int kVersaoDoEsquemaServidor = 1;
 
@@ -61,4 +61,4 @@ std::string passosDoServidorSql(int versao);
 inline constexpr const char* kTabelasDoPrograma[] = {"tblClientes", "tblVencimentos",
                                                      "tblPagamentos", "zelmora_versao"};
 
-}  // namespace ferramentas
+}  // namespace dados
