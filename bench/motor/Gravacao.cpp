@@ -38,7 +38,7 @@ year_month_day vencimentoDa(int k) {
 
 void planoNosso(State& state) {
   const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho(), dados::definicoesDasTabelas());
-  const std::int64_t cliente = parcelaEmAberto().first;
+  const std::int64_t cliente = bancada::clienteDosPlanos();
   const auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(cliente));
   const engine::Moeda valor = *engine::Moeda::deReais(kValor);
   for (auto _ : state) {
@@ -64,7 +64,7 @@ std::string iso(year_month_day d) {
 
 void planoSqlite(State& state) {
   bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
-  const std::int64_t cliente = parcelaEmAberto().first;
+  const std::int64_t cliente = bancada::clienteDosPlanos();
   bancada::ComandoDireto inserir(
       c, "INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) VALUES (?,?,?,0)");
   for (auto _ : state) {

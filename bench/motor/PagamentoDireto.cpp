@@ -19,6 +19,14 @@ std::pair<std::int64_t, std::int64_t> parcelaEmAberto() {
   return {q.inteiro(0), q.inteiro(1)};
 }
 
+std::int64_t clienteDosPlanos() {
+  ConexaoDireta c(copiaDeTrabalho());
+  ComandoDireto q(c, "SELECT max(\"Código\") FROM tblClientes WHERE \"Código\"<>?");
+  q.ligar(1, parcelaEmAberto().first);
+  if (!q.passo()) throw std::runtime_error("nenhum outro cliente no arquivo");
+  return q.inteiro(0);
+}
+
 void pagarDireto(benchmark::State& state, bool comEncargos) {
   ConexaoDireta c(copiaDeTrabalho());
   const std::int64_t parcela = parcelaEmAberto().second;

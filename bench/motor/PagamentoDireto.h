@@ -10,6 +10,11 @@ namespace bancada {
 // A client that has open instalments, and one of them.
 std::pair<std::int64_t, std::int64_t> parcelaEmAberto();
 
+// The client the plan benchmarks add their instalments to: never parcelaEmAberto's, whose open
+// instalments the payment and receiving benchmarks read, so thousands of plans added while
+// they are interleaved do not grow what those read.
+std::int64_t clienteDosPlanos();
+
 // One instalment paid on bare SQLite, the baseline of the payment and receiving windows: read
 // under the write lock, set paid, the payment inserted (with the charges and the form when
 // `comEncargos`), committed; opened again untimed between iterations.
