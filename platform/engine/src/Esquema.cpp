@@ -3,6 +3,7 @@
 #include <algorithm>
 
 namespace engine::detalhe {
+
 std::string maiusculasAscii(std::string_view s) {
   std::string r(s);
   for (char& c : r) {
