@@ -82,18 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   if (tamanho == 0) return 0;
   const std::string texto(reinterpret_cast<const char*>(dados) + 1, tamanho - 1);
   const auto nome = engine::Condition::contains("Nome", texto);
-  const std::int64_t código = dados[0];
-  const auto codigo = engine::Condition::equals("Código", engine::Value(código));
+  const std::int64_t codigo = dados[0];
+  const auto porCodigo = engine::Condition::equals("Código", engine::Value(codigo));
   const int forma = dados[0] % 4;
   switch (forma) {
     case 0:
       banco.clientes->FindFirst(nome);
       break;
     case 1:
-      banco.clientes->FindFirst(codigo || nome);
+      banco.clientes->FindFirst(porCodigo || nome);
       break;
     case 2:
-      banco.clientes->FindFirst(codigo && nome);
+      banco.clientes->FindFirst(porCodigo && nome);
       break;
     default:
       banco.clientes->FindFirst(engine::Condition::equals("Nome", engine::Value(texto)));
@@ -112,10 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         acha = contem(kNomes[i], *procurado);
         break;
       case 1:
-        acha = chave == código || contem(kNomes[i], *procurado);
+        acha = chave == codigo || contem(kNomes[i], *procurado);
         break;
       case 2:
-        acha = chave == código && contem(kNomes[i], *procurado);
+        acha = chave == codigo && contem(kNomes[i], *procurado);
         break;
       default:
         acha = kNomes[i] == texto;

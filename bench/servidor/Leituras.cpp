@@ -150,7 +150,7 @@ void porCodigoNosso(State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     rs->FindFirst(
-        engine::Condition::equals(std::string(clientes::Código), codigos[i++ % codigos.size()]));
+        engine::Condition::equals(std::string(clientes::Codigo), codigos[i++ % codigos.size()]));
     benchmark::DoNotOptimize(rs->Field(1));
   }
 }

@@ -102,7 +102,7 @@ class Balconista {
   std::string abrirCliente() {
     const std::int64_t codigo = quentes_[sorteio_() % quentes_.size()];
     clientes_->FindFirst(
-        engine::Condition::equals(std::string(dados::tblClientes::Código), engine::Value(codigo)));
+        engine::Condition::equals(std::string(dados::tblClientes::Codigo), engine::Value(codigo)));
     if (clientes_->NoMatch()) return "nenhum";
     auto parcelas = banco_->OpenRecordset(dados::consultaParcelasEmAberto(codigo));
     const auto agora = relogio::agora();

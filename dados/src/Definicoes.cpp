@@ -11,9 +11,9 @@ const engine::Definicoes& definicoesDasTabelas() {
   const auto s = [](std::string_view nome) { return std::string(nome); };
   static const engine::Definicoes definicoes{
       {s(cli::tabela),
-       {{s(cli::Código), FieldKind::Integer},
+       {{s(cli::Codigo), FieldKind::Integer},
         {s(cli::Nome), FieldKind::Text},
-        {s(cli::Endereço), FieldKind::Text},
+        {s(cli::Endereco), FieldKind::Text},
         {s(cli::Cidade), FieldKind::Text},
         {s(cli::Estado), FieldKind::Text},
         {s(cli::CEP), FieldKind::Text},

@@ -41,7 +41,7 @@ engine::PedidoDeResumo pedidoDeDevedores(Dia ultimoDiaVencido, Dia hoje) {
   p.faixas.push_back({std::nullopt, menos(hoje, de), false});
   p.faixaExigida = kVencidas;
   p.tabelaDoGrupo = tblClientes::tabela;
-  p.chaveDoGrupo = tblClientes::Código;
+  p.chaveDoGrupo = tblClientes::Codigo;
   p.camposDoGrupo = {std::string(tblClientes::Nome), std::string(tblClientes::Telefone),
                      std::string(tblClientes::Cidade)};
   return p;

@@ -21,7 +21,7 @@ std::string s(std::string_view v) { return std::string(v); }
 
 Pagamento lerPagamento(const engine::Recordset& rs) {
   Pagamento p;
-  p.codigo = rs.Field(pag::Código).toInt().value_or(0);
+  p.codigo = rs.Field(pag::Codigo).toInt().value_or(0);
   p.codCliente = rs.Field(pag::CodCliente).toInt().value_or(0);
   p.dtVencimento = rs.Field(pag::dtVencimento);
   p.valor = rs.Field(pag::Valor);
@@ -90,7 +90,7 @@ std::unique_ptr<engine::Recordset> novoPagamento(engine::Database& banco,
   if (codCliente.toInt()) {
     const auto cliente =
         banco.OpenRecordset("SELECT * FROM " + s(tblClientes::tabela) + " WHERE \"" +
-                            s(tblClientes::Código) + "\"=" + std::to_string(*codCliente.toInt()));
+                            s(tblClientes::Codigo) + "\"=" + std::to_string(*codCliente.toInt()));
     if (cliente->isEOF()) {
       throw engine::EngineError("O cliente desta parcela foi excluído por outro usuário",
                                 engine::EngineError::kRowDeleted);
@@ -191,7 +191,7 @@ ResultadoDoEstorno estornarPagamento(engine::Database& banco, const Pagamento& l
                                      const std::string& motivo, relogio::Instante quando) {
   engine::Transacao transacao(banco);
   auto pagamento = banco.OpenRecordset("SELECT * FROM " + s(pag::tabela) + " WHERE \"" +
-                                       s(pag::Código) + "\"=" + std::to_string(lido.codigo));
+                                       s(pag::Codigo) + "\"=" + std::to_string(lido.codigo));
   if (pagamento->isEOF() || lido.estornado()) return ResultadoDoEstorno::JaEstornadoOuAlterado;
   // The payment is held first (a row lock on a server, the file's write lock already held):
   // another terminal undoing it at the same moment waits here, then finds it undone.

@@ -17,7 +17,7 @@ using namespace std::chrono;
 
 struct ClienteDemo {
   const char* nome;
-  const char* endereço;
+  const char* endereco;
   const char* cidade;
   const char* estado;
   const char* cep;
@@ -56,8 +56,8 @@ constexpr std::array kClientes{
 // A plan of equal monthly instalments; the first `pagas` of them already paid.
 struct PlanoDemo {
   int cliente;  // index into kClientes
-  int diasAtéPrimeira;
-  int prestações;
+  int diasAtePrimeira;
+  int prestacoes;
   double valor;
   int pagas;
 };
@@ -93,24 +93,24 @@ void preencherDemo(const std::string& caminho, year_month_day hoje, minutes hora
                 static_cast<int>(horaDoPagamentoDeHoje.count() % 60));
   SQLite::Database db(caminho, SQLite::OPEN_READWRITE);
   db.setBusyTimeout(10'000);
-  SQLite::Transaction transação(db);
+  SQLite::Transaction transacao(db);
 
   SQLite::Statement inserirCliente(
       db,
       "INSERT INTO tblClientes (Nome, \"Endereço\", Cidade, Estado, CEP, Telefone) "
       "VALUES (?, ?, ?, ?, ?, ?)");
-  std::array<std::int64_t, kClientes.size()> códigos{};
+  std::array<std::int64_t, kClientes.size()> codigos{};
   for (std::size_t i = 0; i < kClientes.size(); ++i) {
     const ClienteDemo& c = kClientes[i];
     inserirCliente.bind(1, c.nome);
-    inserirCliente.bind(2, c.endereço);
+    inserirCliente.bind(2, c.endereco);
     inserirCliente.bind(3, c.cidade);
     inserirCliente.bind(4, c.estado);
     inserirCliente.bind(5, c.cep);
     inserirCliente.bind(6, c.telefone);
     inserirCliente.exec();
     inserirCliente.reset();
-    códigos[i] = db.getLastInsertRowid();
+    codigos[i] = db.getLastInsertRowid();
   }
 
   SQLite::Statement inserirParcela(
@@ -124,10 +124,10 @@ void preencherDemo(const std::string& caminho, year_month_day hoje, minutes hora
       db,
       "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) VALUES (?, ?, ?, ?)");
   for (const PlanoDemo& p : kPlanos) {
-    const year_month_day primeira{sys_days{hoje} + days{p.diasAtéPrimeira}};
-    for (int k = 0; k < p.prestações; ++k) {
+    const year_month_day primeira{sys_days{hoje} + days{p.diasAtePrimeira}};
+    for (int k = 0; k < p.prestacoes; ++k) {
       const std::string vencimento = engine::textoIsoDoDia(somarMeses(primeira, k));
-      inserirParcela.bind(1, códigos[p.cliente]);
+      inserirParcela.bind(1, codigos[p.cliente]);
       inserirParcela.bind(2, vencimento);
       inserirParcela.bind(3, arredondarA4Casas(p.valor));
       inserirParcela.bind(4, k < p.pagas ? 1 : 0);
@@ -135,7 +135,7 @@ void preencherDemo(const std::string& caminho, year_month_day hoje, minutes hora
       inserirParcela.reset();
       if (k >= p.pagas) continue;
       const bool hojeCedo = &p == &kPlanos[6] && k == p.pagas - 1;
-      inserirPagamento.bind(1, códigos[p.cliente]);
+      inserirPagamento.bind(1, codigos[p.cliente]);
       inserirPagamento.bind(2, vencimento);
       inserirPagamento.bind(3, arredondarA4Casas(p.valor));
       inserirPagamento.bind(
@@ -144,7 +144,7 @@ void preencherDemo(const std::string& caminho, year_month_day hoje, minutes hora
       inserirPagamento.reset();
     }
   }
-  transação.commit();
+  transacao.commit();
 }
 
 }  // namespace ferramentas

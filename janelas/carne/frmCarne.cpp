@@ -85,8 +85,8 @@ void frmCarne::criarControles() {
   painelProcura->posicionar(kPainelLeft, kPainelTop);
   const QString clientes = QStringLiteral("Data1");
   Label3 = novoRotulo(this, "Label3", QStringLiteral("Código:"), kLabel3);
-  lblCódigo = novoRotuloVinculado(this, "lblCódigo", kLblCodigo, kAzul, clientes,
-                                  dados::tblClientes::Código);
+  lblCodigo = novoRotuloVinculado(this, "lblCódigo", kLblCodigo, kAzul, clientes,
+                                  dados::tblClientes::Codigo);
   Label4 = novoRotulo(this, "Label4", QStringLiteral("Nome:"), kLabel4);
   lbNome = novoRotuloVinculado(this, "lbNome", kLbNome, kAzul, clientes, dados::tblClientes::Nome);
 
@@ -144,7 +144,7 @@ void frmCarne::Form_Load() {
   Data1->setRecordSource(texto(dados::tblClientes::tabela));
 }
 
-void frmCarne::Data1_Reposition() { listarParcelasEmAberto(*Data2, códigoDoClienteAtual(*Data1)); }
+void frmCarne::Data1_Reposition() { listarParcelasEmAberto(*Data2, codigoDoClienteAtual(*Data1)); }
 
 void frmCarne::Data2_Reposition() {
   const std::vector<ParcelaDoCarne> parcelas = parcelasDe(*Data2);
@@ -159,7 +159,7 @@ void frmCarne::Data2_Reposition() {
     grdParcelas->setItem(l, 1, v);
     grdParcelas->setItem(l, 2, r);
   }
-  const bool temCliente = códigoDoClienteAtual(*Data1).has_value();
+  const bool temCliente = codigoDoClienteAtual(*Data1).has_value();
   const bool tem = !parcelas.empty();
   grdParcelas->setVisible(tem);
   lblSemParcelas->setText(temCliente ? QStringLiteral("Este cliente não tem parcelas em aberto.")
@@ -171,7 +171,7 @@ void frmCarne::Data2_Reposition() {
 
 namespace {
 std::unique_ptr<ImpressoDoCarne> carneAtual(const ui::Data& clientes, const ui::Data& parcelas) {
-  const auto codigo = códigoDoClienteAtual(clientes);
+  const auto codigo = codigoDoClienteAtual(clientes);
   std::vector<ParcelaDoCarne> lista = parcelasDe(parcelas);
   if (!codigo || lista.empty()) return nullptr;
   const engine::Recordset* rs = clientes.Recordset();
@@ -189,7 +189,7 @@ void frmCarne::cmdImprimir_Click() {
 
 void frmCarne::cmdSalvarPdf_Click() {
   Data2->Refresh();
-  const auto codigo = códigoDoClienteAtual(*Data1);
+  const auto codigo = codigoDoClienteAtual(*Data1);
   if (auto carne = carneAtual(*Data1, *Data2))
     impressao::salvarPdfComDialogo(this, *carne,
                                    QStringLiteral("carne-cliente-%1.pdf").arg(codigo.value_or(0)));

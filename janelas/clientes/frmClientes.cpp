@@ -104,30 +104,30 @@ void frmClientes::criarDadosDoCliente() {
 
   Label3 = novoRotulo(Frame2, "Label3", QStringLiteral("Código:"), 120, 360, 540, 195);
 
-  lblCódigo = new ui::Rotulo(QString(), Frame2);
-  lblCódigo->setObjectName(QStringLiteral("lblCódigo"));
-  ui::posicionar(lblCódigo, 1080, 360, 585, 195);
+  lblCodigo = new ui::Rotulo(QString(), Frame2);
+  lblCodigo->setObjectName(QStringLiteral("lblCódigo"));
+  ui::posicionar(lblCodigo, 1080, 360, 585, 195);
   QFont fonte(QStringLiteral("MS Sans Serif"));
   fonte.setStyleHint(QFont::SansSerif);
   fonte.setBold(true);
   fonte.setPointSizeF(8.25);
-  lblCódigo->setFont(fonte);
-  QPalette cores = lblCódigo->palette();
+  lblCodigo->setFont(fonte);
+  QPalette cores = lblCodigo->palette();
   cores.setColor(QPalette::WindowText, QColor(0, 0, 192));
-  lblCódigo->setPalette(cores);
-  lblCódigo->setAutoSize(true);
-  ui::vincular(lblCódigo, kNavegador, campo(campos::Código));
+  lblCodigo->setPalette(cores);
+  lblCodigo->setAutoSize(true);
+  ui::vincular(lblCodigo, kNavegador, campo(campos::Codigo));
 
   Label4 = novoRotulo(Frame2, "Label4", QStringLiteral("Situação:"), 2760, 360, 675, 195);
-  cboSituação = new ListaTravada(Frame2);
-  cboSituação->setObjectName(QStringLiteral("cboSituação"));
-  ui::posicionar(cboSituação, 3600, 360, 2175, 315);
+  cboSituacao = new ListaTravada(Frame2);
+  cboSituacao->setObjectName(QStringLiteral("cboSituação"));
+  ui::posicionar(cboSituacao, 3600, 360, 2175, 315);
 
   Label5 = novoRotulo(Frame2, "Label5", QStringLiteral("Nome:"), 120, 840, 465, 195);
   txtNome = novaCaixaVinculada(Frame2, "txtNome", campos::Nome, 1080, 840, 4695, 285);
   Label6 = novoRotulo(Frame2, "Label6", QStringLiteral("Endereço:"), 120, 1200, 735, 255,
                       /*ajustarAoTexto=*/false);
-  txtEndereço = novaCaixaVinculada(Frame2, "txtEndereço", campos::Endereço, 1080, 1200, 4695, 285);
+  txtEndereco = novaCaixaVinculada(Frame2, "txtEndereço", campos::Endereco, 1080, 1200, 4695, 285);
   Label7 = novoRotulo(Frame2, "Label7", QStringLiteral("Cidade:"), 120, 1560, 540, 195);
   txtCidade = novaCaixaVinculada(Frame2, "txtCidade", campos::Cidade, 1080, 1560, 2535, 285);
   Label8 = novoRotulo(Frame2, "Label8", QStringLiteral("Estado:"), 3960, 1560, 540, 195);
@@ -142,9 +142,9 @@ void frmClientes::definirOrdemDoFoco() {
   const QList<QWidget*> ordem = {painel_->txtCodProc,
                                  painel_->txtNomeProc,
                                  painel_->cmdProcurar,
-                                 cboSituação,
+                                 cboSituacao,
                                  txtNome,
-                                 txtEndereço,
+                                 txtEndereco,
                                  txtCidade,
                                  txtEstado,
                                  txtCEP,
@@ -170,9 +170,9 @@ void frmClientes::conectarEventos() {
 
 void frmClientes::Form_Load() {
   painel_->preencherOperadores();
-  cboSituação->addItem(QStringLiteral("Devedor"));
-  cboSituação->addItem(QStringLiteral("Normal"));
-  cboSituação->setCurrentIndex(-1);
+  cboSituacao->addItem(QStringLiteral("Devedor"));
+  cboSituacao->addItem(QStringLiteral("Normal"));
+  cboSituacao->setCurrentIndex(-1);
   apontarParaOBanco(*Data1);
   Data1->setRecordSource(campo(campos::tabela));
 }
@@ -194,20 +194,20 @@ void frmClientes::Data1_Reposition() {
 }
 
 void frmClientes::mostrarSituacao() {
-  const auto codigo = códigoDoClienteAtual(*Data1);
+  const auto codigo = codigoDoClienteAtual(*Data1);
   // No current client (an empty register, a new row not yet saved): no status to show.
   if (!codigo) {
-    cboSituação->setCurrentIndex(-1);
+    cboSituacao->setCurrentIndex(-1);
     return;
   }
 
   const auto parcelas = dbPrincipal_.OpenRecordset(dados::consultaParcelasEmAberto(*codigo));
   const int dtVencimento = parcelas->fieldIndex(dados::tblVencimentos::dtVencimento);
   const relogio::Instante agora = relogio::agora();  // one moment for the whole pass
-  cboSituação->setCurrentIndex(kNormal);
+  cboSituacao->setCurrentIndex(kNormal);
   for (; !parcelas->isEOF(); parcelas->MoveNext()) {
     if (dados::estaVencida(parcelas->Field(dtVencimento), agora))
-      cboSituação->setCurrentIndex(kDevedor);
+      cboSituacao->setCurrentIndex(kDevedor);
   }
 }
 

@@ -68,14 +68,14 @@ void apontarParaOBanco(ui::Data& navegador) {
   navegador.setDefinicoes(dados::definicoesDasTabelas());
 }
 
-std::optional<std::int64_t> códigoDoClienteAtual(const ui::Data& clientes) {
+std::optional<std::int64_t> codigoDoClienteAtual(const ui::Data& clientes) {
   const engine::Recordset* rs = clientes.Recordset();
   if (!rs || rs->AbsolutePosition() < 0) return std::nullopt;
-  return rs->Field(dados::tblClientes::Código).toInt();
+  return rs->Field(dados::tblClientes::Codigo).toInt();
 }
 
-void listarParcelasEmAberto(ui::Data& parcelas, std::optional<std::int64_t> código) {
-  parcelas.setRecordSource(QString::fromStdString(código ? dados::consultaParcelasEmAberto(*código)
+void listarParcelasEmAberto(ui::Data& parcelas, std::optional<std::int64_t> codigo) {
+  parcelas.setRecordSource(QString::fromStdString(codigo ? dados::consultaParcelasEmAberto(*codigo)
                                                          : dados::consultaNenhumaParcela()));
   parcelas.Refresh();
 }

@@ -41,7 +41,7 @@ void abrirPagamentosPadrao(QWidget* janela, std::int64_t codigo) {
   pagamentos.Load();
   if (engine::Recordset* clientes = pagamentos.Data1->Recordset())
     clientes->FindFirst(
-        engine::Condition::equals(std::string(dados::tblClientes::Código), engine::Value(codigo)));
+        engine::Condition::equals(std::string(dados::tblClientes::Codigo), engine::Value(codigo)));
   pagamentos.exec();
 }
 

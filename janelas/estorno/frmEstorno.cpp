@@ -54,7 +54,7 @@ void frmEstorno::criarControles() {
   procura_ = novaProcuraDeCliente(this);
   painelProcura = procura_.painelProcura;
   Data1 = procura_.Data1;
-  lblCódigo = procura_.lblCódigo;
+  lblCodigo = procura_.lblCodigo;
   lbNome = procura_.lbNome;
 
   lstPagamentos = new QTableWidget(0, 8, this);
@@ -128,7 +128,7 @@ void frmEstorno::Data1_Reposition() {
 }
 
 void frmEstorno::listarPagamentos() {
-  const auto codigo = códigoDoClienteAtual(*Data1);
+  const auto codigo = codigoDoClienteAtual(*Data1);
   pagamentos_.clear();
   if (codigo && Data1->Database())
     pagamentos_ = dados::pagamentosDoCliente(*Data1->Database(), *codigo);

@@ -40,8 +40,8 @@ std::vector<engine::Value> linhaAtual(const engine::Recordset& parcelas) {
 
 ResultadoDoPagamento pagarParcelaAtual(engine::Database& banco, engine::Recordset& parcelas) {
   const std::vector<engine::Value> mostrada = linhaAtual(parcelas);
-  engine::Transacao transação(banco);
-  EdicaoDaParcela edição(parcelas);
+  engine::Transacao transacao(banco);
+  EdicaoDaParcela edicao(parcelas);
   try {
     parcelas.Edit();
   } catch (const engine::EngineError& erro) {
@@ -67,7 +67,7 @@ ResultadoDoPagamento pagarParcelaAtual(engine::Database& banco, engine::Recordse
   dados::registrarPagamento(banco, parcelas.Field(venc::CodCliente),
                             parcelas.Field(venc::dtVencimento), parcelas.Field(venc::Valor),
                             relogio::agora());
-  transação.confirmar();
+  transacao.confirmar();
   return ResultadoDoPagamento::Registrado;
 }
 

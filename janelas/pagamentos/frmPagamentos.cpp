@@ -91,8 +91,8 @@ void frmPagamentos::criarControles() {
 void frmPagamentos::criarDadosDoCliente() {
   const QString navegador = QStringLiteral("Data1");
   Label3 = novoRotulo(this, "Label3", QStringLiteral("Código:"), kLabel3);
-  lblCódigo = novoRotuloVinculado(this, "lblCódigo", kLblCodigo, kAzul, navegador,
-                                  dados::tblClientes::Código);
+  lblCodigo = novoRotuloVinculado(this, "lblCódigo", kLblCodigo, kAzul, navegador,
+                                  dados::tblClientes::Codigo);
   Label4 = novoRotulo(this, "Label4", QStringLiteral("Nome:"), kLabel4);
   lbNome = novoRotuloVinculado(this, "lbNome", kLbNome, kAzul, navegador, dados::tblClientes::Nome);
 }
@@ -151,14 +151,14 @@ void frmPagamentos::Form_Load() {
 }
 
 void frmPagamentos::Data1_Reposition() {
-  listarParcelasEmAberto(*Data2, códigoDoClienteAtual(*Data1));
+  listarParcelasEmAberto(*Data2, codigoDoClienteAtual(*Data1));
 }
 
 void frmPagamentos::Data2_Reposition() {
   const engine::Recordset* parcelas = Data2->Recordset();
-  const long posição = parcelas ? parcelas->AbsolutePosition() : -1;
+  const long posicao = parcelas ? parcelas->AbsolutePosition() : -1;
   const long total = parcelas ? parcelas->RecordCount() : 0;
-  Data2->setCaption(QStringLiteral("Parcela %1 de %2 restante(s)...").arg(posição + 1).arg(total));
+  Data2->setCaption(QStringLiteral("Parcela %1 de %2 restante(s)...").arg(posicao + 1).arg(total));
   lblVencida->hide();
   if (parcelas && !parcelas->isEOF() && !parcelas->isBOF() &&
       dados::estaVencida(parcelas->Field(dados::tblVencimentos::dtVencimento), relogio::agora()))

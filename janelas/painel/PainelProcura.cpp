@@ -83,7 +83,7 @@ void PainelProcura::atualizarOperador() {
 
 engine::Condition PainelProcura::condicao() const {
   using engine::Condition;
-  const std::string campoCodigo(dados::tblClientes::Código);
+  const std::string campoCodigo(dados::tblClientes::Codigo);
   const std::string campoNome(dados::tblClientes::Nome);
 
   // The code box accepts any text; only a whole number that fits the field can match a code,

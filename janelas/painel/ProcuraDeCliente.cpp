@@ -22,17 +22,17 @@ ProcuraDeCliente novaProcuraDeCliente(QWidget* janela) {
   p.Data1->hide();
 
   p.linhaDoCliente = new QHBoxLayout;
-  p.lblCódigo = new QLabel(janela);
-  p.lblCódigo->setObjectName(QStringLiteral("lblCódigo"));
+  p.lblCodigo = new QLabel(janela);
+  p.lblCodigo->setObjectName(QStringLiteral("lblCódigo"));
   p.lbNome = new QLabel(janela);
   p.lbNome->setObjectName(QStringLiteral("lbNome"));
-  for (QLabel* rotulo : {p.lblCódigo, p.lbNome}) {
+  for (QLabel* rotulo : {p.lblCodigo, p.lbNome}) {
     rotulo->setFont(fonteDeDestaque());
     rotulo->setTextFormat(Qt::PlainText);
     pintar(rotulo, QColor(0, 0, 255));
   }
   p.linhaDoCliente->addWidget(new QLabel(QStringLiteral("Código:"), janela));
-  p.linhaDoCliente->addWidget(p.lblCódigo);
+  p.linhaDoCliente->addWidget(p.lblCodigo);
   p.linhaDoCliente->addSpacing(24);
   p.linhaDoCliente->addWidget(new QLabel(QStringLiteral("Nome:"), janela));
   p.linhaDoCliente->addWidget(p.lbNome, 1);
@@ -53,9 +53,9 @@ void conectarProcura(QWidget* janela, const ProcuraDeCliente& procura,
 }
 
 void mostrarClienteAtual(const ProcuraDeCliente& procura) {
-  const auto codigo = códigoDoClienteAtual(*procura.Data1);
+  const auto codigo = codigoDoClienteAtual(*procura.Data1);
   const engine::Recordset* clientes = procura.Data1->Recordset();
-  procura.lblCódigo->setText(codigo ? QString::number(*codigo) : QString());
+  procura.lblCodigo->setText(codigo ? QString::number(*codigo) : QString());
   procura.lbNome->setText(
       codigo && clientes
           ? QString::fromStdString(clientes->Field(dados::tblClientes::Nome).toText())

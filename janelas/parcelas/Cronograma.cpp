@@ -4,12 +4,12 @@
 
 namespace janelas {
 
-std::vector<engine::Dia> vencimentosDoPlano(engine::Dia hoje, int prestações) {
+std::vector<engine::Dia> vencimentosDoPlano(engine::Dia hoje, int prestacoes) {
   using namespace std::chrono;
   std::vector<engine::Dia> vencimentos;
-  vencimentos.reserve(static_cast<std::size_t>(std::max(prestações, 0)));
+  vencimentos.reserve(static_cast<std::size_t>(std::max(prestacoes, 0)));
   const year_month mesDeHoje{hoje.year(), hoje.month()};
-  for (int k = 1; k <= prestações; ++k) {
+  for (int k = 1; k <= prestacoes; ++k) {
     // Each date is counted from today's month, not from the previous due date, so a plan made
     // on the 31st comes back to the 31st after passing through a shorter month.
     const year_month mes = mesDeHoje + months{k};

@@ -14,37 +14,37 @@ using Campo = ErroDoPlano::Campo;
 // 2^53 ten-thousandths (about R$ 900 bilhões); nothing larger is written.
 constexpr double kMaiorTotal = 900'000'000'000.0;
 
-std::optional<double> lerNúmeroFinito(const QString& texto) {
-  const std::optional<double> número = ui::lerNumero(texto);
-  if (!número || !std::isfinite(*número)) return std::nullopt;
-  return número;
+std::optional<double> lerNumeroFinito(const QString& texto) {
+  const std::optional<double> numero = ui::lerNumero(texto);
+  if (!numero || !std::isfinite(*numero)) return std::nullopt;
+  return numero;
 }
 
 ErroDoPlano erro(Campo campo, const QString& mensagem) { return ErroDoPlano{campo, mensagem}; }
 
 }  // namespace
 
-std::variant<Plano, ErroDoPlano> lerPlano(const QString& valorTotal, const QString& prestações,
-                                          int máximoDePrestações) {
-  const std::optional<double> total = lerNúmeroFinito(valorTotal);
+std::variant<Plano, ErroDoPlano> lerPlano(const QString& valorTotal, const QString& prestacoes,
+                                          int maximoDePrestacoes) {
+  const std::optional<double> total = lerNumeroFinito(valorTotal);
   if (!total)
     return erro(Campo::ValorTotal,
                 QStringLiteral("O campo \"Valor Total\" deve conter um número, como 1.234,56."));
-  const std::optional<double> quantidade = lerNúmeroFinito(prestações);
+  const std::optional<double> quantidade = lerNumeroFinito(prestacoes);
   if (!quantidade)
-    return erro(Campo::Prestações,
+    return erro(Campo::Prestacoes,
                 QStringLiteral("O campo \"No. Prestações\" deve conter um número, como 12."));
   if (*quantidade != std::floor(*quantidade))
-    return erro(Campo::Prestações,
+    return erro(Campo::Prestacoes,
                 QStringLiteral("O campo \"No. Prestações\" deve conter um número inteiro de "
                                "parcelas."));
   if (*quantidade < 0)
-    return erro(Campo::Prestações,
+    return erro(Campo::Prestacoes,
                 QStringLiteral("O campo \"No. Prestações\" não pode ser negativo."));
-  if (*quantidade > máximoDePrestações)
-    return erro(Campo::Prestações,
+  if (*quantidade > maximoDePrestacoes)
+    return erro(Campo::Prestacoes,
                 QStringLiteral("O campo \"No. Prestações\" aceita no máximo %1 parcelas.")
-                    .arg(máximoDePrestações));
+                    .arg(maximoDePrestacoes));
   if (*total < 0)
     return erro(Campo::ValorTotal,
                 QStringLiteral("O campo \"Valor Total\" não pode ser negativo."));

@@ -83,15 +83,15 @@ void frmParcelas::criarControles() {
   Data2->hide();
 
   Label6 = novoRotulo(this, "Label6", QStringLiteral("Código:"), kLabel6);
-  lblCódigo = novoRotuloVinculado(this, "lblCódigo", kLblCodigo, kAzul, QStringLiteral("Data1"),
-                                  dados::tblClientes::Código);
+  lblCodigo = novoRotuloVinculado(this, "lblCódigo", kLblCodigo, kAzul, QStringLiteral("Data1"),
+                                  dados::tblClientes::Codigo);
   Label5 = novoRotulo(this, "Label5", QStringLiteral("Nome:"), kLabel5);
   lbNome = novoRotuloVinculado(this, "lbNome", kLbNome, kAzul, QStringLiteral("Data1"),
                                dados::tblClientes::Nome);
   Label3 = novoRotulo(this, "Label3", QStringLiteral("Valor Total:"), kLabel3);
   txtValorTotal = novaCaixaDeTexto(this, "txtValorTotal", kTxtValorTotal);
   Label4 = novoRotulo(this, "Label4", QStringLiteral("No. Prestações:"), kLabel4);
-  txtPrestações = novaCaixaDeTexto(this, "txtPrestações", kTxtPrestacoes);
+  txtPrestacoes = novaCaixaDeTexto(this, "txtPrestações", kTxtPrestacoes);
 
   cmdParcelar = new ui::BotaoDeLegendaLonga(QStringLiteral("Efeturar Parcelamento"), this);
   cmdParcelar->setObjectName(QStringLiteral("cmdParcelar"));
@@ -130,7 +130,7 @@ void frmParcelas::definirOrdemDeFoco() {
                             painelProcura->txtCodProc,
                             DBGrid1,
                             txtValorTotal,
-                            txtPrestações,
+                            txtPrestacoes,
                             cmdParcelar};
   for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -143,20 +143,20 @@ void frmParcelas::Form_Load() {
 }
 
 void frmParcelas::Data1_Reposition() {
-  listarParcelasEmAberto(*Data2, códigoDoClienteAtual(*Data1));
+  listarParcelasEmAberto(*Data2, codigoDoClienteAtual(*Data1));
   formatarColunasDaGrade();
 }
 
 void frmParcelas::DBGrid1_BeforeUpdate(int* cancel) {
-  const std::optional<std::int64_t> código = códigoDoClienteAtual(*Data1);
-  if (!código) {
+  const std::optional<std::int64_t> codigo = codigoDoClienteAtual(*Data1);
+  if (!codigo) {
     *cancel = 1;
     DBGrid1->explicarRecusa(textoSemCliente());
     return;
   }
-  if (!clienteExisteNoBanco(*código)) {
+  if (!clienteExisteNoBanco(*codigo)) {
     *cancel = 1;
-    DBGrid1->explicarRecusa(textoClienteExcluído(*código));
+    DBGrid1->explicarRecusa(textoClienteExcluido(*codigo));
     return;
   }
   // An instalment without a due date would never fall overdue, and one without an amount owes
@@ -168,27 +168,27 @@ void frmParcelas::DBGrid1_BeforeUpdate(int* cancel) {
       return;
     }
   }
-  DBGrid1->Columns(kColunaCodCliente).setValue(engine::Value(*código));
+  DBGrid1->Columns(kColunaCodCliente).setValue(engine::Value(*codigo));
   DBGrid1->Columns(kColunaPagou).setValue(engine::Value(false));
 }
 
 void frmParcelas::cmdParcelar_Click() {
-  const std::optional<std::int64_t> código = códigoDoClienteAtual(*Data1);
-  if (!código || !Data2->Recordset()) {
+  const std::optional<std::int64_t> codigo = codigoDoClienteAtual(*Data1);
+  if (!codigo || !Data2->Recordset()) {
     avisar(textoSemCliente());
     return;
   }
-  const auto lido = lerPlano(txtValorTotal->text(), txtPrestações->text(), kMaximoDePrestações);
+  const auto lido = lerPlano(txtValorTotal->text(), txtPrestacoes->text(), kMaximoDePrestacoes);
   if (const auto* erro = std::get_if<ErroDoPlano>(&lido)) {
     QLineEdit* campo =
-        erro->campo == ErroDoPlano::Campo::ValorTotal ? txtValorTotal : txtPrestações;
+        erro->campo == ErroDoPlano::Campo::ValorTotal ? txtValorTotal : txtPrestacoes;
     ui::MsgBox(this, erro->mensagem, ui::Botoes::OK, ui::Icone::Aviso);
     campo->setFocus();
     campo->selectAll();
     return;
   }
   const Plano& plano = std::get<Plano>(lido);
-  if (plano.prestações > 0 && Data2->Recordset()->editMode() != engine::Recordset::EditMode::None) {
+  if (plano.prestacoes > 0 && Data2->Recordset()->editMode() != engine::Recordset::EditMode::None) {
     // Starting the plan's first row would throw away what the user is typing in the grid.
     ui::MsgBox(this,
                QStringLiteral("Há uma parcela sendo editada na grade: termine ou cancele a "
@@ -196,20 +196,20 @@ void frmParcelas::cmdParcelar_Click() {
                ui::Botoes::OK, ui::Icone::Aviso);
     return;
   }
-  if (plano.prestações > 0) gravarPlano(plano, *código);
+  if (plano.prestacoes > 0) gravarPlano(plano, *codigo);
   formatarColunasDaGrade();
 }
 
-void frmParcelas::gravarPlano(const Plano& plano, std::int64_t código) {
+void frmParcelas::gravarPlano(const Plano& plano, std::int64_t codigo) {
   const std::vector<engine::Dia> vencimentos =
-      vencimentosDoPlano(relogio::hoje(), plano.prestações);
+      vencimentosDoPlano(relogio::hoje(), plano.prestacoes);
   engine::Recordset& parcelas = *Data2->Recordset();
   // Told once the transaction is over: a box up while it holds the file would keep every
   // other copy from writing.
   bool clienteExcluido = false;
   try {
-    engine::Transacao transação(*Data2->Database());
-    clienteExcluido = !clienteExisteNoBanco(código);
+    engine::Transacao transacao(*Data2->Database());
+    clienteExcluido = !clienteExisteNoBanco(codigo);
     if (!clienteExcluido) {
       for (const engine::Dia& vencimento : vencimentos) {
         parcelas.AddNew();
@@ -217,7 +217,7 @@ void frmParcelas::gravarPlano(const Plano& plano, std::int64_t código) {
         DBGrid1->Columns(kColunaValor).setValue(engine::Value(plano.valorDaParcela));
         parcelas.Update();
       }
-      transação.confirmar();
+      transacao.confirmar();
     }
   } catch (const std::exception& erro) {
     const QString motivo = QString::fromUtf8(erro.what());
@@ -233,7 +233,7 @@ void frmParcelas::gravarPlano(const Plano& plano, std::int64_t código) {
                    .arg(motivo),
                ui::Botoes::OK, ui::Icone::Erro);
   }
-  if (clienteExcluido) avisar(textoClienteExcluído(código));
+  if (clienteExcluido) avisar(textoClienteExcluido(codigo));
 }
 
 void frmParcelas::cmdProcurar_Click() { painelProcura->procurar(*Data1); }
@@ -242,14 +242,14 @@ void frmParcelas::txtCodProc_Change() { painelProcura->atualizarOperador(); }
 
 void frmParcelas::txtNomeProc_Change() { painelProcura->atualizarOperador(); }
 
-bool frmParcelas::clienteExisteNoBanco(std::int64_t código) const {
+bool frmParcelas::clienteExisteNoBanco(std::int64_t codigo) const {
   engine::Database* banco = Data2->Database();
   if (!banco) return false;
   // Another copy of the program may have deleted the client since it was read; its
   // instalments would then be written for nobody and never be seen again.
   const auto cliente = banco->OpenRecordset(
       "SELECT * FROM " + std::string(dados::tblClientes::tabela) + " WHERE " +
-      std::string(dados::tblClientes::Código) + "=" + std::to_string(código) + ";");
+      std::string(dados::tblClientes::Codigo) + "=" + std::to_string(codigo) + ";");
   return !cliente->isEOF();
 }
 
@@ -276,11 +276,11 @@ QString frmParcelas::textoParcelaIncompleta(int coluna) const {
       .arg(oQueFalta.arg(Data2->Recordset()->fieldName(coluna).c_str()));
 }
 
-QString frmParcelas::textoClienteExcluído(std::int64_t código) const {
+QString frmParcelas::textoClienteExcluido(std::int64_t codigo) const {
   return QStringLiteral(
              "O cliente de código %1 não está mais no cadastro; nenhuma parcela foi incluída. "
              "Procure outro cliente.")
-      .arg(código);
+      .arg(codigo);
 }
 
 }  // namespace janelas

@@ -66,7 +66,7 @@ void frmReceber::criarControles() {
   procura_ = novaProcuraDeCliente(this);
   painelProcura = procura_.painelProcura;
   Data1 = procura_.Data1;
-  lblCódigo = procura_.lblCódigo;
+  lblCodigo = procura_.lblCodigo;
   lbNome = procura_.lbNome;
 
   lstParcelas = new QTableWidget(0, 6, this);
@@ -159,7 +159,7 @@ void frmReceber::Data1_Reposition() {
 }
 
 void frmReceber::listarParcelas() {
-  const auto codigo = códigoDoClienteAtual(*Data1);
+  const auto codigo = codigoDoClienteAtual(*Data1);
   parcelas_.clear();
   if (codigo && Data1->Database())
     parcelas_ =
@@ -303,7 +303,7 @@ void frmReceber::oferecerRecibo(const dados::ResultadoDoRecebimento& r, const st
   std::vector<dados::Pagamento> pagos;
   for (const dados::ParcelaRecebida& p : r.recebidas) {
     dados::Pagamento pago;
-    pago.codCliente = lblCódigo->text().toLongLong();
+    pago.codCliente = lblCodigo->text().toLongLong();
     pago.dtVencimento = p.dtVencimento;
     pago.valor = engine::Value(p.valor);
     pago.multa = p.multa;
@@ -339,7 +339,7 @@ void frmReceber::cmdPix_Click() {
   }
   CobrancaPorPix cobranca;
   cobranca.valor = *valor;
-  cobranca.codigoCliente = lblCódigo->text().toLongLong();
+  cobranca.codigoCliente = lblCodigo->text().toLongLong();
   cobranca.nomeCliente = lbNome->text();
   // The transaction id names the instalment by its due date, yyyymmdd.
   if (const auto dia = lista.front().dtVencimento.toDate(); dia && dia->ok())

@@ -145,7 +145,7 @@ QString frmRecebimentos::nomeDoCliente(std::int64_t codigo) {
   if (auto it = nomes_.find(codigo); it != nomes_.end()) return it->second;
   // The code is a number read from the store, never text typed by a user.
   auto rs = banco_.OpenRecordset("SELECT * FROM " + std::string(dados::tblClientes::tabela) +
-                                 " WHERE \"" + std::string(dados::tblClientes::Código) +
+                                 " WHERE \"" + std::string(dados::tblClientes::Codigo) +
                                  "\"=" + std::to_string(codigo));
   const QString nome = rs->isEOF()
                            ? QStringLiteral("(cliente excluído)")

@@ -17,7 +17,7 @@ namespace cli = dados::tblClientes;
 namespace venc = dados::tblVencimentos;
 
 constexpr std::array<std::string_view, 7> kCamposDeClientes{
-    cli::Código, cli::Nome, cli::Endereço, cli::Cidade, cli::Estado, cli::CEP, cli::Telefone};
+    cli::Codigo, cli::Nome, cli::Endereco, cli::Cidade, cli::Estado, cli::CEP, cli::Telefone};
 constexpr std::array<std::string_view, 4> kCamposDeVencimentos{venc::CodCliente, venc::dtVencimento,
                                                                venc::Valor, venc::Pagou};
 

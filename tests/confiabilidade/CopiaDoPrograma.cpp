@@ -31,14 +31,14 @@ std::string naPastaDoPrograma(const std::string& banco) {
 
 // The window's navigator is reopened first (as opening the window again would), so that it
 // sees the clients committed since; then the code is searched for as typed.
-void procurar(ui::Data& clientes, janelas::PainelProcura& painel, std::int64_t código) {
+void procurar(ui::Data& clientes, janelas::PainelProcura& painel, std::int64_t codigo) {
   clientes.Refresh();
   painel.txtNomeProc->clear();
-  painel.txtCodProc->setText(QString::number(código));
+  painel.txtCodProc->setText(QString::number(codigo));
   QTest::mouseClick(painel.cmdProcurar, Qt::LeftButton);
   const engine::Recordset* rs = clientes.Recordset();
-  if (!rs || rs->isEOF() || rs->Field(dados::tblClientes::Código).toInt() != código)
-    throw std::runtime_error("o cliente " + std::to_string(código) + " não ficou atual na janela");
+  if (!rs || rs->isEOF() || rs->Field(dados::tblClientes::Codigo).toInt() != codigo)
+    throw std::runtime_error("o cliente " + std::to_string(codigo) + " não ficou atual na janela");
 }
 
 bool emEdicao(const ui::Data& data) {
@@ -83,7 +83,7 @@ std::int64_t CopiaDoPrograma::novoCliente(const std::string& nome) {
 void CopiaDoPrograma::parcelar(std::int64_t cliente, const std::function<void()>& antes) {
   procurar(*parcelas_.Data1, *parcelas_.painelProcura, cliente);
   parcelas_.txtValorTotal->setText(QStringLiteral("100,00"));
-  parcelas_.txtPrestações->setText(QString::number(kPrestacoes));
+  parcelas_.txtPrestacoes->setText(QString::number(kPrestacoes));
   if (antes) antes();
   QTest::mouseClick(parcelas_.cmdParcelar, Qt::LeftButton);
 }

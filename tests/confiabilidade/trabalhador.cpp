@@ -112,7 +112,7 @@ int ler(engine::Database& db, long operacoes) {
       relatar("contagem %lld\n", rs->RecordCount());
     }
     if (!rs->isEOF()) {
-      const auto codigo = rs->Field(tblClientes::Código).toInt();
+      const auto codigo = rs->Field(tblClientes::Codigo).toInt();
       if (codigo) {
         auto parcelas = db.OpenRecordset(consultaParcelasEmAberto(*codigo));
         while (!parcelas->isEOF()) parcelas->MoveNext();

@@ -157,36 +157,36 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
                                    " VALUES (123456789012, 'X')");
     abrir();
     QCOMPARE(janela_->windowTitle(), QStringLiteral("Cadastro de Clientes"));
-    const auto* lblCódigo = controle<QLabel>(janela_.get(), "lblCódigo");
-    QCOMPARE(lblCódigo->text(), QStringLiteral("123456789012"));
-    QVERIFY2(lblCódigo->width() >= lblCódigo->sizeHint().width(), "code clipped");
-    QVERIFY(lblCódigo->font().bold());
-    QCOMPARE(lblCódigo->font().pointSizeF(), 8.25);
-    QCOMPARE(lblCódigo->palette().color(QPalette::WindowText), QColor(0, 0, 192));
-    const auto* cboSituação = controle<QComboBox>(janela_.get(), "cboSituação");
-    QCOMPARE(cboSituação->count(), 2);
-    QCOMPARE(cboSituação->itemText(0), QStringLiteral("Devedor"));
-    QCOMPARE(cboSituação->itemText(1), QStringLiteral("Normal"));
+    const auto* lblCodigo = controle<QLabel>(janela_.get(), "lblCódigo");
+    QCOMPARE(lblCodigo->text(), QStringLiteral("123456789012"));
+    QVERIFY2(lblCodigo->width() >= lblCodigo->sizeHint().width(), "code clipped");
+    QVERIFY(lblCodigo->font().bold());
+    QCOMPARE(lblCodigo->font().pointSizeF(), 8.25);
+    QCOMPARE(lblCodigo->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+    const auto* cboSituacao = controle<QComboBox>(janela_.get(), "cboSituação");
+    QCOMPARE(cboSituacao->count(), 2);
+    QCOMPARE(cboSituacao->itemText(0), QStringLiteral("Devedor"));
+    QCOMPARE(cboSituacao->itemText(1), QStringLiteral("Normal"));
   }
 
   // The status is the program's to set: clicks, keys and the wheel leave it as it is.
   void situacaoTravada() {
     apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
-    auto* cboSituação = controle<QComboBox>(janela_.get(), "cboSituação");
-    QCOMPARE(cboSituação->currentText(), QStringLiteral("Normal"));
-    QVERIFY(cboSituação->isEnabled());
-    QTest::mouseClick(cboSituação, Qt::LeftButton);
-    QVERIFY(!cboSituação->view()->isVisible());
-    cboSituação->setFocus();
+    auto* cboSituacao = controle<QComboBox>(janela_.get(), "cboSituação");
+    QCOMPARE(cboSituacao->currentText(), QStringLiteral("Normal"));
+    QVERIFY(cboSituacao->isEnabled());
+    QTest::mouseClick(cboSituacao, Qt::LeftButton);
+    QVERIFY(!cboSituacao->view()->isVisible());
+    cboSituacao->setFocus();
     for (Qt::Key tecla : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_D, Qt::Key_F4})
-      QTest::keyClick(cboSituação, tecla);
-    QTest::keyClick(cboSituação, Qt::Key_Down, Qt::AltModifier);
-    QWheelEvent roda(QPointF(5, 5), cboSituação->mapToGlobal(QPointF(5, 5)), {}, {0, -120},
+      QTest::keyClick(cboSituacao, tecla);
+    QTest::keyClick(cboSituacao, Qt::Key_Down, Qt::AltModifier);
+    QWheelEvent roda(QPointF(5, 5), cboSituacao->mapToGlobal(QPointF(5, 5)), {}, {0, -120},
                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(cboSituação, &roda);
-    QVERIFY(!cboSituação->view()->isVisible());
-    QCOMPARE(cboSituação->currentText(), QStringLiteral("Normal"));
+    QApplication::sendEvent(cboSituacao, &roda);
+    QVERIFY(!cboSituacao->view()->isVisible());
+    QCOMPARE(cboSituacao->currentText(), QStringLiteral("Normal"));
   }
 
   void ordemDoFoco() {

@@ -95,7 +95,7 @@ class tst_frmEstorno : public QObject, apoio::AmbienteDeJanela {
   void listaOsPagamentosDoClienteDoMaisNovo() {
     auto& janela = abrir();
     QCOMPARE(janela.windowTitle(), QStringLiteral("Estorno de Pagamento"));
-    QCOMPARE(janela.lblCódigo->text(), QStringLiteral("1"));
+    QCOMPARE(janela.lblCodigo->text(), QStringLiteral("1"));
     QCOMPARE(janela.lbNome->text(), QStringLiteral("Ana D'Ávila"));
     QCOMPARE(apoio::linhasDaLista(*janela.lstPagamentos),
              QStringList({"10/02/2025|R$ 100,00|R$ 2,00|R$ 0,33|PIX|11/02/2025 17:30|Não|",

@@ -24,9 +24,9 @@ JanelaDePagamentos::~JanelaDePagamentos() {
   relogio::fixar(std::nullopt);
 }
 
-void JanelaDePagamentos::incluirCliente(std::int64_t código, const std::string& nome) const {
+void JanelaDePagamentos::incluirCliente(std::int64_t codigo, const std::string& nome) const {
   sql(apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") + " VALUES (" +
-      std::to_string(código) + ", '" + nome + "');");
+      std::to_string(codigo) + ", '" + nome + "');");
 }
 
 void JanelaDePagamentos::incluirParcela(std::int64_t chave, std::int64_t codCliente,
@@ -46,9 +46,9 @@ janelas::frmPagamentos& JanelaDePagamentos::abrir() {
 
 QString JanelaDePagamentos::legendaDaBarra() const { return janela_->Data2->Caption(); }
 
-void JanelaDePagamentos::clicarNaBarra(const QString& botão) {
-  auto* alvo = janela_->Data2->findChild<QToolButton*>(botão);
-  QVERIFY2(alvo, qPrintable(botão));
+void JanelaDePagamentos::clicarNaBarra(const QString& botao) {
+  auto* alvo = janela_->Data2->findChild<QToolButton*>(botao);
+  QVERIFY2(alvo, qPrintable(botao));
   QTest::mouseClick(alvo, Qt::LeftButton);
 }
 
@@ -57,8 +57,8 @@ void JanelaDePagamentos::pagar(ui::Resposta resposta) {
   QTest::mouseClick(janela_->cmdPagou, Qt::LeftButton);
 }
 
-void JanelaDePagamentos::procurarCódigo(const QString& código) {
-  janela_->painelProcura->txtCodProc->setText(código);
+void JanelaDePagamentos::procurarCodigo(const QString& codigo) {
+  janela_->painelProcura->txtCodProc->setText(codigo);
   QTest::mouseClick(janela_->painelProcura->cmdProcurar, Qt::LeftButton);
 }
 

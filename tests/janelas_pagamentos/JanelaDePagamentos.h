@@ -22,7 +22,7 @@ class JanelaDePagamentos {
 
   const std::string& banco() const { return banco_; }
   void sql(const std::string& comando) const { executarSql(banco_, comando); }
-  void incluirCliente(std::int64_t código, const std::string& nome) const;
+  void incluirCliente(std::int64_t codigo, const std::string& nome) const;
   // The instalment gets `chave` as its rowid, so a test can name it afterwards.
   void incluirParcela(std::int64_t chave, std::int64_t codCliente, const std::string& vencimentoIso,
                       double valor, bool pagou = false) const;
@@ -34,10 +34,10 @@ class JanelaDePagamentos {
 
   QString legendaDaBarra() const;
   // Clicks a button of Data2's bar: "primeiro", "anterior", "proximo" or "ultimo".
-  void clicarNaBarra(const QString& botão);
+  void clicarNaBarra(const QString& botao);
   // Answers the question with `resposta` and clicks "Efetuou Pagamento".
   void pagar(ui::Resposta resposta);
-  void procurarCódigo(const QString& código);
+  void procurarCodigo(const QString& codigo);
 
   // Every row of tblVencimentos in key order, one text per row:
   // "rowid|CodCliente|yyyy-mm-dd|Valor with 2 places|Pagou".

@@ -36,13 +36,13 @@ QRect emTwips(const QRect& r) {
 QRect areaDoTextoDesenhado(QWidget& controle) {
   const QImage imagem = controle.grab().toImage();
   const QColor cor = controle.palette().color(QPalette::ButtonText);
-  QRect área;
+  QRect area;
   for (int y = 2; y < imagem.height() - 2; ++y)
     for (int x = 2; x < imagem.width() - 2; ++x) {
       const QColor pixel = imagem.pixelColor(x, y);
-      if (qAbs(pixel.lightness() - cor.lightness()) < 60) área |= QRect(x, y, 1, 1);
+      if (qAbs(pixel.lightness() - cor.lightness()) < 60) area |= QRect(x, y, 1, 1);
     }
-  return área;
+  return area;
 }
 
 }  // namespace
@@ -99,15 +99,15 @@ class JanelaDePagamentosTeste : public QObject {
     if (auto* rotulo = qobject_cast<QLabel*>(alvo)) {
       QCOMPARE(rotulo->text(), legenda);
     } else {
-      auto* botão = qobject_cast<QPushButton*>(alvo);
-      QCOMPARE(botão->text(), legenda);
+      auto* botao = qobject_cast<QPushButton*>(alvo);
+      QCOMPARE(botao->text(), legenda);
       // Too wide for one line, the caption is drawn on two, as the button's height allows,
       // and no letter touches the edges.
-      const QRect área = botão->rect().adjusted(4, 2, -4, -2);
-      QVERIFY(área.contains(botão->fontMetrics().boundingRect(área, Qt::TextWordWrap, legenda)));
-      const QRect desenhado = areaDoTextoDesenhado(*botão);
-      QVERIFY(desenhado.height() > botão->fontMetrics().height());
-      QVERIFY(desenhado.left() > 2 && desenhado.right() < botão->width() - 3);
+      const QRect area = botao->rect().adjusted(4, 2, -4, -2);
+      QVERIFY(area.contains(botao->fontMetrics().boundingRect(area, Qt::TextWordWrap, legenda)));
+      const QRect desenhado = areaDoTextoDesenhado(*botao);
+      QVERIFY(desenhado.height() > botao->fontMetrics().height());
+      QVERIFY(desenhado.left() > 2 && desenhado.right() < botao->width() - 3);
     }
     // Nothing of a caption is cut off, whatever font the machine has.
     QVERIFY(alvo->width() >= alvo->sizeHint().width() || qobject_cast<QPushButton*>(alvo));
@@ -184,8 +184,8 @@ class JanelaDePagamentosTeste : public QObject {
     QVERIFY(janela.Data1->isHidden());
     QVERIFY(!janela.Data2->isHidden());
     QVERIFY(janela.Frame2->findChildren<QLabel*>().isEmpty());
-    for (QPushButton* botão : janela.findChildren<QPushButton*>()) {
-      QVERIFY2(!botão->autoDefault() && !botão->isDefault(), qPrintable(botão->objectName()));
+    for (QPushButton* botao : janela.findChildren<QPushButton*>()) {
+      QVERIFY2(!botao->autoDefault() && !botao->isDefault(), qPrintable(botao->objectName()));
     }
   }
 
@@ -341,7 +341,7 @@ class JanelaDePagamentosTeste : public QObject {
   }
 
   void procurarTrocaDeCliente_data() {
-    QTest::addColumn<QString>("código");
+    QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("legenda");
     QTest::addColumn<QString>("valor");
@@ -360,7 +360,7 @@ class JanelaDePagamentosTeste : public QObject {
                                                      << "R$ 100,00" << true;
   }
   void procurarTrocaDeCliente() {
-    QFETCH(QString, código);
+    QFETCH(QString, codigo);
     QFETCH(QString, nome);
     QFETCH(QString, legenda);
     QFETCH(QString, valor);
@@ -368,9 +368,9 @@ class JanelaDePagamentosTeste : public QObject {
     tresClientes();
     auto& janela = f->abrir();
     QCOMPARE(janela.lbNome->Caption(), QStringLiteral("Ana Souza"));
-    f->procurarCódigo(código);
+    f->procurarCodigo(codigo);
     QCOMPARE(janela.lbNome->Caption(), nome);
-    QCOMPARE(janela.lblCódigo->Caption(), nome == "Ana Souza" ? QStringLiteral("1") : código);
+    QCOMPARE(janela.lblCodigo->Caption(), nome == "Ana Souza" ? QStringLiteral("1") : codigo);
     QCOMPARE(f->legendaDaBarra(), legenda);
     QCOMPARE(janela.lblValor->Caption(), valor);
     QCOMPARE(janela.cmdPagou->isEnabled(), podePagar);
@@ -382,7 +382,7 @@ class JanelaDePagamentosTeste : public QObject {
     auto& janela = f->abrir();
     janela.painelProcura->txtNomeProc->setText(QStringLiteral("BRUNO"));
     QTest::mouseClick(janela.painelProcura->cmdProcurar, Qt::LeftButton);
-    QCOMPARE(janela.lblCódigo->Caption(), QStringLiteral("2"));
+    QCOMPARE(janela.lblCodigo->Caption(), QStringLiteral("2"));
     QCOMPARE(f->legendaDaBarra(), QStringLiteral("Parcela 1 de 1 restante(s)..."));
     QVERIFY(f->respostas().perguntas().isEmpty());
   }
@@ -391,13 +391,13 @@ class JanelaDePagamentosTeste : public QObject {
     auto& janela = f->abrir();
     QCOMPARE(f->legendaDaBarra(), QStringLiteral("Parcela 0 de 0 restante(s)..."));
     for (ui::Rotulo* rotulo :
-         {janela.lblCódigo, janela.lbNome, janela.lblValor, janela.lblVencimento})
+         {janela.lblCodigo, janela.lbNome, janela.lblValor, janela.lblVencimento})
       QCOMPARE(rotulo->Caption(), QString());
     QVERIFY(!janela.cmdPagou->isEnabled());
     QVERIFY(!janela.lblVencida->isVisible());
     QVERIFY(f->respostas().perguntas().isEmpty());
     // A search in an empty register only says that nobody was found.
-    f->procurarCódigo(QStringLiteral("1"));
+    f->procurarCodigo(QStringLiteral("1"));
     QCOMPARE(f->respostas().perguntas().size(), 1);
     QCOMPARE(f->legendaDaBarra(), QStringLiteral("Parcela 0 de 0 restante(s)..."));
   }
@@ -408,7 +408,7 @@ class JanelaDePagamentosTeste : public QObject {
     f->incluirParcela(1, 1, diaRelativo(-10), 70.0);
     f->incluirParcela(2, 2, diaRelativo(10), 80.0);
     auto& janela = f->abrir();
-    QCOMPARE(janela.lblCódigo->Caption(), QStringLiteral("2"));
+    QCOMPARE(janela.lblCodigo->Caption(), QStringLiteral("2"));
     QCOMPARE(f->legendaDaBarra(), QStringLiteral("Parcela 1 de 1 restante(s)..."));
     QCOMPARE(janela.lblValor->Caption(), QStringLiteral("R$ 80,00"));
   }

@@ -215,14 +215,14 @@ class PagamentoTeste : public QObject {
     const QStringList iniciais = parcelasIniciais();
     QStringList paga = iniciais;
     paga[2] = "3|1|2024-11-10|150.00|1";
-    QStringList excluída = iniciais;
-    excluída.removeAt(2);
+    QStringList excluida = iniciais;
+    excluida.removeAt(2);
     QStringList outroValor = iniciais;
     outroValor[2] = "3|1|2024-11-10|175.00|0";
     QTest::newRow("paga") << "UPDATE tblVencimentos SET Pagou = TRUE WHERE rowid=3"
                           << kJaPagaOuExcluida << paga << "Parcela 1 de 2 restante(s)...";
     QTest::newRow("excluída") << "DELETE FROM tblVencimentos WHERE rowid=3" << kJaPagaOuExcluida
-                              << excluída << "Parcela 1 de 2 restante(s)...";
+                              << excluida << "Parcela 1 de 2 restante(s)...";
     QTest::newRow("outro valor")
         << "UPDATE tblVencimentos SET Valor=175 WHERE rowid=3"
         << "Esta parcela foi alterada por outro usuário. Confira o valor e o vencimento mostrados "

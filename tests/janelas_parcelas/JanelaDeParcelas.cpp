@@ -27,9 +27,9 @@ JanelaDeParcelas::~JanelaDeParcelas() {
   relogio::fixar(std::nullopt);
 }
 
-void JanelaDeParcelas::incluirCliente(std::int64_t código, const std::string& nome) const {
+void JanelaDeParcelas::incluirCliente(std::int64_t codigo, const std::string& nome) const {
   sql(apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") + " VALUES (" +
-      std::to_string(código) + ", '" + nome + "');");
+      std::to_string(codigo) + ", '" + nome + "');");
 }
 
 void JanelaDeParcelas::incluirParcela(std::int64_t codCliente, const std::string& vencimentoIso,
@@ -45,14 +45,14 @@ janelas::frmParcelas& JanelaDeParcelas::abrir() {
   return *janela_;
 }
 
-void JanelaDeParcelas::parcelar(const QString& valorTotal, const QString& prestações) {
+void JanelaDeParcelas::parcelar(const QString& valorTotal, const QString& prestacoes) {
   janela_->txtValorTotal->setText(valorTotal);
-  janela_->txtPrestações->setText(prestações);
+  janela_->txtPrestacoes->setText(prestacoes);
   QTest::mouseClick(janela_->cmdParcelar, Qt::LeftButton);
 }
 
-void JanelaDeParcelas::procurarCódigo(const QString& código) {
-  janela_->painelProcura->txtCodProc->setText(código);
+void JanelaDeParcelas::procurarCodigo(const QString& codigo) {
+  janela_->painelProcura->txtCodProc->setText(codigo);
   QTest::mouseClick(janela_->painelProcura->cmdProcurar, Qt::LeftButton);
 }
 

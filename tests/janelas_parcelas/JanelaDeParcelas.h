@@ -22,7 +22,7 @@ class JanelaDeParcelas {
 
   const std::string& banco() const { return banco_; }
   void sql(const std::string& comando) const { executarSql(banco_, comando); }
-  void incluirCliente(std::int64_t código, const std::string& nome) const;
+  void incluirCliente(std::int64_t codigo, const std::string& nome) const;
   void incluirParcela(std::int64_t codCliente, const std::string& vencimentoIso, double valor,
                       bool pagou) const;
 
@@ -32,8 +32,8 @@ class JanelaDeParcelas {
   RespondedorDeTeste& respostas() { return respostas_; }
 
   // Types the total and the count and clicks "Efeturar Parcelamento".
-  void parcelar(const QString& valorTotal, const QString& prestações);
-  void procurarCódigo(const QString& código);
+  void parcelar(const QString& valorTotal, const QString& prestacoes);
+  void procurarCodigo(const QString& codigo);
   // Types a due date and an amount into the grid's new-row line as a user would, each cell
   // ended with Enter, and lets the grid write the row.
   void digitarLinhaNaGrade(const QString& vencimento, const QString& valor);

@@ -15,10 +15,10 @@ using apoio::JanelaDeParcelas;
 
 namespace {
 
-QStringList linhasDoCliente(int código, const QStringList& vencimentos, const QString& valor) {
+QStringList linhasDoCliente(int codigo, const QStringList& vencimentos, const QString& valor) {
   QStringList linhas;
   for (const QString& vencimento : vencimentos)
-    linhas << QStringLiteral("%1|%2|%3|0").arg(código).arg(vencimento, valor);
+    linhas << QStringLiteral("%1|%2|%3|0").arg(codigo).arg(vencimento, valor);
   return linhas;
 }
 
@@ -60,7 +60,7 @@ class GeracaoDoPlano : public QObject {
   void vencimentosEValores_data() {
     QTest::addColumn<QDate>("hoje");
     QTest::addColumn<QString>("valorTotal");
-    QTest::addColumn<QString>("prestações");
+    QTest::addColumn<QString>("prestacoes");
     QTest::addColumn<QStringList>("vencimentos");
     QTest::addColumn<QString>("valorGravado");
     QTest::addColumn<QString>("valorNaGrade");
@@ -121,7 +121,7 @@ class GeracaoDoPlano : public QObject {
   void vencimentosEValores() {
     QFETCH(QDate, hoje);
     QFETCH(QString, valorTotal);
-    QFETCH(QString, prestações);
+    QFETCH(QString, prestacoes);
     QFETCH(QStringList, vencimentos);
     QFETCH(QString, valorGravado);
     QFETCH(QString, valorNaGrade);
@@ -129,7 +129,7 @@ class GeracaoDoPlano : public QObject {
     auto& janela = f->abrir();
     desfazerFormatoDasColunas(*janela.DBGrid1);
 
-    f->parcelar(valorTotal, prestações);
+    f->parcelar(valorTotal, prestacoes);
 
     QCOMPARE(f->respostas().perguntas().size(), 0);
     QCOMPARE(f->parcelasGravadas(), linhasDoCliente(7, vencimentos, valorGravado));
@@ -140,14 +140,14 @@ class GeracaoDoPlano : public QObject {
 
   void textoRecusado_data() {
     QTest::addColumn<QString>("valorTotal");
-    QTest::addColumn<QString>("prestações");
+    QTest::addColumn<QString>("prestacoes");
     QTest::addColumn<QString>("caixa");
     QTest::addColumn<QString>("campo");
 
     const QString total = QStringLiteral("txtValorTotal");
-    const QString número = QStringLiteral("txtPrestações");
+    const QString numero = QStringLiteral("txtPrestações");
     const QString nomeTotal = QStringLiteral("\"Valor Total\"");
-    const QString nomeNúmero = QStringLiteral("\"No. Prestações\"");
+    const QString nomeNumero = QStringLiteral("\"No. Prestações\"");
     QTest::newRow("total vazio") << ""
                                  << "3" << total << nomeTotal;
     QTest::newRow("total com letras") << "cem"
@@ -163,28 +163,28 @@ class GeracaoDoPlano : public QObject {
     QTest::newRow("total pequeno demais para dividir") << "0,0001"
                                                        << "3" << total << nomeTotal;
     QTest::newRow("prestações vazias") << "300"
-                                       << "" << número << nomeNúmero;
+                                       << "" << numero << nomeNumero;
     QTest::newRow("prestações com texto") << "300"
-                                          << "3 vezes" << número << nomeNúmero;
+                                          << "3 vezes" << numero << nomeNumero;
     QTest::newRow("prestações fracionárias") << "300"
-                                             << "2,5" << número << nomeNúmero;
+                                             << "2,5" << numero << nomeNumero;
     QTest::newRow("prestações negativas") << "300"
-                                          << "-1" << número << nomeNúmero;
+                                          << "-1" << numero << nomeNumero;
     QTest::newRow("prestações acima do limite") << "300"
-                                                << "601" << número << nomeNúmero;
+                                                << "601" << numero << nomeNumero;
     QTest::newRow("prestações em milhar") << "300"
-                                          << "1.000" << número << nomeNúmero;
+                                          << "1.000" << numero << nomeNumero;
   }
 
   void textoRecusado() {
     QFETCH(QString, valorTotal);
-    QFETCH(QString, prestações);
+    QFETCH(QString, prestacoes);
     QFETCH(QString, caixa);
     QFETCH(QString, campo);
     apoio::fixarHoje(std::chrono::year_month_day{std::chrono::year{2024} / 11 / 10});
     auto& janela = f->abrir();
 
-    f->parcelar(valorTotal, prestações);
+    f->parcelar(valorTotal, prestacoes);
 
     QCOMPARE(f->respostas().perguntas().size(), 1);
     const ui::Pergunta aviso = f->respostas().perguntas().first();
@@ -193,7 +193,7 @@ class GeracaoDoPlano : public QObject {
     QCOMPARE(f->parcelasGravadas(), QStringList{});
     QCOMPARE(janela.Data2->Recordset()->RecordCount(), 0);
     QCOMPARE(janela.txtValorTotal->text(), valorTotal);
-    QCOMPARE(janela.txtPrestações->text(), prestações);
+    QCOMPARE(janela.txtPrestacoes->text(), prestacoes);
     QCOMPARE(janela.focusWidget()->objectName(), caixa);
   }
 
@@ -242,7 +242,7 @@ class GeracaoDoPlano : public QObject {
     verificarFormatoDasColunas(*janela.DBGrid1);
     QVERIFY(janela.isVisible());
     QCOMPARE(janela.txtValorTotal->text(), QStringLiteral("500"));
-    QCOMPARE(janela.txtPrestações->text(), QStringLiteral("5"));
+    QCOMPARE(janela.txtPrestacoes->text(), QStringLiteral("5"));
 
     // Nothing was left open on the connection: the same click works once the store accepts.
     f->sql(apoio::semGatilho(f->banco(), "falhaNaTerceira"));

@@ -155,7 +155,7 @@ class JanelaDeParcelasTeste : public QObject {
                              janela.painelProcura->txtCodProc,
                              janela.DBGrid1,
                              janela.txtValorTotal,
-                             janela.txtPrestações,
+                             janela.txtPrestacoes,
                              janela.cmdParcelar};
     QList<QWidget*> vista;
     QWidget* w = esperada.first();
@@ -184,7 +184,7 @@ class JanelaDeParcelasTeste : public QObject {
     f->incluirParcela(1, "2024-12-20", 1234.5, false);
     auto& janela = f->abrir();
 
-    QCOMPARE(janela.lblCódigo->Caption(), QStringLiteral("1"));
+    QCOMPARE(janela.lblCodigo->Caption(), QStringLiteral("1"));
     QCOMPARE(f->colunaDaGrade(1), (QStringList{"20/11/2024", "20/12/2024"}));
     QCOMPARE(f->colunaDaGrade(2), (QStringList{"R$ 50,00", "R$ 1.234,50"}));
     QVERIFY(!janela.DBGrid1->Columns(0).Visible());
@@ -216,10 +216,10 @@ class JanelaDeParcelasTeste : public QObject {
     janela.DBGrid1->Columns(0).setVisible(true);
     janela.DBGrid1->Columns(2).setNumberFormat(QString());
 
-    f->procurarCódigo(QStringLiteral("2"));
+    f->procurarCodigo(QStringLiteral("2"));
 
     QCOMPARE(f->respostas().perguntas().size(), 0);
-    QCOMPARE(janela.lblCódigo->Caption(), QStringLiteral("2"));
+    QCOMPARE(janela.lblCodigo->Caption(), QStringLiteral("2"));
     QCOMPARE(janela.lbNome->Caption(), QStringLiteral("Bruno"));
     QCOMPARE(f->colunaDaGrade(1), QStringList{"05/12/2024"});
     QCOMPARE(f->colunaDaGrade(2), QStringList{"R$ 80,00"});
@@ -236,7 +236,7 @@ class JanelaDeParcelasTeste : public QObject {
     f->incluirCliente(1, "Ana");
     f->incluirCliente(2, "Bruno");
     auto& janela = f->abrir();
-    f->procurarCódigo(QStringLiteral("2"));
+    f->procurarCodigo(QStringLiteral("2"));
 
     f->digitarLinhaNaGrade(QStringLiteral("15/12/2024"), QStringLiteral("1.234,56"));
 
@@ -334,7 +334,7 @@ class JanelaDeParcelasTeste : public QObject {
   void semClientesAGradeFicaVaziaENadaSeGrava() {
     auto& janela = f->abrir();
 
-    QCOMPARE(janela.lblCódigo->Caption(), QString());
+    QCOMPARE(janela.lblCodigo->Caption(), QString());
     QCOMPARE(janela.Data2->Recordset()->RecordCount(), 0);
     QCOMPARE(janela.DBGrid1->columnCount(), 4);
 

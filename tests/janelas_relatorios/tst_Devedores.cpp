@@ -266,7 +266,7 @@ class TesteDevedores : public QObject {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* pagamentos = qobject_cast<janelas::frmPagamentos*>(modal)) {
         titulo = pagamentos->windowTitle();
-        codigoMostrado = pagamentos->lblCódigo->Caption();
+        codigoMostrado = pagamentos->lblCodigo->Caption();
       }
       if (modal) modal->close();
     });

@@ -19,7 +19,7 @@ struct NavegadorDeTeste {
   ui::Data* Data1 = new ui::Data(janela.get());
   QLineEdit* txtNome = new QLineEdit(janela.get());
   QLineEdit* txtCidade = new QLineEdit(janela.get());
-  ui::Rotulo* lblCódigo = new ui::Rotulo({}, janela.get());
+  ui::Rotulo* lblCodigo = new ui::Rotulo({}, janela.get());
   QLineEdit* txtDeOutroNavegador = new QLineEdit(QStringLiteral("intocado"), janela.get());
 
   NavegadorDeTeste() {
@@ -28,11 +28,11 @@ struct NavegadorDeTeste {
                        "('Bia', 'Natal'), ('Caio', 'Belém');");
     Data1->setObjectName(QStringLiteral("Data1"));
     txtNome->setObjectName(QStringLiteral("txtNome"));
-    lblCódigo->setObjectName(QStringLiteral("lblCódigo"));
+    lblCodigo->setObjectName(QStringLiteral("lblCódigo"));
     // DataSource is matched without regard to case.
     ui::vincular(txtNome, QStringLiteral("data1"), QStringLiteral("Nome"));
     ui::vincular(txtCidade, QStringLiteral("DATA1"), QStringLiteral("Cidade"));
-    ui::vincular(lblCódigo, QStringLiteral("Data1"), QStringLiteral("Código"));
+    ui::vincular(lblCodigo, QStringLiteral("Data1"), QStringLiteral("Código"));
     ui::vincular(txtDeOutroNavegador, QStringLiteral("Data12"), QStringLiteral("Nome"));
     Data1->setDatabaseName(QString::fromStdString(banco));
     Data1->setRecordSource(QStringLiteral("tblClientes"));

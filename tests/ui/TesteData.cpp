@@ -34,7 +34,7 @@ class TesteData : public QObject {
     n->Data1->abrir();
     QCOMPARE(ordem, (QStringList{QStringLiteral("aberto"), QStringLiteral("Reposition Ana")}));
     QCOMPARE(n->txtCidade->text(), QStringLiteral("Recife"));
-    QCOMPARE(n->lblCódigo->Caption(), QStringLiteral("1"));
+    QCOMPARE(n->lblCodigo->Caption(), QStringLiteral("1"));
     QCOMPARE(n->txtDeOutroNavegador->text(), QStringLiteral("intocado"));
     n->Data1->abrir();  // already open: nothing again
     QCOMPARE(ordem.size(), 2);
@@ -193,7 +193,7 @@ class TesteData : public QObject {
     rs->AddNew();
     QCOMPARE(n->txtNome->text(), QString());
     QCOMPARE(n->txtCidade->text(), QString());
-    QCOMPARE(n->lblCódigo->Caption(), QString());
+    QCOMPARE(n->lblCodigo->Caption(), QString());
     digitar(n->txtNome, QStringLiteral("Dora"));
     n->Data1->UpdateRecord();
     QCOMPARE(apoio::contarLinhas(n->banco, "SELECT COUNT(*) FROM tblClientes"), 4);
@@ -201,7 +201,7 @@ class TesteData : public QObject {
     QSignalSpy reposition(n->Data1, &ui::Data::Reposition);
     rs->setBookmark(*rs->LastModified());
     QCOMPARE(reposition.count(), 1);
-    QCOMPARE(n->lblCódigo->Caption(), QStringLiteral("4"));
+    QCOMPARE(n->lblCodigo->Caption(), QStringLiteral("4"));
     QCOMPARE(n->txtNome->text(), QStringLiteral("Dora"));
   }
 
@@ -224,12 +224,12 @@ class TesteData : public QObject {
 
   void rotuloVinculadoNuncaEGravado() {
     n->Data1->abrir();
-    n->lblCódigo->setCaption(QStringLiteral("99"));
+    n->lblCodigo->setCaption(QStringLiteral("99"));
     digitar(n->txtNome, QStringLiteral("Ana Paula"));
     n->Data1->UpdateRecord();
     QCOMPARE(apoio::contarLinhas(n->banco, "SELECT COUNT(*) FROM tblClientes WHERE \"Código\" = 1"),
              1);
-    QCOMPARE(n->lblCódigo->Caption(), QStringLiteral("1"));
+    QCOMPARE(n->lblCodigo->Caption(), QStringLiteral("1"));
   }
 
   void gravadoAntesDoRefresh() {
@@ -247,7 +247,7 @@ class TesteData : public QObject {
     n->Data1->abrir();
     QCOMPARE(reposition.count(), 1);
     QCOMPARE(n->txtNome->text(), QString());
-    QCOMPARE(n->lblCódigo->Caption(), QString());
+    QCOMPARE(n->lblCodigo->Caption(), QString());
     for (const char* botao : {"primeiro", "anterior", "proximo", "ultimo"})
       n->botao(botao)->click();
     n->Data1->UpdateRecord();

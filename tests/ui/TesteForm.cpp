@@ -24,7 +24,7 @@ class frmTeste : public ui::Form {
     connect(cmdNovo, &QPushButton::clicked, this, [this] { eventos << QStringLiteral("cmdNovo"); });
   }
 
-  QString códigoAtual() const {
+  QString codigoAtual() const {
     return QString::number(Data1->Recordset()->Field("Código").toInt().value_or(0));
   }
 
@@ -88,7 +88,7 @@ class TesteForm : public QObject {
     QObject::connect(janela.Data1, &ui::Data::Reposition, &janela, [&] {
       Data2->setDatabaseName(QString::fromStdString(banco));
       Data2->setRecordSource(QStringLiteral("SELECT * FROM tblVencimentos WHERE CodCliente = ") +
-                             janela.códigoAtual());
+                             janela.codigoAtual());
       Data2->Refresh();
     });
     QSignalSpy data2Reposition(Data2, &ui::Data::Reposition);

@@ -7,9 +7,9 @@ namespace dados {
 
 namespace tblClientes {
 inline constexpr std::string_view tabela = "tblClientes";
-inline constexpr std::string_view Código = "Código";
+inline constexpr std::string_view Codigo = "Código";
 inline constexpr std::string_view Nome = "Nome";
-inline constexpr std::string_view Endereço = "Endereço";
+inline constexpr std::string_view Endereco = "Endereço";
 inline constexpr std::string_view Cidade = "Cidade";
 inline constexpr std::string_view Estado = "Estado";
 inline constexpr std::string_view CEP = "CEP";
@@ -28,7 +28,7 @@ inline constexpr std::string_view Pagou = "Pagou";                // column 3
 // One row per payment made in the payment window; an undone payment keeps its row.
 namespace tblPagamentos {
 inline constexpr std::string_view tabela = "tblPagamentos";
-inline constexpr std::string_view Código = "Código";
+inline constexpr std::string_view Codigo = "Código";
 inline constexpr std::string_view CodCliente = "CodCliente";
 inline constexpr std::string_view dtVencimento = "dtVencimento";  // as it was when paid
 inline constexpr std::string_view Valor = "Valor";                // as it was when paid

@@ -48,10 +48,10 @@ void apontarParaOBanco(ui::Data& navegador);
 
 // The code of the client current in a navigator over tblClientes; none when there is no
 // current row or a new client is being typed in and not yet saved.
-std::optional<std::int64_t> códigoDoClienteAtual(const ui::Data& clientes);
+std::optional<std::int64_t> codigoDoClienteAtual(const ui::Data& clientes);
 
 // Points `parcelas` at the open instalments of client `código` (at an empty list when there is
 // no client) and reopens it.
-void listarParcelasEmAberto(ui::Data& parcelas, std::optional<std::int64_t> código);
+void listarParcelasEmAberto(ui::Data& parcelas, std::optional<std::int64_t> codigo);
 
 }  // namespace janelas

@@ -19,7 +19,7 @@ class PainelProcura;
 struct ProcuraDeCliente {
   PainelProcura* painelProcura;
   ui::Data* Data1;
-  QLabel* lblCódigo;
+  QLabel* lblCodigo;
   QLabel* lbNome;
   QHBoxLayout* linhaDoCliente;
 };

@@ -28,7 +28,7 @@ class frmCarne : public ui::Form {
 
   PainelProcura* painelProcura;
   QLabel* Label3;
-  ui::Rotulo* lblCódigo;
+  ui::Rotulo* lblCodigo;
   QLabel* Label4;
   ui::Rotulo* lbNome;
   QTableWidget* grdParcelas;

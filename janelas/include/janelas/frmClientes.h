@@ -58,13 +58,13 @@ class frmClientes : public ui::Form {
   QPushButton* cmdExcluir;
   QGroupBox* Frame2;
   QLabel* Label3;
-  ui::Rotulo* lblCódigo;
+  ui::Rotulo* lblCodigo;
   QLabel* Label4;
-  ListaTravada* cboSituação;
+  ListaTravada* cboSituacao;
   QLabel* Label5;
   QLineEdit* txtNome;
   QLabel* Label6;
-  QLineEdit* txtEndereço;
+  QLineEdit* txtEndereco;
   QLabel* Label7;
   QLineEdit* txtCidade;
   QLabel* Label8;

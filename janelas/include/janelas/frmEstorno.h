@@ -29,7 +29,7 @@ class frmEstorno : public ui::Form {
   explicit frmEstorno(QWidget* parent = nullptr);
 
   PainelProcura* painelProcura;
-  QLabel* lblCódigo;
+  QLabel* lblCodigo;
   QLabel* lbNome;
   QTableWidget*
       lstPagamentos;  // Vencimento, Valor, Multa, Juros, Forma, Pago em, Estornado, Motivo

@@ -25,7 +25,7 @@ class frmPagamentos : public ui::Form {
 
   PainelProcura* painelProcura;
   QLabel* Label3;
-  ui::Rotulo* lblCódigo;
+  ui::Rotulo* lblCodigo;
   QLabel* Label4;
   ui::Rotulo* lbNome;
   QFrame* Frame2;

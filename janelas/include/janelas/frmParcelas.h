@@ -31,17 +31,17 @@ class frmParcelas : public ui::Form {
   explicit frmParcelas(QWidget* parent = nullptr);
 
   // The largest plan accepted: fifty years of monthly instalments.
-  static constexpr int kMaximoDePrestações = 600;
+  static constexpr int kMaximoDePrestacoes = 600;
 
   PainelProcura* painelProcura;
   QLabel* Label6;
-  ui::Rotulo* lblCódigo;
+  ui::Rotulo* lblCodigo;
   QLabel* Label5;
   ui::Rotulo* lbNome;
   QLabel* Label3;
   QLineEdit* txtValorTotal;
   QLabel* Label4;
-  QLineEdit* txtPrestações;
+  QLineEdit* txtPrestacoes;
   QPushButton* cmdParcelar;
   grid::DBGrid* DBGrid1;
   ui::Data* Data1;
@@ -62,13 +62,13 @@ class frmParcelas : public ui::Form {
   void txtCodProc_Change();
   void txtNomeProc_Change();
 
-  void gravarPlano(const Plano& plano, std::int64_t código);
-  bool clienteExisteNoBanco(std::int64_t código) const;
+  void gravarPlano(const Plano& plano, std::int64_t codigo);
+  bool clienteExisteNoBanco(std::int64_t codigo) const;
   void formatarColunasDaGrade();
   void avisar(const QString& texto);
   QString textoSemCliente() const;
   QString textoParcelaIncompleta(int coluna) const;
-  QString textoClienteExcluído(std::int64_t código) const;
+  QString textoClienteExcluido(std::int64_t codigo) const;
 };
 
 }  // namespace janelas

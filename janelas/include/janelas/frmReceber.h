@@ -32,7 +32,7 @@ class frmReceber : public ui::Form {
   explicit frmReceber(QWidget* parent = nullptr);
 
   PainelProcura* painelProcura;
-  QLabel* lblCódigo;
+  QLabel* lblCodigo;
   QLabel* lbNome;
   QTableWidget* lstParcelas;  // Vencimento, Valor, Dias de atraso, Multa, Juros, Total
   QLabel* lblTotal;
