@@ -87,7 +87,7 @@ void pagamentoNosso(State& state) {
   const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho(), dados::definicoesDasTabelas());
   const auto [cliente, parcela] = parcelaEmAberto();
   bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
-  bancada::ComandoDireto reabrir(c, "UPDATE tblVencimentos SET Pagou=0 WHERE rowid=?");
+  bancada::DesfazerPagamento desfazer(c);
   const auto mostrar = [&, cliente = cliente, parcela = parcela] {
     auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(cliente));
     parcelas->setBookmark(parcela);
@@ -101,8 +101,7 @@ void pagamentoNosso(State& state) {
       break;
     }
     state.PauseTiming();
-    reabrir.ligar(1, parcela);
-    reabrir.executarAteOFim();
+    desfazer(parcela);
     parcelas = mostrar();
     state.ResumeTiming();
   }

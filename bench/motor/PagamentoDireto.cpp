@@ -27,6 +27,17 @@ std::int64_t clienteDosPlanos() {
   return q.inteiro(0);
 }
 
+DesfazerPagamento::DesfazerPagamento(const ConexaoDireta& conexao)
+    : reabrir_(conexao, "UPDATE tblVencimentos SET Pagou=0 WHERE rowid=?"),
+      apagar_(conexao,
+              "DELETE FROM tblPagamentos WHERE rowid=(SELECT max(rowid) FROM tblPagamentos)") {}
+
+void DesfazerPagamento::operator()(std::int64_t parcela) {
+  reabrir_.ligar(1, parcela);
+  reabrir_.executarAteOFim();
+  apagar_.executarAteOFim();
+}
+
 void pagarDireto(benchmark::State& state, bool comEncargos) {
   ConexaoDireta c(copiaDeTrabalho());
   const std::int64_t parcela = parcelaEmAberto().second;
@@ -38,7 +49,7 @@ void pagarDireto(benchmark::State& state, bool comEncargos) {
                                    "PagoEm, Multa, Juros, Forma) VALUES (?,?,?,?,?,?,'Dinheiro')"
                                  : "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, "
                                    "PagoEm) VALUES (?,?,?,?)");
-  ComandoDireto reabrir(c, "UPDATE tblVencimentos SET Pagou=0 WHERE rowid=?");
+  DesfazerPagamento desfazer(c);
   for (auto _ : state) {
     c.executar("BEGIN IMMEDIATE");
     ler.ligar(1, parcela);
@@ -63,8 +74,7 @@ void pagarDireto(benchmark::State& state, bool comEncargos) {
     registrar.executarAteOFim();
     c.executar("COMMIT");
     state.PauseTiming();
-    reabrir.ligar(1, parcela);
-    reabrir.executarAteOFim();
+    desfazer(parcela);
     state.ResumeTiming();
   }
 }

@@ -56,7 +56,7 @@ void receberNosso(State& state) {
   const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho(), dados::definicoesDasTabelas());
   const auto [cliente, parcela] = parcelaEmAberto();
   bancada::ConexaoDireta c(bancada::copiaDeTrabalho());
-  bancada::ComandoDireto reabrir(c, "UPDATE tblVencimentos SET Pagou=0 WHERE rowid=?");
+  bancada::DesfazerPagamento desfazer(c);
   const auto listar = [&, cliente = cliente, parcela = parcela] {
     for (const auto& p : dados::parcelasAReceber(*db, cliente, relogio::hoje(), kRegra))
       if (p.chave == parcela) return std::vector<dados::ParcelaAReceber>{p};
@@ -71,8 +71,7 @@ void receberNosso(State& state) {
       break;
     }
     state.PauseTiming();
-    reabrir.ligar(1, parcela);
-    reabrir.executarAteOFim();
+    desfazer(parcela);
     escolhida = listar();
     state.ResumeTiming();
   }
