@@ -12,7 +12,7 @@
 #include "Conexao.h"
 #include "ModeloDeDevedores.h"
 #include "SqliteDireto.h"
-#include "SqliteResumo.h"
+#include "dados/ConsultaDeDevedores.h"
 #include "dados/Definicoes.h"
 #include "engine/Database.h"
 #include "janelas/frmDevedores.h"
@@ -69,32 +69,26 @@ void devedoresSqlite(State& state) {
   contarDevedores(state, devedores);
 }
 
-// A floor, not the target: the statement the engine builds for the report (its aggregate of
-// the ranges registered) on a bare connection, prepared, stepped to its end, each column read.
+// A floor, not the target: the report's own statement (dados::consultaDeDevedores, with the
+// aggregate of the ranges registered) on a bare connection, prepared, stepped to its end, each
+// column read.
 void devedoresMesmaInstrucao(State& state) {
-  const auto agora = relogio::agora();
-  const engine::Dia hoje{std::chrono::floor<std::chrono::days>(agora)};
-  const engine::PedidoDeResumo pedido = dados::pedidoDeDevedores(hoje, hoje);
-  std::string sql;
-  {
-    engine::detalhe::Conexao conexao(bancada::banco());
-    sql = engine::detalhe::sqlDoResumo(conexao, pedido);
-  }
-  const engine::detalhe::FaixasEmDias faixas = engine::detalhe::faixasEmDias(pedido);
+  const engine::Dia hoje{std::chrono::floor<std::chrono::days>(relogio::agora())};
+  const dados::ConsultaDeDevedores consulta =
+      dados::consultaDeDevedores(*engine::OpenDatabase(bancada::banco()), hoje, hoje);
   std::size_t devedores = 0;
   for (auto _ : state) {
     bancada::ConexaoDireta c(bancada::banco());
     engine::detalhe::registrarFaixas(c.db());
-    bancada::ComandoDireto q(c, sql);
-    engine::detalhe::ligarFaixas(q.get(), 1, faixas);
+    bancada::ComandoDireto q(c, consulta.sql);
+    for (std::size_t i = 0; i < consulta.valores.size(); ++i)
+      q.ligar(static_cast<int>(i + 1), std::string_view(consulta.valores[i].toText()));
     double soma = 0;
     while (q.passo()) {
       ++devedores;
       for (int coluna = 0; coluna < q.colunas(); ++coluna) {
         if (sqlite3_column_type(q.get(), coluna) == SQLITE_TEXT)
           benchmark::DoNotOptimize(q.texto(coluna));
-        else if (sqlite3_column_type(q.get(), coluna) == SQLITE_BLOB)
-          benchmark::DoNotOptimize(sqlite3_column_blob(q.get(), coluna));
         else
           soma += sqlite3_column_double(q.get(), coluna);
       }

@@ -9,7 +9,7 @@
 #include "Fixture.h"
 #include "ServidorDeTeste.h"
 #include "SqlDoArmazem.h"
-#include "SqliteResumo.h"
+#include "dados/ConsultaDeDevedores.h"
 #include "dados/Definicoes.h"
 #include "dados/Devedores.h"
 #include "dados/Parcelas.h"
@@ -347,27 +347,14 @@ TEST(Devedores, ParadoPeloChamadorNaoDaResultado) {
   EXPECT_GE(perguntas, 1);
 }
 
-TEST(Devedores, NomeQueATabelaNaoTemERecusado) {
-  apoio::PastaTemporaria pasta;
-  const auto db = engine::OpenDatabase(apoio::criarBancoVazio(pasta));
-  auto pedido = dados::pedidoDeDevedores(kHoje, kHoje);
-  pedido.campoDoValor = "Valor\" FROM tblClientes; --";
-  try {
-    db->summarize(pedido, [](const engine::LinhaDeResumo&) { return true; });
-    FAIL() << "aceitou um campo que não existe";
-  } catch (const engine::EngineError& e) {
-    EXPECT_EQ(e.code(), engine::EngineError::kNoSuchField);
-  }
-}
-
 // On the tool's file the query reads only the open-instalments index, in client order.
 TEST(Devedores, ConsultaLeSoOIndiceSemOrdenar) {
   if (apoio::noServidor()) GTEST_SKIP() << apoio::kSoDoOutroArmazem << "plano do SQLite";
   apoio::PastaTemporaria pasta;
   const std::string banco = apoio::criarBancoVazio(pasta);
-  engine::detalhe::Conexao conexao(banco);
   const std::string sql =
-      engine::detalhe::sqlDoResumo(conexao, dados::pedidoDeDevedores(kHoje, kHoje));
+      dados::consultaDeDevedores(*engine::OpenDatabase(banco), kHoje, kHoje).sql;
+  engine::detalhe::Conexao conexao(banco);
   std::string plano;
   const auto comando = conexao.preparar("EXPLAIN QUERY PLAN " + sql);
   while (sqlite3_step(comando.get()) == SQLITE_ROW)

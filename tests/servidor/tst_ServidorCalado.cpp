@@ -101,6 +101,41 @@ INSTANTIATE_TEST_SUITE_P(Casos, ServidorCaladoTest,
                                                       "não respondeu em 15 segundos"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
+// A query waiting on a silent server is given up as every other read is: the program's wait
+// is called meanwhile, the user's "Cancelar" ends it with the same message, and once the
+// server is back the next query works.
+TEST_F(NoServidor, consultaNumServidorCaladoDesisteComoAsOutrasLeituras) {
+  executarNoServidor(conexao, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+  auto db = abrir();
+  const std::string sql = "SELECT \"Nome\" FROM \"tblClientes\" WHERE \"Código\" > $1";
+  std::string nomes;
+  const auto ler = [&](engine::Row& r) {
+    nomes += r[0].toText();
+    return true;
+  };
+  ASSERT_TRUE(db->query(sql, {engine::Value(0)}, ler));  // prepared before the server stops
+  std::atomic<int> chamadas{0};
+  engine::fixarEsperaPeloServidor(
+      {[&](const std::string&, std::chrono::milliseconds) { return ++chamadas < 5; }, [] {}});
+  {
+    ServidorCalado calado(conexao);
+    ASSERT_GT(calado.parados(), 0u);
+    try {
+      db->query(sql, {engine::Value(0)}, ler);
+      ADD_FAILURE() << "leu de um servidor calado";
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.code(), EngineError::kConnectionLost) << e.what();
+      EXPECT_NE(std::string(e.what()).find("A espera pelo banco"), std::string::npos) << e.what();
+      semIngles(e.what());
+    }
+    EXPECT_GE(chamadas.load(), 5);
+  }
+  engine::fixarEsperaPeloServidor({});
+  nomes.clear();
+  EXPECT_TRUE(db->query(sql, {engine::Value(0)}, ler));
+  EXPECT_EQ(nomes, "Ana");
+}
+
 // A statement the server itself cannot finish in time (a write held up for longer than the
 // session's statement_timeout): the server gives it up, rolling it back, before the program's
 // own deadline, and the user is told so in Portuguese.

@@ -26,7 +26,8 @@ struct RelatorioDeDevedores {
   std::int64_t parcelasSemValor = 0;  // overdue instalments whose amount is no amount
 };
 
-// The debtors of the file, in one aggregate query over the open instalments. Every amount is
+// The debtors of the file, in one aggregate query over the open instalments
+// (dados::consultaDeDevedores). Every amount is
 // read as the register reads it ("1.234,56" is that amount; "abc" or nothing is none and is
 // counted apart) and counts rounded to the centavo, as it is shown: each row, range and total
 // is the exact sum of the amounts shown, so a list adds up to its totals. Instalments of a
@@ -35,8 +36,5 @@ struct RelatorioDeDevedores {
 std::optional<RelatorioDeDevedores> calcularDevedores(engine::Database& banco,
                                                       relogio::Instante agora,
                                                       const engine::Continuar& continuar = {});
-
-// The request itself, for the benchmark that runs the same query on bare SQLite.
-engine::PedidoDeResumo pedidoDeDevedores(engine::Dia ultimoDiaVencido, engine::Dia hoje);
 
 }  // namespace dados

@@ -18,9 +18,4 @@ void Database::copyTo(const std::string&, const Andamento&) const { semCopias();
 void Database::keepAsIs(const std::string&, const Andamento&) const { semCopias(); }
 void Database::restoreFrom(const std::string&, const Andamento&) { semCopias(); }
 
-bool Database::summarize(const PedidoDeResumo&, const ReceptorDeResumo&, const Continuar&) {
-  throw EngineError("Resumos não estão disponíveis neste tipo de armazenamento",
-                    EngineError::kNotAvailable);
-}
-
 }  // namespace engine

@@ -10,9 +10,22 @@
 
 #include "engine/Definicoes.h"
 #include "engine/Recordset.h"
-#include "engine/Resumo.h"
+#include "engine/Value.h"
 
 namespace engine {
+
+// One row of Database::query: its columns in the statement's order.
+using Row = std::vector<Value>;
+// Given each row of Database::query as it comes; false stops the query. It may take the row's
+// values (its texts moved out): the next row is read into it afresh.
+using OnRow = std::function<bool(Row&)>;
+
+// Called now and then while the store works (on the calling thread); false stops the work.
+using Continuar = std::function<bool()>;
+
+// The SQL a store speaks, for Database::query: the file's (SQLite) or the server's
+// (PostgreSQL).
+enum class SqlDialect { sqlite, postgresql };
 
 // How far a copy or a restore has gone, in the store's own units (pages of the file on SQLite),
 // told between steps; returning false stops it and leaves everything as it was.
@@ -50,11 +63,17 @@ class Database {
   // for the first ordinary write).
   virtual void execute(std::string_view sql) = 0;
 
-  // The read-only summary of `pedido` (see engine/Resumo.h), each group handed to `receptor`.
-  // False when `receptor` or `continuar` stopped it. EngineError kNoSuchField or
-  // kUnsupportedSource for a name the tables lack; kNotAvailable on a store without summaries.
-  virtual bool summarize(const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,
-                         const Continuar& continuar = {});
+  virtual SqlDialect sqlDialect() const = 0;
+  // One read-only statement of the program's own (a SELECT in the store's dialect, never a
+  // user's text), `values` bound to its parameters in order (?1... on the file, $1... on the
+  // server), each row handed to `onRow` as the store gives it: never the whole result at
+  // once. A column comes as the store holds it: null, a whole number, a real or a text on the
+  // file; on the server also a yes/no, a date or an amount (numeric). False when `onRow` or
+  // `continuar` (asked now and then while the store works, also before the first row)
+  // stopped it. kUnsupportedSource for a statement that could write or is more than one; any
+  // other failure as the store's other reads tell it.
+  virtual bool query(std::string_view sql, const std::vector<Value>& values, const OnRow& onRow,
+                     const Continuar& continuar = {}) = 0;
 
   // Whole-store copies. A store that keeps no file of its own (a server) has none of them:
   // each throws EngineError kNotAvailable there.

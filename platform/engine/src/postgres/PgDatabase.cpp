@@ -1,9 +1,9 @@
 #include "PgDatabase.h"
 
 #include "Fonte.h"
+#include "PgConsulta.h"
 #include "PgEsquema.h"
 #include "PgRecordset.h"
-#include "PgResumo.h"
 
 namespace engine {
 
@@ -78,9 +78,9 @@ int PgDatabase::schemaVersion() const {
   return std::atoi(PQgetvalue(r.get(), 0, 0));
 }
 
-bool PgDatabase::summarize(const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,
-                           const Continuar& continuar) {
-  return resumirNoServidor(*conexao_, pedido, receptor, continuar);
+bool PgDatabase::query(std::string_view sql, const std::vector<Value>& values, const OnRow& onRow,
+                       const Continuar& continuar) {
+  return consultarNoServidor(*conexao_, sql, values, onRow, continuar);
 }
 
 }  // namespace detalhe

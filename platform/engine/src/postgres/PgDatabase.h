@@ -24,10 +24,11 @@ class PgDatabase final : public Database {
   // How messages name the store: the database and the host, never the password.
   const std::string& path() const override;
   void execute(std::string_view sql) override;
+  SqlDialect sqlDialect() const override { return SqlDialect::postgresql; }
+  bool query(std::string_view sql, const std::vector<Value>& values, const OnRow& onRow,
+             const Continuar& continuar) override;
   bool hasWholeStoreCopies() const override { return false; }
   int schemaVersion() const override;
-  bool summarize(const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,
-                 const Continuar& continuar) override;
 
  private:
   std::shared_ptr<const Tabela> tabela(const std::string& nome);

@@ -63,7 +63,14 @@ bool PgConexao::percorrer(const std::string& sql, const Parametros& parametros,
   Relogio::time_point perguntou = Relogio::now();
   Resultado falha;
   std::exception_ptr erroDaLinha;
-  while (Resultado r = proximoResultado(nullptr, continuar ? &seguir : nullptr)) {
+  // Rows already in libpq's buffer are taken without reading the socket again: each read
+  // moves what is still buffered to its front, which for a backlog of rows would copy it
+  // once per row. The socket is read (and awaited) only when no whole row is left.
+  const auto proximo = [&] {
+    if (!PQisBusy(pg_)) return Resultado(PQgetResult(pg_));
+    return proximoResultado(nullptr, continuar ? &seguir : nullptr);
+  };
+  while (Resultado r = proximo()) {
     const ExecStatusType estado = PQresultStatus(r.get());
     if (estado == PGRES_SINGLE_TUPLE || estado == PGRES_TUPLES_OK) {
       for (int i = 0, n = PQntuples(r.get()); i < n && !parado; ++i) {

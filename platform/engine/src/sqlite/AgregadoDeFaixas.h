@@ -2,38 +2,25 @@
 
 #include <sqlite3.h>
 
-#include <cstdint>
-#include <vector>
-
-#include "engine/Resumo.h"
-
 namespace engine::detalhe {
 
-// The ranges of days of a summary in one aggregate: zel_faixas(data, valor, ?) gives, for
-// each range bound to ? with ligarFaixas, how many rows of the group have their date field in
-// it (read as a result set reads a date field: "14/03/2025" is that day, "ontem" none), the exact
-// sum of `valor` (read as a result set reads a currency field: "1.234,56" is that amount), how
-// many have no amount, and the earliest day. One call per row does every
-// range, where a FILTER per range would read the date again for each.
-inline constexpr const char* kAgregadoDeFaixas = "zel_faixas";
-// zel_tem_na_faixa(faixas, k): 1 when range k of zel_faixas' result has a row.
-inline constexpr const char* kTemNaFaixa = "zel_tem_na_faixa";
-
-struct FaixaEmDias {
-  std::int32_t de, ate;  // days since 1970-01-01, both included
-  bool semDia;
-};
-struct FaixasEmDias : std::vector<FaixaEmDias> {
-  bool emCentavos = false;  // each amount rounded to the centavo before it is added
-};
-
-FaixasEmDias faixasEmDias(const PedidoDeResumo& pedido);
-
-// Registers both functions on a connection; SQLite's result code.
+// The ranges of days of a group in one aggregate, for statements that sum amounts by due date
+// (the debtors' report). zel_faixas(data, valor, corte1, ..., corteK), the cuts ISO days in
+// ascending order, puts each row in one range: 0 when its date field holds no day, 1 when its
+// day is on or before corte1, k when it is after corte(k-1) and on or before corte(k), K+1 when
+// it is after corteK. Days and amounts are read as a result set reads a date or a currency
+// field ("14/03/2025" is that day, "ontem" none; "1.234,56" is that amount, "abc" none). Its
+// result is read with
+//   zel_faixas_quantidade(f, de, ate)  how many rows ranges de..ate hold;
+//   zel_faixas_soma(f, de, ate)        the exact sum of their amounts, each first rounded to
+//                                      the centavo (half away from zero), in reais;
+//   zel_faixas_sem_valor(f, de, ate)   how many of them have no amount (not in the sum);
+//   zel_faixas_menor_dia(f)            the group's earliest day, an ISO text (NULL: none).
+// One call per row does every range: a FILTER per range reads and converts the date and the
+// amount again for each. On the 1,000,000-client file the debtors' report through it takes
+// 0.23x the same figures in plain SQL (FILTER and CASE per range, 872 ms against 3.75 s).
+//
+// Registers the five functions on a connection; SQLite's result code.
 int registrarFaixas(sqlite3* db);
-// Binds the ranges (which must outlive the statement's steps) to parameter `indice`.
-int ligarFaixas(sqlite3_stmt* comando, int indice, const FaixasEmDias& faixas);
-// The totals of each range (as many as `totais` holds) from zel_faixas' result in `coluna`.
-void lerFaixas(sqlite3_stmt* comando, int coluna, std::vector<TotalDaFaixa>& totais);
 
 }  // namespace engine::detalhe

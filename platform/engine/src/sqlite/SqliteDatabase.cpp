@@ -5,8 +5,8 @@
 #include "CopiaSqlite.h"
 #include "Esquema.h"
 #include "Fonte.h"
+#include "SqliteConsulta.h"
 #include "SqliteRecordset.h"
-#include "SqliteResumo.h"
 #include "TabelaDoArquivo.h"
 
 namespace engine {
@@ -164,9 +164,9 @@ void SqliteDatabase::restoreFrom(const std::string& origem, const Andamento& and
   restaurarArquivo(conexao_->caminho(), origem, andamento);
 }
 
-bool SqliteDatabase::summarize(const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,
-                               const Continuar& continuar) {
-  return resumir(*conexao_, pedido, receptor, continuar);
+bool SqliteDatabase::query(std::string_view sql, const std::vector<Value>& values,
+                           const OnRow& onRow, const Continuar& continuar) {
+  return consultar(*conexao_, sql, values, onRow, continuar);
 }
 
 }  // namespace detalhe

@@ -27,13 +27,14 @@ class SqliteDatabase final : public Database {
   const std::string& path() const override;
   void execute(std::string_view sql) override;
   int schemaVersion() const override;
+  SqlDialect sqlDialect() const override { return SqlDialect::sqlite; }
+  bool query(std::string_view sql, const std::vector<Value>& values, const OnRow& onRow,
+             const Continuar& continuar) override;
   std::string checkIntegrity(const Andamento& andamento) const override;
   std::string quickCheck(const Andamento& andamento, std::stop_token parada) const override;
   void copyTo(const std::string& destino, const Andamento& andamento) const override;
   void keepAsIs(const std::string& destino, const Andamento& andamento) const override;
   void restoreFrom(const std::string& origem, const Andamento& andamento) override;
-  bool summarize(const PedidoDeResumo& pedido, const ReceptorDeResumo& receptor,
-                 const Continuar& continuar) override;
 
  private:
   struct TabelaLida {
