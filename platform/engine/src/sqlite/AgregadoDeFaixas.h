@@ -18,7 +18,8 @@ namespace engine::detalhe {
 //   zel_faixas_menor_dia(f)            the group's earliest day, an ISO text (NULL: none).
 // One call per row does every range: a FILTER per range reads and converts the date and the
 // amount again for each. On the 1,000,000-client file the debtors' report through it takes
-// 0.23x the same figures in plain SQL (FILTER and CASE per range, 872 ms against 3.75 s).
+// 0.62x the same figures in plain SQL with a FILTER or CASE per range (1.60 s against 2.59 s,
+// commit 498eeec), reading texts in other forms besides, which the plain statement cannot.
 //
 // Registers the five functions on a connection; SQLite's result code.
 int registrarFaixas(sqlite3* db);
