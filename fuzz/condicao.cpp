@@ -1,6 +1,8 @@
 // Whatever is typed into the search panel's boxes becomes a bound value, never SQL: the search
 // never fails, never changes the store, and finds exactly the client a plain reference search
-// over the same names finds (or none when that finds none).
+// over the same names finds (or none when that finds none). The same bytes read as a record
+// source's condition are refused with kUnsupportedSource or open as a query over the clients:
+// never anything else, and never a change to the store.
 #include <locale.h>
 #include <unistd.h>
 #include <wctype.h>
@@ -15,6 +17,7 @@
 
 #include "engine/Database.h"
 #include "engine/EngineError.h"
+#include "engine/RecordSource.h"
 #include "ferramentas/CriarBanco.h"
 
 namespace {
@@ -75,11 +78,27 @@ struct Banco {
   ~Banco() { std::filesystem::remove_all(pasta); }
 };
 
+void lerComoFonte(Banco& banco, const std::string& texto) {
+  std::optional<engine::Query> consulta;
+  try {
+    consulta = engine::parseRecordSource("SELECT * FROM tblClientes WHERE " + texto);
+  } catch (const engine::EngineError& e) {
+    if (e.code() != engine::EngineError::kUnsupportedSource) std::abort();
+    return;
+  }
+  try {
+    if (banco.db->OpenRecordset(*consulta)->RecordCount() > 4) std::abort();
+  } catch (const engine::EngineError& e) {
+    if (e.code() != engine::EngineError::kNoSuchField) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   static Banco banco;
   if (tamanho == 0) return 0;
+  lerComoFonte(banco, std::string(reinterpret_cast<const char*>(dados), tamanho));
   const std::string texto(reinterpret_cast<const char*>(dados) + 1, tamanho - 1);
   const auto nome = engine::Condition::contains("Nome", texto);
   const std::int64_t codigo = dados[0];

@@ -52,8 +52,9 @@ class Balconista {
         sorteio_(static_cast<unsigned>(numero) * 7919u + 17u) {
     clientes_ = banco_->OpenRecordset(std::string(dados::tblClientes::tabela));
     // The hot set: clients with open instalments, the same for every terminal.
-    auto abertas =
-        banco_->OpenRecordset("SELECT * FROM tblVencimentos WHERE Pagou=False AND CodCliente<=200");
+    auto abertas = banco_->OpenRecordset(engine::Query(
+        "tblVencimentos", engine::Condition::equals("Pagou", engine::Value(false)) &&
+                              engine::Condition::below("CodCliente", engine::Value(201))));
     for (; !abertas->isEOF(); abertas->MoveNext()) {
       const auto codigo = abertas->Field(dados::tblVencimentos::CodCliente).toInt();
       if (codigo && (quentes_.empty() || quentes_.back() != *codigo)) quentes_.push_back(*codigo);

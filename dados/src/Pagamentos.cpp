@@ -34,8 +34,8 @@ Pagamento lerPagamento(const engine::Recordset& rs) {
   return p;
 }
 
-std::vector<Pagamento> lerTodos(engine::Database& banco, const std::string& condicao) {
-  auto rs = banco.OpenRecordset("SELECT * FROM " + s(pag::tabela) + " WHERE " + condicao);
+std::vector<Pagamento> lerTodos(engine::Database& banco, engine::Condition condicao) {
+  auto rs = banco.OpenRecordset(engine::Query(pag::tabela, std::move(condicao)));
   std::vector<Pagamento> lidos;
   for (; !rs->isEOF(); rs->MoveNext()) lidos.push_back(lerPagamento(*rs));
   return lidos;
@@ -88,16 +88,16 @@ std::unique_ptr<engine::Recordset> novoPagamento(engine::Database& banco,
   // write lock, a row lock on a server): one deleted meanwhile by another terminal is refused,
   // one deleted later waits for the payment.
   if (codCliente.toInt()) {
-    const auto cliente =
-        banco.OpenRecordset("SELECT * FROM " + s(tblClientes::tabela) + " WHERE \"" +
-                            s(tblClientes::Codigo) + "\"=" + std::to_string(*codCliente.toInt()));
+    const auto cliente = banco.OpenRecordset(engine::Query(
+        tblClientes::tabela,
+        engine::Condition::equals(s(tblClientes::Codigo), engine::Value(*codCliente.toInt()))));
     if (cliente->isEOF()) {
       throw engine::EngineError("O cliente desta parcela foi excluído por outro usuário",
                                 engine::EngineError::kRowDeleted);
     }
   }
   // An empty query to add to: opening the whole table would read every payment's key.
-  auto rs = banco.OpenRecordset("SELECT * FROM " + s(pag::tabela) + " WHERE 0=1");
+  auto rs = banco.OpenRecordset(engine::Query(pag::tabela, engine::Condition::never()));
   rs->AddNew();
   rs->SetField(pag::CodCliente, codCliente);
   // A due date that is no date ("ontem" in a hand-made file) is not one to keep as a day.
@@ -128,9 +128,8 @@ void registrarPagamento(engine::Database& banco, const engine::Value& codCliente
 }
 
 std::vector<Pagamento> pagamentosDoCliente(engine::Database& banco, std::int64_t codCliente) {
-  // The code is a number read from the store, never text typed by a user.
   std::vector<Pagamento> lidos =
-      lerTodos(banco, s(pag::CodCliente) + "=" + std::to_string(codCliente));
+      lerTodos(banco, engine::Condition::equals(s(pag::CodCliente), engine::Value(codCliente)));
   std::sort(lidos.begin(), lidos.end(), [](const Pagamento& a, const Pagamento& b) {
     return a.pagoEm != b.pagoEm ? a.pagoEm > b.pagoEm : a.codigo > b.codigo;
   });
@@ -144,8 +143,9 @@ namespace {
 std::vector<Pagamento> registrosEntre(engine::Database& banco, std::string_view campo,
                                       year_month_day de, year_month_day ate) {
   const std::string depois = engine::textoIsoDoDia(year_month_day{sys_days{ate} + days{1}});
-  std::vector<Pagamento> lidos = lerTodos(banco, s(campo) + " >= '" + engine::textoIsoDoDia(de) +
-                                                     "' AND " + s(campo) + " < '" + depois + "'");
+  std::vector<Pagamento> lidos = lerTodos(
+      banco, engine::Condition::atLeast(s(campo), engine::Value(engine::textoIsoDoDia(de))) &&
+                 engine::Condition::below(s(campo), engine::Value(depois)));
   const bool porEstorno = campo == pag::EstornadoEm;
   std::sort(lidos.begin(), lidos.end(), [porEstorno](const Pagamento& a, const Pagamento& b) {
     const std::string& ta = porEstorno ? a.estornadoEm : a.pagoEm;
@@ -190,8 +190,8 @@ std::vector<TotalDaForma> totaisPorForma(const std::vector<Pagamento>& pagamento
 ResultadoDoEstorno estornarPagamento(engine::Database& banco, const Pagamento& lido,
                                      const std::string& motivo, relogio::Instante quando) {
   engine::Transacao transacao(banco);
-  auto pagamento = banco.OpenRecordset("SELECT * FROM " + s(pag::tabela) + " WHERE \"" +
-                                       s(pag::Codigo) + "\"=" + std::to_string(lido.codigo));
+  auto pagamento = banco.OpenRecordset(engine::Query(
+      pag::tabela, engine::Condition::equals(s(pag::Codigo), engine::Value(lido.codigo))));
   if (pagamento->isEOF() || lido.estornado()) return ResultadoDoEstorno::JaEstornadoOuAlterado;
   // The payment is held first (a row lock on a server, the file's write lock already held):
   // another terminal undoing it at the same moment waits here, then finds it undone.
@@ -209,9 +209,10 @@ ResultadoDoEstorno estornarPagamento(engine::Database& banco, const Pagamento& l
 
   // Two identical paid instalments of one client cannot be told apart; reopening either is
   // the same to the client and to every list.
-  auto parcelas = banco.OpenRecordset("SELECT * FROM " + s(venc::tabela) + " WHERE " +
-                                      s(venc::CodCliente) + "=" + std::to_string(lido.codCliente) +
-                                      " AND " + s(venc::Pagou) + "=True");
+  auto parcelas = banco.OpenRecordset(engine::Query(
+      venc::tabela,
+      engine::Condition::equals(s(venc::CodCliente), engine::Value(lido.codCliente)) &&
+          engine::Condition::equals(s(venc::Pagou), engine::Value(true))));
   while (!parcelas->isEOF() && !mesmaParcela(*parcelas, lido)) parcelas->MoveNext();
   if (parcelas->isEOF()) return ResultadoDoEstorno::ParcelaNaoEncontrada;
 

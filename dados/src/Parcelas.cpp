@@ -4,18 +4,16 @@
 
 namespace dados {
 
-std::string consultaParcelasEmAberto(std::int64_t codCliente) {
-  // The code is a number read from the store, never text typed by a user.
-  std::string sql = "SELECT * FROM ";
-  sql.reserve(80);
-  sql.append(tblVencimentos::tabela).append(" WHERE ").append(tblVencimentos::CodCliente);
-  sql.append("=").append(std::to_string(codCliente)).append(" AND ");
-  sql.append(tblVencimentos::Pagou).append("=False;");
-  return sql;
+engine::Query consultaParcelasEmAberto(std::int64_t codCliente) {
+  using engine::Condition;
+  return engine::Query(
+      tblVencimentos::tabela,
+      Condition::equals(std::string(tblVencimentos::CodCliente), engine::Value(codCliente)) &&
+          Condition::equals(std::string(tblVencimentos::Pagou), engine::Value(false)));
 }
 
-std::string consultaNenhumaParcela() {
-  return "SELECT * FROM " + std::string(tblVencimentos::tabela) + " WHERE 0=1;";
+engine::Query consultaNenhumaParcela() {
+  return engine::Query(tblVencimentos::tabela, engine::Condition::never());
 }
 
 bool estaVencida(const engine::Value& dtVencimento, relogio::Instante agora) {

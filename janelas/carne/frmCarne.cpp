@@ -45,9 +45,9 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda, const
   return b;
 }
 
-// The instalments listed now, by due date (the store gives them in its own order), read as the
+// The instalments listed now, by due date (the set lists them in key order), read as the
 // register reads them (a "dd/mm/yyyy" text is that day); those whose due date is no date come
-// last, in the store's order, and none is left out.
+// last, in key order, and none is left out.
 std::vector<ParcelaDoCarne> parcelasDe(const ui::Data& parcelas) {
   std::vector<ParcelaDoCarne> lista;
   const engine::Recordset* rs = parcelas.Recordset();

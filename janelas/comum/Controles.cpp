@@ -75,8 +75,8 @@ std::optional<std::int64_t> codigoDoClienteAtual(const ui::Data& clientes) {
 }
 
 void listarParcelasEmAberto(ui::Data& parcelas, std::optional<std::int64_t> codigo) {
-  parcelas.setRecordSource(QString::fromStdString(codigo ? dados::consultaParcelasEmAberto(*codigo)
-                                                         : dados::consultaNenhumaParcela()));
+  parcelas.setRecordSource(codigo ? dados::consultaParcelasEmAberto(*codigo)
+                                  : dados::consultaNenhumaParcela());
   parcelas.Refresh();
 }
 

@@ -247,9 +247,9 @@ bool frmParcelas::clienteExisteNoBanco(std::int64_t codigo) const {
   if (!banco) return false;
   // Another copy of the program may have deleted the client since it was read; its
   // instalments would then be written for nobody and never be seen again.
-  const auto cliente = banco->OpenRecordset(
-      "SELECT * FROM " + std::string(dados::tblClientes::tabela) + " WHERE " +
-      std::string(dados::tblClientes::Codigo) + "=" + std::to_string(codigo) + ";");
+  const auto cliente = banco->OpenRecordset(engine::Query(
+      dados::tblClientes::tabela,
+      engine::Condition::equals(std::string(dados::tblClientes::Codigo), engine::Value(codigo))));
   return !cliente->isEOF();
 }
 

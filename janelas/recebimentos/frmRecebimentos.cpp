@@ -143,10 +143,9 @@ void frmRecebimentos::Form_Load() { listar(); }
 
 QString frmRecebimentos::nomeDoCliente(std::int64_t codigo) {
   if (auto it = nomes_.find(codigo); it != nomes_.end()) return it->second;
-  // The code is a number read from the store, never text typed by a user.
-  auto rs = banco_.OpenRecordset("SELECT * FROM " + std::string(dados::tblClientes::tabela) +
-                                 " WHERE \"" + std::string(dados::tblClientes::Codigo) +
-                                 "\"=" + std::to_string(codigo));
+  auto rs = banco_.OpenRecordset(engine::Query(
+      dados::tblClientes::tabela,
+      engine::Condition::equals(std::string(dados::tblClientes::Codigo), engine::Value(codigo))));
   const QString nome = rs->isEOF()
                            ? QStringLiteral("(cliente excluído)")
                            : QString::fromStdString(rs->Field(dados::tblClientes::Nome).toText());

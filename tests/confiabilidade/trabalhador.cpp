@@ -65,7 +65,8 @@ int escrever(CopiaDoPrograma& programa, engine::Database& db, long operacoes, un
   std::vector<std::int64_t> clientesComPlano;
   // Even clients with a payment standing, earlier runs' included.
   std::vector<std::int64_t> paraEstornar;
-  for (auto rs = db.OpenRecordset("SELECT * FROM tblPagamentos WHERE EstornadoEm IS NULL");
+  for (auto rs = db.OpenRecordset(engine::Query(
+           "tblPagamentos", engine::Condition::equals("EstornadoEm", engine::Value())));
        !rs->isEOF(); rs->MoveNext()) {
     const std::int64_t cliente = *rs->Field(tblPagamentos::CodCliente).toInt();
     if (cliente % 2 == 0) paraEstornar.push_back(cliente);

@@ -12,6 +12,7 @@
 
 #include "BancoDeTeste.h"
 #include "SqlDoArmazem.h"
+#include "engine/RecordSource.h"
 #include "engine/Recordset.h"
 
 using engine::EngineError;
@@ -23,8 +24,8 @@ namespace {
 
 // Client `codigo`'s city written through `db`, as a window would.
 void mudarCidade(engine::Database& db, int codigo) {
-  auto rs =
-      db.OpenRecordset("SELECT * FROM tblClientes WHERE \"Código\"=" + std::to_string(codigo));
+  auto rs = db.OpenRecordset(engine::parseRecordSource(
+      "SELECT * FROM tblClientes WHERE \"Código\"=" + std::to_string(codigo)));
   rs->Edit();
   rs->SetField("Cidade", "Olinda");
   rs->Update();
@@ -203,11 +204,15 @@ TEST_F(OutraCopia, campoNovoApareceAoReabrir) {
   // A server's tables change only by its administrator, with the terminals closed.
   SO_NO_ARQUIVO();
   auto db = abrir();
-  EXPECT_EQ(db->OpenRecordset("SELECT * FROM tblClientes WHERE \"Código\"=1")->fieldCount(), 7);
+  EXPECT_EQ(
+      db->OpenRecordset(engine::parseRecordSource("SELECT * FROM tblClientes WHERE \"Código\"=1"))
+          ->fieldCount(),
+      7);
   executarSql(caminho,
               "ALTER TABLE tblClientes ADD COLUMN Email TEXT;"
               "UPDATE tblClientes SET Email='ana@exemplo.com' WHERE \"Código\"=1");
-  auto rs = db->OpenRecordset("SELECT * FROM tblClientes WHERE \"Código\"=1");
+  auto rs =
+      db->OpenRecordset(engine::parseRecordSource("SELECT * FROM tblClientes WHERE \"Código\"=1"));
   ASSERT_EQ(rs->fieldCount(), 8);
   EXPECT_EQ(rs->Field("Email"), Value("ana@exemplo.com"));
   EXPECT_EQ(db->OpenRecordset("tblClientes")->fieldIndex("email"), 7);
@@ -279,8 +284,8 @@ TEST(ArquivoFeitoAMao, funcionaComoOsNossos) {
   clientes->FindFirst(engine::Condition::contains("Nome", "joão"));
   EXPECT_EQ(clientes->Field("Código"), Value(1));
 
-  auto abertas =
-      db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;");
+  auto abertas = db->OpenRecordset(engine::parseRecordSource(
+      "SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;"));
   ASSERT_EQ(abertas->RecordCount(), 1);
   EXPECT_EQ(abertas->Field("dtVencimento").toDate(),
             engine::Dia{std::chrono::year{2024} / 12 / 10});

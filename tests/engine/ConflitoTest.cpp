@@ -6,6 +6,7 @@
 
 #include "BancoDeTeste.h"
 #include "SqlDoArmazem.h"
+#include "engine/RecordSource.h"
 #include "engine/Recordset.h"
 
 using engine::EngineError;
@@ -45,7 +46,7 @@ class Conflitos : public BancoDeTeste, public ::testing::WithParamInterface<Conf
 TEST_P(Conflitos, conferidoNaMesmaTransacao) {
   const Conflito& c = GetParam();
   auto db = abrir();
-  auto rs = db->OpenRecordset(c.fonte);
+  auto rs = db->OpenRecordset(engine::parseRecordSource(c.fonte));
   rs->setWholeRowCheck(c.linhaInteira);
   if (c.espiar) {
     rs->peekRow(c.linha);

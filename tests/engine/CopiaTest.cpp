@@ -11,6 +11,7 @@
 
 #include "BancoDeTeste.h"
 #include "Bytes.h"
+#include "engine/RecordSource.h"
 
 using engine::EngineError;
 
@@ -166,7 +167,8 @@ TEST_F(Copia, restaurarTrocaTudoEmUmaTransacao) {
   EXPECT_EQ(textoDe(caminho, "PRAGMA integrity_check"), "ok");
   EXPECT_EQ(textoDe(caminho, "PRAGMA journal_mode"), "wal");
   // The connection that restored goes on reading the restored rows.
-  auto clientes = db->OpenRecordset("SELECT * FROM tblClientes WHERE Nome = 'Depois da cópia'");
+  auto clientes = db->OpenRecordset(
+      engine::parseRecordSource("SELECT * FROM tblClientes WHERE Nome = 'Depois da cópia'"));
   EXPECT_TRUE(clientes->isEOF());
 }
 

@@ -6,6 +6,7 @@
 
 #include "BancoDeTeste.h"
 #include "SqlDoArmazem.h"
+#include "engine/RecordSource.h"
 #include "engine/Recordset.h"
 
 using engine::Bookmark;
@@ -165,7 +166,7 @@ TEST_P(ChaveDaLinhaNova, nuncaAChaveDeUmaLinhaListada) {
               "INSERT INTO tblVencimentos VALUES (1, '2024-07-01', 10, FALSE), "
               "(1, '2024-08-01', 10, FALSE), (1, '2024-09-01', 10, FALSE)");
   auto db = abrir();
-  auto rs = db->OpenRecordset(GetParam().fonte);
+  auto rs = db->OpenRecordset(engine::parseRecordSource(GetParam().fonte));
   ASSERT_EQ(rs->RecordCount(), 3);
   executarSql(caminho, "DELETE FROM tblVencimentos WHERE rowid = 3");
   rs->AddNew();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BancoDeTeste.h"
+#include "engine/RecordSource.h"
 #include "engine/Recordset.h"
 
 using engine::EngineError;
@@ -206,25 +207,27 @@ TEST_F(Navegacao, consultaTrazSoAsLinhasDaCondicao) {
               "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, FALSE), (2, '2024-01-10', "
               "20, FALSE),"
               " (1, '2024-02-10', 30, TRUE), (1, '2024-03-10', 40, FALSE)");
-  auto abertas =
-      db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;");
+  auto abertas = db->OpenRecordset(engine::parseRecordSource(
+      "SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;"));
   EXPECT_EQ(abertas->RecordCount(), 2);
   std::vector<std::string> valores;
   for (; !abertas->isEOF(); abertas->MoveNext())
     valores.push_back(abertas->Field("Valor").toText());
-  std::sort(valores.begin(), valores.end());  // the store's order: not asked for
-  EXPECT_EQ(valores, (std::vector<std::string>{"10", "40"}));
-  EXPECT_EQ(db->OpenRecordset("select * from tblVencimentos where CodCliente=3")->RecordCount(), 0);
-  EXPECT_EQ(db->OpenRecordset("  SELECT  *  FROM  \"tblVencimentos\"  ")->RecordCount(), 4);
+  EXPECT_EQ(valores, (std::vector<std::string>{"10", "40"})) << "na ordem das chaves";
+  const auto contar = [&](const char* fonte) {
+    return db->OpenRecordset(engine::parseRecordSource(fonte))->RecordCount();
+  };
+  EXPECT_EQ(contar("select * from tblVencimentos where CodCliente=3"), 0);
+  EXPECT_EQ(contar("  SELECT  *  FROM  \"tblVencimentos\"  "), 4);
+  EXPECT_EQ(contar("tblVencimentos"), 4);
 }
 
-// The numbers a query's text holds are bound as parameters, so one statement serves every
-// client: whatever their spelling, each condition must keep selecting exactly what SQLite
-// itself selects with that text.
-class ConsultaComNumeros : public BancoDeTeste,
-                           public ::testing::WithParamInterface<const char*> {};
+// A record source as a form writes it is read into a query whose values are bound, so one
+// statement serves every client: whatever its spelling, each text must keep selecting exactly
+// what SQLite itself selects with it.
+class FonteLida : public BancoDeTeste, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(ConsultaComNumeros, selecionaOQueOSqliteSeleciona) {
+TEST_P(FonteLida, selecionaOQueOSqliteSeleciona) {
   SO_NO_ARQUIVO();
   executarSql(caminho,
               "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, FALSE), (2, '2024-01-10', "
@@ -235,11 +238,13 @@ TEST_P(ConsultaComNumeros, selecionaOQueOSqliteSeleciona) {
   const std::string condicao = GetParam();
   const std::int64_t esperado =
       contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE " + condicao);
-  // Twice, and the first again: the kept statement must take each text's own numbers.
-  EXPECT_EQ(db->OpenRecordset("SELECT * FROM tblVencimentos WHERE " + condicao)->RecordCount(),
-            esperado);
-  db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=2");
-  auto rs = db->OpenRecordset("SELECT * FROM tblVencimentos WHERE " + condicao + ";");
+  const auto abrirFonte = [&](const std::string& fonte) {
+    return db->OpenRecordset(engine::parseRecordSource(fonte));
+  };
+  // Twice, and the first again: the kept statement must take each query's own values.
+  EXPECT_EQ(abrirFonte("SELECT * FROM tblVencimentos WHERE " + condicao)->RecordCount(), esperado);
+  abrirFonte("SELECT * FROM tblVencimentos WHERE CodCliente=2");
+  auto rs = abrirFonte("SELECT * FROM tblVencimentos WHERE " + condicao + ";");
   EXPECT_EQ(rs->RecordCount(), esperado);
   rs->FindFirst(engine::Condition::equals("Pagou", false));
   EXPECT_EQ(rs->NoMatch(), contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE (" +
@@ -247,14 +252,13 @@ TEST_P(ConsultaComNumeros, selecionaOQueOSqliteSeleciona) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, ConsultaComNumeros,
+    Casos, FonteLida,
     ::testing::Values("CodCliente=1 AND Pagou=False", "CodCliente=12", "CodCliente = -1",
-                      "CodCliente IN (1, 21)", "CodCliente=1+1", "Valor > 1.5", "Valor < .6",
-                      "Valor = 1e1", "Valor = 1E+1", "Valor >= 0x0A", "CodCliente = 012",
-                      "dtVencimento = '2024-01-10'", "dtVencimento LIKE '%-01-%'",
-                      "\"CodCliente\" = 2", "CodCliente = 99999999999999999999",
-                      "CAST(Valor AS VARCHAR(10)) = '10.0'", "CodCliente = 1 -- 2\n",
-                      "CodCliente = /* 2 */ 1", "substr(dtVencimento, 1, 4) = '2024'"));
+                      "codcliente=1 and pagou=false", "\"CodCliente\" = 2", "Pagou = TRUE",
+                      "CodCliente=21 AND Pagou=False", "0=1", "1=1", "1=1 AND CodCliente=2",
+                      "dtVencimento >= '2024-01-01' AND dtVencimento < '2024-02-01'",
+                      "dtVencimento >= '2024-01-10' AND dtVencimento < '2024-01-10'",
+                      "CodCliente >= 2 AND CodCliente < 21"));
 
 class FonteRecusada : public BancoDeTeste, public ::testing::WithParamInterface<const char*> {};
 
@@ -264,7 +268,8 @@ TEST_P(FonteRecusada, naoEhTabelaNemConsultaDoPrograma) {
                                     : "CREATE TABLE semRowid (a PRIMARY KEY) WITHOUT ROWID;"
                                       "CREATE VIEW vClientes AS SELECT * FROM tblClientes");
   auto db = abrir();
-  erroDe([&] { db->OpenRecordset(GetParam()); }, EngineError::kUnsupportedSource);
+  erroDe([&] { db->OpenRecordset(engine::parseRecordSource(GetParam())); },
+         EngineError::kUnsupportedSource);
   EXPECT_TRUE(db->hasTable("tblClientes"));
 }
 
@@ -276,8 +281,30 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT * FROM tblClientes, tblVencimentos",
                       "SELECT * FROM tblClientes WHERE 1; DROP TABLE tblClientes",
                       "SELECT * FROM tblClientes WHERE 1) UNION SELECT * FROM tblClientes WHERE (1",
-                      "SELECT * FROM tblClientes WHERE Inexistente = 1", "DELETE FROM tblClientes",
-                      "sqlite_master"));
+                      "DELETE FROM tblClientes", "sqlite_master",
+                      "SELECT * FROM tblClientes WHERE \"Código\" IN (1, 2)",
+                      "SELECT * FROM tblClientes WHERE \"Código\" > 1",
+                      "SELECT * FROM tblClientes WHERE \"Código\" <= 1",
+                      "SELECT * FROM tblClientes WHERE \"Código\" <> 1",
+                      "SELECT * FROM tblClientes WHERE Nome IS NULL",
+                      "SELECT * FROM tblClientes WHERE Nome = 'a' OR Nome = 'b'",
+                      "SELECT * FROM tblClientes WHERE \"Código\" = 1 -- 2",
+                      "SELECT * FROM tblClientes WHERE \"Código\" = 1.5",
+                      "SELECT * FROM tblClientes WHERE \"Código\" = 99999999999999999999",
+                      "SELECT * FROM tblClientes WHERE 1 = \"Código\"",
+                      "SELECT * FROM tblClientes WHERE Nome = Cidade",
+                      "SELECT * FROM tblClientes WHERE Nome = 'sem fim",
+                      "SELECT * FROM \"tblClientes WHERE 1"));
+
+// A field the table lacks is named as such.
+TEST_F(Navegacao, fonteComCampoQueNaoExiste) {
+  erroDe(
+      [&] {
+        db->OpenRecordset(
+            engine::parseRecordSource("SELECT * FROM tblClientes WHERE Inexistente = 1"));
+      },
+      EngineError::kNoSuchField);
+}
 
 }  // namespace
 }  // namespace apoio

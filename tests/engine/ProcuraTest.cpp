@@ -5,6 +5,7 @@
 
 #include "BancoDeTeste.h"
 #include "engine/Condition.h"
+#include "engine/RecordSource.h"
 #include "engine/Recordset.h"
 
 using engine::Condition;
@@ -164,7 +165,8 @@ TEST_F(ProcuraNoBanco, consultaAchaSoDentroDaSuaCondicao) {
               "10, FALSE),"
               " (1, '2024-01-10', 10, TRUE), (1, '2024-02-10', 20, FALSE)");
   auto db = abrir();
-  auto rs = db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;");
+  auto rs = db->OpenRecordset(engine::parseRecordSource(
+      "SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;"));
   ASSERT_EQ(rs->RecordCount(), 2);
   rs->MoveLast();
   rs->FindFirst(Condition::contains("dtVencimento", "2024"));
@@ -184,8 +186,8 @@ TEST_F(ProcuraNoBanco, consultaPorOutroIndiceVemNaOrdemDasChaves) {
               "20, FALSE),"
               " (1, '2024-02-10', 30, FALSE)");
   auto db = abrir();
-  auto rs =
-      db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente >= 1 AND Pagou = False");
+  auto rs = db->OpenRecordset(engine::parseRecordSource(
+      "SELECT * FROM tblVencimentos WHERE CodCliente >= 1 AND Pagou = False"));
   ASSERT_EQ(rs->RecordCount(), 3);
   EXPECT_EQ(rs->Field("CodCliente"), Value(2)) << "a primeira linha é a de menor chave";
   EXPECT_EQ(rs->peekRow(2)[2].toText(), "30");
@@ -222,8 +224,8 @@ TEST_F(ProcuraNoBanco, muitasLinhasForaDaOrdemDasChaves) {
         << "o plano não leu as linhas fora da ordem das chaves";
   }
   auto db = abrir();
-  auto rs =
-      db->OpenRecordset("SELECT * FROM tblVencimentos WHERE CodCliente = 1 AND Pagou = False");
+  auto rs = db->OpenRecordset(engine::parseRecordSource(
+      "SELECT * FROM tblVencimentos WHERE CodCliente = 1 AND Pagou = False"));
   ASSERT_EQ(rs->RecordCount(), 40);
   for (int i = 0; i < 40; ++i, rs->MoveNext()) {
     ASSERT_FALSE(rs->isEOF());
@@ -232,46 +234,61 @@ TEST_F(ProcuraNoBanco, muitasLinhasForaDaOrdemDasChaves) {
   EXPECT_TRUE(rs->isEOF());
 }
 
-// A query's condition selects what SQLite's own reading of it selects, whichever way the store
-// rewrites it: yes/no written as -1 or 2 by another program, TRUE and FALSE as truth tests after
-// IS, as numbers after =, inside quotes and comments, next to a dot.
-class CondicaoDaConsulta : public BancoDeTeste,
-                           public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(CondicaoDaConsulta, selecionaOQueOSqliteSeleciona) {
+// A query's condition selects what SQLite selects with the same condition written by hand:
+// yes/no written as -1 or 2 by another program, a day compared with due dates that are no
+// date, amounts, and either side of OR.
+TEST_F(ProcuraNoBanco, condicaoDaConsultaSelecionaOQueOSqliteSeleciona) {
   SO_NO_ARQUIVO();
   executarSql(
       caminho,
       "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, -1), (1, '2024-02-10', 20, 1),"
       " (1, '2024-03-10', 30, 0), (2, 'True', 40, 0), (2, 'False', 50, 2)");
-  const std::string condicao = GetParam();
-  const auto rs = abrir()->OpenRecordset("SELECT * FROM tblVencimentos WHERE " + condicao);
-  EXPECT_EQ(rs->RecordCount(),
-            contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE " + condicao));
+  const struct {
+    Condition condicao;
+    const char* sql;
+  } casos[] = {
+      {Condition::equals("CodCliente", 1) && Condition::equals("Pagou", false),
+       "CodCliente = 1 AND Pagou = 0"},
+      {Condition::equals("CodCliente", 1) && Condition::equals("Pagou", true),
+       "CodCliente = 1 AND Pagou = 1"},
+      {Condition::equals("Pagou", 0) || Condition::equals("CodCliente", 2),
+       "Pagou = 0 OR CodCliente = 2"},
+      {Condition::atLeast("dtVencimento", "2024-02-10"), "dtVencimento >= '2024-02-10'"},
+      {Condition::atLeast("dtVencimento", "2024-02-10") &&
+           Condition::below("dtVencimento", "2024-03-10"),
+       "dtVencimento >= '2024-02-10' AND dtVencimento < '2024-03-10'"},
+      {Condition::below("Valor", 30), "Valor < 30"},
+      {Condition::atLeast("Valor", Value()), "0"},
+      {Condition::equals("dtVencimento", Value()), "dtVencimento IS NULL"},
+  };
+  auto db = abrir();
+  for (const auto& c : casos) {
+    EXPECT_EQ(
+        db->OpenRecordset(engine::Query("tblVencimentos", c.condicao))->RecordCount(),
+        contarLinhas(caminho, std::string("SELECT count(*) FROM tblVencimentos WHERE ") + c.sql))
+        << c.sql;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, CondicaoDaConsulta,
-                         ::testing::Values("CodCliente = 1 AND Pagou = False",
-                                           "CodCliente = 1 AND Pagou = TRUE", "Pagou IS TRUE",
-                                           "Pagou IS NOT TRUE", "Pagou IS FALSE",
-                                           "Pagou is not false AND CodCliente = 1",
-                                           "dtVencimento = 'True'", "Pagou = false -- or true\n",
-                                           "Pagou = /* true */ false",
-                                           "tblVencimentos . Pagou = False"));
-
-// Many different query texts in one session: the connection's store of statements fills up
-// and is emptied while searches and reads are under way.
+// Many different queries in one session (each of its own shape, so each its own statement):
+// the connection's store of statements fills up and is emptied while searches and reads are
+// under way.
 TEST_F(ProcuraNoBanco, muitasConsultasDiferentesNumaSessao) {
   inserirClientes({"Ana", "Bia", "Caio"});
   auto db = abrir();
   auto clientes = db->OpenRecordset("tblClientes");
   for (int i = 0; i < 600; ++i) {
-    const std::string outra = "Nome <> 'x" + std::string(static_cast<std::size_t>(i % 7) + 1, 'y') +
-                              std::to_string(i) + "'";
-    auto rs = db->OpenRecordset("SELECT * FROM tblClientes WHERE " + outra);
-    ASSERT_EQ(rs->RecordCount(), 3) << outra;
+    // Every client's name is below "x": AND and OR by the bits of i, one statement for each.
+    Condition outra = Condition::below("Nome", "x" + std::to_string(i));
+    for (int bit = 0; bit < 9; ++bit) {
+      Condition mais = Condition::below("Nome", "y");
+      outra = (i >> bit) & 1 ? std::move(outra) && std::move(mais)
+                             : std::move(outra) || std::move(mais);
+    }
+    auto rs = db->OpenRecordset(engine::Query("tblClientes", outra));
+    ASSERT_EQ(rs->RecordCount(), 3) << i;
     rs->FindFirst(Condition::contains("Nome", "ai"));
-    ASSERT_EQ(rs->Field("Nome"), Value("Caio")) << outra;
+    ASSERT_EQ(rs->Field("Nome"), Value("Caio")) << i;
     clientes->FindFirst(Condition::equals("Código", 1 + i % 3));
     ASSERT_EQ(clientes->AbsolutePosition(), i % 3);
   }

@@ -9,6 +9,7 @@
 #include "ServidorDeTeste.h"
 #include "SqlDoArmazem.h"
 #include "engine/Database.h"
+#include "engine/RecordSource.h"
 #include "engine/Recordset.h"
 #include "ui/Data.h"
 #include "ui/Rotulo.h"
@@ -168,7 +169,8 @@ class PagamentoTeste : public QObject {
     QCOMPARE(QString::fromStdString(apoio::textoDe(f->banco(), "SELECT Pagou FROM tblVencimentos")),
              QStringLiteral("1"));
     const auto banco = engine::OpenDatabase(f->banco());
-    const auto registros = banco->OpenRecordset("SELECT * FROM tblPagamentos");
+    const auto registros =
+        banco->OpenRecordset(engine::parseRecordSource("SELECT * FROM tblPagamentos"));
     QVERIFY(!registros->isEOF());
     const engine::Value valor = registros->Field("Valor");
     QCOMPARE(valor.isNull() ? QStringLiteral("nulo")

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "CondicaoSql.h"
 #include "Conexao.h"
 #include "Fixture.h"
 #include "ServidorDeTeste.h"
 #include "SqlDoArmazem.h"
+#include "TabelaDoArquivo.h"
 #include "dados/ConsultaDeDevedores.h"
 #include "dados/Definicoes.h"
 #include "dados/Devedores.h"
@@ -364,6 +366,28 @@ TEST(Devedores, ConsultaLeSoOIndiceSemOrdenar) {
       << plano;
   EXPECT_EQ(plano.find("TEMP B-TREE"), std::string::npos) << plano;
   EXPECT_EQ(plano.find("SCAN c"), std::string::npos) << plano;
+}
+
+// A client's open instalments are read from the index of open instalments alone, by the
+// statement as prepared once for every client (before any value is bound: a plan that took
+// the index only for a bound value would be prepared again at each client).
+TEST(Devedores, ParcelasEmAbertoLeemSoOIndiceDasAbertas) {
+  if (apoio::noServidor()) GTEST_SKIP() << apoio::kSoDoOutroArmazem << "plano do SQLite";
+  apoio::PastaTemporaria pasta;
+  const std::string banco = apoio::criarBancoVazio(pasta);
+  engine::detalhe::Conexao conexao(banco);
+  engine::detalhe::Tabela tabela = engine::detalhe::lerTabela(conexao, "tblVencimentos");
+  engine::detalhe::montarLeituras(tabela);
+  const engine::detalhe::CondicaoSql condicao =
+      engine::detalhe::compilar(*dados::consultaParcelasEmAberto(7).where, tabela);
+  const auto comando =
+      conexao.preparar("EXPLAIN QUERY PLAN " + tabela.leituras.consulta + "(" + condicao.sql + ")");
+  std::string plano;
+  while (sqlite3_step(comando.get()) == SQLITE_ROW)
+    plano +=
+        reinterpret_cast<const char*>(sqlite3_column_text(comando.get(), 3)) + std::string("\n");
+  EXPECT_NE(plano.find("COVERING INDEX ixVencimentosEmAbertoPorCliente"), std::string::npos)
+      << plano;
 }
 
 }  // namespace

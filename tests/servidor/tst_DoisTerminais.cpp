@@ -12,6 +12,7 @@
 #include "dados/Pagamentos.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
+#include "engine/RecordSource.h"
 #include "engine/Recordset.h"
 
 namespace apoio {
@@ -69,10 +70,12 @@ class ClienteExcluidoNoMeio : public DoisTerminais,
 TEST_P(ClienteExcluidoNoMeio, planoGravadoAntesOuRecusado) {
   TerminalDeTeste outro(conexao);
   auto db = abrir();
-  auto parcelas = db->OpenRecordset("SELECT * FROM tblVencimentos WHERE \"CodCliente\"=1");
+  auto parcelas = db->OpenRecordset(
+      engine::parseRecordSource("SELECT * FROM tblVencimentos WHERE \"CodCliente\"=1"));
   const auto plano = [&] {
     db->BeginTrans();
-    if (db->OpenRecordset("SELECT * FROM tblClientes WHERE \"Código\"=1")->isEOF()) {
+    if (db->OpenRecordset(engine::parseRecordSource("SELECT * FROM tblClientes WHERE \"Código\"=1"))
+            ->isEOF()) {
       db->Rollback();
       return false;
     }
@@ -94,7 +97,9 @@ TEST_P(ClienteExcluidoNoMeio, planoGravadoAntesOuRecusado) {
     EXPECT_EQ(valor("SELECT count(*) FROM tblVencimentos"), "2");
   } else {
     db->BeginTrans();
-    ASSERT_FALSE(db->OpenRecordset("SELECT * FROM tblClientes WHERE \"Código\"=1")->isEOF());
+    ASSERT_FALSE(
+        db->OpenRecordset(engine::parseRecordSource("SELECT * FROM tblClientes WHERE \"Código\"=1"))
+            ->isEOF());
     parcelas->AddNew();
     parcelas->SetField("CodCliente", 1);
     parcelas->Update();
@@ -113,7 +118,8 @@ TEST_P(ClienteExcluidoNoMeio, planoGravadoAntesOuRecusado) {
 TEST_P(ClienteExcluidoNoMeio, pagamentoGravadoAntesOuRecusado) {
   TerminalDeTeste outro(conexao);
   auto db = abrir();
-  auto parcela = db->OpenRecordset("SELECT * FROM tblVencimentos WHERE Pagou=False");
+  auto parcela = db->OpenRecordset(
+      engine::parseRecordSource("SELECT * FROM tblVencimentos WHERE Pagou=False"));
   const auto pagar = [&] {
     db->BeginTrans();
     parcela->Edit();
@@ -185,7 +191,8 @@ TEST_F(DoisTerminais, doisEstornosAoMesmoTempoOSegundoJaFoiEstornado) {
 // that terminal, then reads the instalment as paid ("já paga"), never as changed.
 TEST_F(DoisTerminais, edicaoEsperaOutroTerminalELeAParcelaJaPaga) {
   auto db = abrir();
-  auto abertas = db->OpenRecordset("SELECT * FROM tblVencimentos WHERE Pagou=False");
+  auto abertas = db->OpenRecordset(
+      engine::parseRecordSource("SELECT * FROM tblVencimentos WHERE Pagou=False"));
   ASSERT_EQ(abertas->RecordCount(), 1);
   TerminalDeTeste outro(conexao);
   outro.executar("BEGIN; UPDATE tblVencimentos SET Pagou = true WHERE rowid = 2");
@@ -262,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, RegistroOcupado,
 // the other terminal's goes through, and the program's next statement works.
 TEST_F(DoisTerminais, impasseDesfazATransacaoEAProximaAcaoFunciona) {
   auto db = abrir();
-  auto parcelas = db->OpenRecordset("SELECT * FROM tblVencimentos WHERE \"CodCliente\"=1");
+  auto parcelas = db->OpenRecordset(
+      engine::parseRecordSource("SELECT * FROM tblVencimentos WHERE \"CodCliente\"=1"));
   ASSERT_EQ(parcelas->RecordCount(), 2);
   TerminalDeTeste outro(conexao);
   // The program's side is the one to find the deadlock: the other waits longer before looking.
@@ -284,7 +292,9 @@ TEST_F(DoisTerminais, impasseDesfazATransacaoEAProximaAcaoFunciona) {
   doOutro.get();
   EXPECT_NE(msg.find("em uso em outro terminal"), std::string::npos) << msg;
   EXPECT_FALSE(db->inTransaction());
-  EXPECT_EQ(db->OpenRecordset("SELECT * FROM tblVencimentos WHERE \"CodCliente\"=1")->RecordCount(),
+  EXPECT_EQ(db->OpenRecordset(
+                  engine::parseRecordSource("SELECT * FROM tblVencimentos WHERE \"CodCliente\"=1"))
+                ->RecordCount(),
             2);
   EXPECT_EQ(valor("SELECT string_agg(Valor::text, ',' ORDER BY rowid) FROM tblVencimentos"),
             "2.0000,1.0000");

@@ -171,7 +171,8 @@ TEST_F(NoServidor, depoisDeUmReinicioAProximaAcaoFunciona) {
   auto a = abrir();
   auto b = abrir();
   auto rsA = a->OpenRecordset("tblClientes");
-  auto rsB = b->OpenRecordset("SELECT * FROM tblClientes WHERE \"Código\" > 0");
+  auto rsB = b->OpenRecordset(
+      engine::Query("tblClientes", engine::Condition::atLeast("Código", engine::Value(1))));
   encerrarConexoesDoBanco(conexao);
   novoCliente(*rsA, "Bia");
   rsB->Edit();

@@ -3,18 +3,19 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Query.h"
 #include "engine/Value.h"
 #include "relogio/Relogio.h"
 
 namespace dados {
 
-// The open (unpaid) instalments of one client, as the record source text that the client
-// register, the instalment grid and the payment window share.
-std::string consultaParcelasEmAberto(std::int64_t codCliente);
+// The open (unpaid) instalments of one client, the query that the client register, the
+// instalment grid and the payment window share.
+engine::Query consultaParcelasEmAberto(std::int64_t codCliente);
 
 // No instalment at all, with the fields of tblVencimentos: what a window lists while there is
 // no current client, so that its grid and labels show an empty list rather than the last one.
-std::string consultaNenhumaParcela();
+engine::Query consultaNenhumaParcela();
 
 // An instalment is overdue once its due day has begun: a due date carries no time of day, so
 // one due today already counts. A due date that is no date at all (missing, "ontem", a number,

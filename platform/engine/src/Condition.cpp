@@ -2,11 +2,21 @@
 
 namespace engine {
 
-Condition Condition::equals(std::string field, Value value) {
-  Condition c(Op::Equals);
+Condition Condition::comparison(Op op, std::string field, Value value) {
+  Condition c(op);
   c.field_ = std::move(field);
   c.value_ = std::move(value);
   return c;
+}
+
+Condition Condition::equals(std::string field, Value value) {
+  return comparison(Op::Equals, std::move(field), std::move(value));
+}
+Condition Condition::atLeast(std::string field, Value value) {
+  return comparison(Op::AtLeast, std::move(field), std::move(value));
+}
+Condition Condition::below(std::string field, Value value) {
+  return comparison(Op::Below, std::move(field), std::move(value));
 }
 
 Condition Condition::contains(std::string field, std::string text) {

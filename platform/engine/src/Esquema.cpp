@@ -54,9 +54,6 @@ void montarLeituras(Tabela& t) {
   t.leituras.linhaPorChave =
       "SELECT " + campos + " FROM " + tabela + " WHERE " + t.colunaRowid + " = ?1";
   t.leituras.consulta = "SELECT " + t.colunaRowid + ", " + campos + " FROM " + tabela + " WHERE ";
-  t.leituras.campoLogico = std::any_of(t.campos.begin(), t.campos.end(), [](const Campo& c) {
-    return iguaisSemCaixaAscii(c.nome, "true") || iguaisSemCaixaAscii(c.nome, "false");
-  });
 }
 
 int indiceDoCampo(const std::vector<Campo>& campos, std::string_view nome) {

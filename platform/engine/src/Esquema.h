@@ -30,7 +30,6 @@ struct Tabela {
   struct Leituras {
     std::string linhaPorChave;  // SELECT <fields> FROM <table> WHERE rowid = ?1
     std::string consulta;       // SELECT rowid, <fields> FROM <table> WHERE ...
-    bool campoLogico = false;   // a field named True or False
   } leituras;
 };
 

@@ -10,6 +10,7 @@
 #include "BotoesDaBarra.h"
 #include "PropriedadesDeVinculo.h"
 #include "engine/EngineError.h"
+#include "engine/RecordSource.h"
 #include "ui/Formato.h"
 #include "ui/Geometria.h"
 #include "ui/Guarda.h"
@@ -98,12 +99,19 @@ void Data::resizeEvent(QResizeEvent* event) {
 }
 
 void Data::setDatabaseName(const QString& path) { databaseName_ = path; }
-void Data::setRecordSource(const QString& source) { recordSource_ = source; }
+void Data::setRecordSource(const QString& source) {
+  recordSource_ = source;
+  consulta_.reset();
+}
+void Data::setRecordSource(engine::Query query) {
+  recordSource_.clear();
+  consulta_ = std::move(query);
+}
 void Data::setCaption(const QString& caption) { caption_->setText(caption); }
 QString Data::Caption() const { return caption_->text(); }
 
 void Data::abrir() {
-  if (recordset_ || recordSource_.isEmpty()) return;
+  if (recordset_ || (recordSource_.isEmpty() && !consulta_)) return;
   try {
     Refresh();
   } catch (...) {
@@ -121,12 +129,13 @@ void Data::Refresh() {
     database_ = std::move(novo);
     caminhoAberto_ = databaseName_;
   }
-  if (recordSource_.isEmpty()) {
+  if (recordSource_.isEmpty() && !consulta_) {
     fecharRecordset();
     mostrarVinculados();
     return;
   }
-  auto novo = database_->OpenRecordset(recordSource_.toStdString());
+  auto novo = database_->OpenRecordset(
+      consulta_ ? *consulta_ : engine::parseRecordSource(recordSource_.toStdString()));
   fecharRecordset();
   recordset_ = std::move(novo);
   recordset_->addObserver(this);

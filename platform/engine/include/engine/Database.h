@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Definicoes.h"
+#include "engine/Query.h"
 #include "engine/Recordset.h"
 #include "engine/Value.h"
 
@@ -37,10 +38,10 @@ class Database {
  public:
   virtual ~Database() = default;
 
-  // A table name ("tblClientes": every row, in key order) or an SQL text of the one form the
-  // program uses, "SELECT * FROM <table> [WHERE <condition>][;]" (rows in key order).
-  // The condition is the program's own text, never a user's. Anything else: kUnsupportedSource.
-  virtual std::unique_ptr<Recordset> OpenRecordset(std::string_view source) = 0;
+  // The rows `query` names, in key order: a table's name alone ("tblClientes") for all of
+  // them. EngineError kNoSuchField for a field the table lacks (kUnsupportedSource for a
+  // table it lacks).
+  virtual std::unique_ptr<Recordset> OpenRecordset(const Query& query) = 0;
 
   // An outer transaction: every Update/Delete until CommitTrans is written together, or not at
   // all after Rollback (result sets that added rows meanwhile should then be reopened).

@@ -15,16 +15,11 @@ struct SqlDoServidor {
   Parametros parametros;
 };
 
-// The WHERE of a query source ("CodCliente=12 AND Pagou=False") rewritten for the server:
-// names checked against the table and quoted, every literal a parameter whose type the server
-// takes from the column it is compared with. A small grammar: comparisons (= <> != < <= > >=,
-// IS [NOT] NULL), AND, OR, NOT, brackets, numbers, 'texts', True/False/Null.
-// kUnsupportedSource for anything else.
-SqlDoServidor traduzirFonte(const std::string& condicao, const Tabela& tabela);
-
-// A FindFirst condition as a filter the server runs. `exata` is false when it only narrows
-// the rows down (a contains test, which the server cannot fold as the engine does): then each
-// row it returns is checked with `atende`.
+// A query's or a FindFirst's condition as a filter the server runs: names checked against the
+// table and quoted, every value a parameter whose type the server takes from the column it is
+// compared with. `exata` is false when it only narrows the rows down (a contains test, which
+// the server cannot fold as the engine does): then each row it returns is checked with
+// `atende`.
 struct FiltroDoServidor {
   bool nunca = false;
   bool exata = true;

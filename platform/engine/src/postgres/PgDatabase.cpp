@@ -1,6 +1,5 @@
 #include "PgDatabase.h"
 
-#include "Fonte.h"
 #include "PgConsulta.h"
 #include "PgEsquema.h"
 #include "PgRecordset.h"
@@ -33,9 +32,8 @@ PgDatabase::~PgDatabase() {
   }
 }
 
-std::unique_ptr<Recordset> PgDatabase::OpenRecordset(std::string_view source) {
-  Fonte fonte = lerFonte(source);
-  return std::make_unique<PgRecordset>(conexao_, tabela(fonte.tabela), fonte.condicao);
+std::unique_ptr<Recordset> PgDatabase::OpenRecordset(const Query& query) {
+  return std::make_unique<PgRecordset>(conexao_, tabela(query.table), query.where);
 }
 
 std::shared_ptr<const Tabela> PgDatabase::tabela(const std::string& nome) {

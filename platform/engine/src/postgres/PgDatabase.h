@@ -14,7 +14,7 @@ class PgDatabase final : public Database {
   explicit PgDatabase(const std::string& conexao);
   ~PgDatabase() override;
 
-  std::unique_ptr<Recordset> OpenRecordset(std::string_view source) override;
+  std::unique_ptr<Recordset> OpenRecordset(const Query& query) override;
   void BeginTrans() override;
   void CommitTrans() override;
   void Rollback() override;

@@ -42,11 +42,15 @@ std::int64_t chaveEmTexto(const PGresult* r, int linha, int coluna = 0) {
 }  // namespace
 
 PgRecordset::PgRecordset(std::shared_ptr<PgConexao> conexao, std::shared_ptr<const Tabela> tabela,
-                         const std::optional<std::string>& condicao)
+                         const std::optional<Condition>& condicao)
     : RecordsetPorChaves(std::move(tabela)),
       conexao_(std::move(conexao)),
+      condicao_(condicao),
       ehConsulta_(condicao.has_value()) {
-  if (condicao) fonte_ = traduzirFonte(*condicao, *tabela_);
+  if (condicao) {
+    filtro_ = compilarParaServidor(*condicao, *tabela_, 1);  // a wrong field name fails here
+    fonte_ = filtro_.nunca ? SqlDoServidor{"FALSE", {}} : filtro_.sql;  // a set to add rows to
+  }
   sqlDaLinha_ = "SELECT " + colunas() + " FROM " + entreAspas(tabela_->nome) + " WHERE " +
                 tabela_->colunaRowid + " = $1";
   if (!ehConsulta_) {
@@ -132,13 +136,23 @@ void PgRecordset::lerChaves() const {
                                          fonte_.parametros);
   const int n = PQntuples(r.get());
   chaves_.reserve(static_cast<std::size_t>(n));
+  std::vector<int> todos(tabela_->campos.size());
+  for (std::size_t c = 0; c < todos.size(); ++c) todos[c] = static_cast<int>(c);
   for (int i = 0; i < n; ++i) {
+    std::optional<std::vector<Value>> linha;
+    // What the server only narrowed down (a contains test) is decided here, on every field.
+    if (!filtro_.exata) {
+      linha = linhaDe(r.get(), i, 1);
+      if (!atende(*condicao_, *tabela_, todos, *linha)) continue;
+    }
     chaves_.push_back(chaveEmTexto(r.get(), i));
-    if (i == 0) {
-      linhaLida_ = linhaDe(r.get(), i, 1);
+    if (chaves_.size() > kLinhasLidasAdiante) continue;
+    if (!linha) linha = linhaDe(r.get(), i, 1);
+    if (chaves_.size() == 1) {
+      linhaLida_ = std::move(linha);
       chaveLida_ = chaves_.back();
-    } else if (static_cast<std::size_t>(i) < kLinhasLidasAdiante) {
-      lidasAdiante_.emplace_back(chaves_.back(), linhaDe(r.get(), i, 1));
+    } else {
+      lidasAdiante_.emplace_back(chaves_.back(), std::move(*linha));
     }
   }
 }

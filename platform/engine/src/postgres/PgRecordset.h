@@ -19,9 +19,9 @@ namespace engine::detalhe {
 // a statement prepared once per connection.
 class PgRecordset final : public RecordsetPorChaves {
  public:
-  // `condicao`: the WHERE of a query source; none for a whole table.
+  // `condicao`: a query's; none for a whole table. Either way the keys are in key order.
   PgRecordset(std::shared_ptr<PgConexao> conexao, std::shared_ptr<const Tabela> tabela,
-              const std::optional<std::string>& condicao);
+              const std::optional<Condition>& condicao);
 
   void Edit() override;
 
@@ -63,7 +63,9 @@ class PgRecordset final : public RecordsetPorChaves {
   [[noreturn]] void recusarGravacao(std::int64_t chave) const;
 
   std::shared_ptr<PgConexao> conexao_;
-  SqlDoServidor fonte_;  // the query's condition, empty for a whole table
+  std::optional<Condition> condicao_;  // a query's, none for a whole table
+  SqlDoServidor fonte_;                // condicao_ for the server, its values as $1, $2...
+  FiltroDoServidor filtro_;            // how fonte_ was made: whether it is exact
   bool ehConsulta_ = false;
   std::string sqlDaLinha_;
 };

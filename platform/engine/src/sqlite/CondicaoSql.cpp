@@ -16,14 +16,23 @@ const Campo& campoDe(const Tabela& tabela, const std::string& nome) {
   return tabela.campos[static_cast<std::size_t>(i)];
 }
 
-CondicaoSql igual(const Condition& c, const Tabela& tabela) {
+CondicaoSql comparar(const Condition& c, const Tabela& tabela) {
   const Campo& campo = campoDe(tabela, c.field());
   const auto valor = paraOCampo(campo, c.value());
   if (!valor) return CondicaoSql{true, {}, {}};
-  if (valor->isNull()) return CondicaoSql{false, entreAspas(campo.nome) + " IS NULL", {}};
+  const bool igual = c.op() == Condition::Op::Equals;
+  if (valor->isNull()) {
+    if (!igual) return CondicaoSql{true, {}, {}};
+    return CondicaoSql{false, entreAspas(campo.nome) + " IS NULL", {}};
+  }
   // Through the rowid's own name, so SQLite looks the key up instead of scanning.
   const std::string coluna = campo.ehChave ? tabela.colunaRowid : entreAspas(campo.nome);
-  return CondicaoSql{false, coluna + " = ?", {*valor}};
+  const char* operador = igual ? " = " : c.op() == Condition::Op::AtLeast ? " >= " : " < ";
+  // A yes/no is written as the literal 0 or 1: SQLite uses an index limited to the open
+  // instalments ("WHERE Pagou = 0") only for a condition that says so in its text.
+  if (valor->kind() == Value::Kind::Boolean)
+    return CondicaoSql{false, coluna + operador + (*valor->toBool() ? "1" : "0"), {}};
+  return CondicaoSql{false, coluna + operador + "?", {*valor}};
 }
 
 CondicaoSql contem(const Condition& c, const Tabela& tabela) {
@@ -43,7 +52,9 @@ CondicaoSql juntar(const char* operador, CondicaoSql a, CondicaoSql b) {
 CondicaoSql compilar(const Condition& condicao, const Tabela& tabela) {
   switch (condicao.op()) {
     case Condition::Op::Equals:
-      return igual(condicao, tabela);
+    case Condition::Op::AtLeast:
+    case Condition::Op::Below:
+      return comparar(condicao, tabela);
     case Condition::Op::Contains:
       return contem(condicao, tabela);
     case Condition::Op::Never:

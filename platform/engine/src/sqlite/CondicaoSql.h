@@ -8,7 +8,8 @@
 
 namespace engine::detalhe {
 
-// A FindFirst condition as SQL over checked, quoted field names, with every value a parameter.
+// A query's or a FindFirst's condition as SQL over checked, quoted field names, with every
+// value a parameter ? (a yes/no excepted: see compilar).
 struct CondicaoSql {
   bool nunca = false;  // no row can match: the store need not be asked
   std::string sql;

@@ -4,7 +4,6 @@
 
 #include "CopiaSqlite.h"
 #include "Esquema.h"
-#include "Fonte.h"
 #include "SqliteConsulta.h"
 #include "SqliteRecordset.h"
 #include "TabelaDoArquivo.h"
@@ -50,28 +49,26 @@ std::string semCaixa(const std::string& nome) {
 }
 }  // namespace
 
-std::unique_ptr<Recordset> SqliteDatabase::OpenRecordset(std::string_view source) {
-  Fonte fonte = lerFonte(source);
-  if (fonte.condicao && !conexao_->emTransacao()) {
-    if (auto consulta = abrirConsulta(fonte)) return consulta;
+std::unique_ptr<Recordset> SqliteDatabase::OpenRecordset(const Query& query) {
+  if (query.where && !conexao_->emTransacao()) {
+    if (auto consulta = abrirConsulta(query)) return consulta;
   }
   // The layout check, the keys and the first row in one read transaction: each on its own
   // would pay for beginning and ending one.
   Conexao::LeituraJunta junta(*conexao_);
-  return std::make_unique<SqliteRecordset>(conexao_, tabela(fonte.tabela),
-                                           std::move(fonte.condicao));
+  return std::make_unique<SqliteRecordset>(conexao_, tabela(query.table), query.where);
 }
 
 // A query reads its keys and rows in one statement, in a read transaction of its own, on the
 // layout last read; whether that layout was still the file's is asked afterwards, of the
 // file's data version (no statement) and only when that moved of the layout's own version.
 // Null when the layout is not known or changed: the caller opens the query afresh.
-std::unique_ptr<Recordset> SqliteDatabase::abrirConsulta(Fonte& fonte) {
-  const auto it = tabelas_.find(semCaixa(fonte.tabela));
+std::unique_ptr<Recordset> SqliteDatabase::abrirConsulta(const Query& query) {
+  const auto it = tabelas_.find(semCaixa(query.table));
   if (it == tabelas_.end()) return nullptr;
   std::unique_ptr<Recordset> consulta;
   try {
-    consulta = std::make_unique<SqliteRecordset>(conexao_, it->second.tabela, fonte.condicao);
+    consulta = std::make_unique<SqliteRecordset>(conexao_, it->second.tabela, query.where);
   } catch (const EngineError&) {
     if (aindaAtual(it->second)) throw;
     return nullptr;

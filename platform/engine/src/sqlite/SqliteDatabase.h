@@ -6,7 +6,6 @@
 
 #include "Conexao.h"
 #include "Esquema.h"
-#include "Fonte.h"
 #include "arquivos/ArquivosDoPrograma.h"
 #include "engine/Database.h"
 
@@ -17,7 +16,7 @@ class SqliteDatabase final : public Database {
   SqliteDatabase(const std::string& caminho, Definicoes definicoes);
   ~SqliteDatabase() override;
 
-  std::unique_ptr<Recordset> OpenRecordset(std::string_view source) override;
+  std::unique_ptr<Recordset> OpenRecordset(const Query& query) override;
   void BeginTrans() override;
   void CommitTrans() override;
   void Rollback() override;
@@ -43,7 +42,7 @@ class SqliteDatabase final : public Database {
   };
 
   std::shared_ptr<const Tabela> tabela(const std::string& nome);
-  std::unique_ptr<Recordset> abrirConsulta(Fonte& fonte);
+  std::unique_ptr<Recordset> abrirConsulta(const Query& consulta);
   bool aindaAtual(TabelaLida& lida);
 
   std::shared_ptr<Conexao> conexao_;

@@ -5,7 +5,6 @@
 #include "CondicaoSql.h"
 #include "Conversao.h"
 #include "Erros.h"
-#include "Parametros.h"
 #include "ValoresSqlite.h"
 
 namespace engine::detalhe {
@@ -19,11 +18,11 @@ constexpr std::size_t kLinhasLidasAdiante = 16;
 
 SqliteRecordset::SqliteRecordset(std::shared_ptr<Conexao> conexao,
                                  std::shared_ptr<const Tabela> tabela,
-                                 std::optional<std::string> condicao)
-    : RecordsetPorChaves(std::move(tabela)),
-      conexao_(std::move(conexao)),
-      condicao_(std::move(condicao)) {
-  if (condicao_) {
+                                 const std::optional<Condition>& condicao)
+    : RecordsetPorChaves(std::move(tabela)), conexao_(std::move(conexao)) {
+  if (condicao) {
+    consulta_ = compilar(*condicao, *tabela_);   // a wrong field name fails here
+    if (consulta_->nunca) consulta_->sql = "0";  // an empty set to add rows to
     // The query reads every field with its keys: a wrong field list fails there.
     lerChaves();
     if (!chaves_.empty()) {
@@ -77,10 +76,9 @@ void SqliteRecordset::lerChaves() const {
   chavesLidas_ = true;
   ComandoGuardado chaves;
   try {
-    if (condicao_) {
+    if (consulta_) {
       // The rows come with their keys: an index that holds every field answers the query
       // alone, without a look-up in the table for each row.
-      fonte_ = tirarNumeros(*condicao_, !tabela_->leituras.campoLogico);
       chaves = comandoComAFonte(tabela_->leituras.consulta, "");
     } else {
       if (!primeiraChave_) return;  // empty when opened
@@ -112,7 +110,7 @@ void SqliteRecordset::lerChaves() const {
   int rc;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     chaves_.push_back(sqlite3_column_int64(s, 0));
-    if (condicao_) guardarAdiante(s, chaves_.back());
+    if (consulta_) guardarAdiante(s, chaves_.back());
   }
   if (rc != SQLITE_DONE) {
     chaves_.clear();
@@ -122,7 +120,7 @@ void SqliteRecordset::lerChaves() const {
   }
   // Only a table full of holes gets here; its unused reserve was never touched anyway.
   if (chaves_.capacity() > 2 * chaves_.size() + 4096) chaves_.shrink_to_fit();
-  if (!condicao_ || chaves_.empty()) return;
+  if (!consulta_ || chaves_.empty()) return;
   // A query lists its rows in key order, the order they were written in, whichever index
   // found them; its first row is current at once, as read with the keys.
   if (!std::is_sorted(chaves_.begin(), chaves_.end())) std::sort(chaves_.begin(), chaves_.end());
@@ -148,29 +146,16 @@ void SqliteRecordset::guardarAdiante(sqlite3_stmt* s, std::int64_t chave) const 
   lidasAdiante_.emplace_back(chave, lerCampos(s, 1));
 }
 
-// `antes` (source's condition) `depois`, with the condition's numbers bound as ?1, ?2...; the
-// caller's own parameters come after them. Kept for the connection when the numbers could be
-// taken out; otherwise prepared for this one use.
+// `antes` (the query's condition) `depois`, its values bound; the caller's own parameters
+// come after them.
 ComandoGuardado SqliteRecordset::comandoComAFonte(const std::string& antes,
                                                   const std::string& depois) const {
-  if (!fonte_.numeros.empty()) {
-    try {
-      ComandoGuardado s = conexao_->guardado(antes + "(" + fonte_.sql + "\n)" + depois);
-      if (sqlite3_bind_parameter_count(s.get()) >= static_cast<int>(fonte_.numeros.size())) {
-        for (std::size_t i = 0; i < fonte_.numeros.size(); ++i) {
-          sqlite3_bind_int64(s.get(), static_cast<int>(i + 1), fonte_.numeros[i]);
-        }
-        return s;
-      }
-    } catch (const EngineError&) {
-      // a number where SQL wants a literal (a type's size): the text as written, below
-    }
-    fonte_ = CondicaoComParametros{*condicao_, {}};
-    fonteComNumeros_ = true;
+  ComandoGuardado s = conexao_->guardado(antes + "(" + consulta_->sql + ")" + depois);
+  for (std::size_t i = 0; i < consulta_->parametros.size(); ++i) {
+    const int rc = ligar(s.get(), static_cast<int>(i + 1), consulta_->parametros[i]);
+    if (rc != SQLITE_OK) conexao_->falhar(rc);
   }
-  const std::string sql = antes + "(" + fonte_.sql + "\n)" + depois;
-  if (!fonteComNumeros_) return conexao_->guardado(sql);
-  return ComandoGuardado(conexao_->preparar(sql).release(), FinalizaComando{});
+  return s;
 }
 
 void SqliteRecordset::montarLeitura() {
@@ -244,11 +229,11 @@ std::optional<long> SqliteRecordset::procurar(const Condition& condicao) const {
   const std::string base = "SELECT " + tabela_->colunaRowid + " FROM " + entreAspas(tabela_->nome);
   const std::string ordem = " ORDER BY " + tabela_->colunaRowid;
   const ComandoGuardado comando =
-      condicao_ ? comandoComAFonte(base + " WHERE ", " AND (" + c.sql + ")" + ordem)
+      consulta_ ? comandoComAFonte(base + " WHERE ", " AND (" + c.sql + ")" + ordem)
                 : conexao_->guardado(base + " WHERE (" + c.sql + ")" + ordem);
   sqlite3_stmt* busca = comando.get();
   ReiniciaAoSair reinicia(busca);
-  const int primeiro = static_cast<int>(fonte_.numeros.size()) + 1;
+  const int primeiro = consulta_ ? static_cast<int>(consulta_->parametros.size()) + 1 : 1;
   for (std::size_t i = 0; i < c.parametros.size(); ++i) {
     const int rc = ligar(busca, primeiro + static_cast<int>(i), c.parametros[i]);
     if (rc != SQLITE_OK) conexao_->falhar(rc);

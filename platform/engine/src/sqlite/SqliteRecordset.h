@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "CondicaoSql.h"
 #include "Conexao.h"
 #include "Esquema.h"
-#include "Parametros.h"
 #include "RecordsetPorChaves.h"
 
 namespace engine::detalhe {
@@ -20,9 +20,9 @@ namespace engine::detalhe {
 // then, and the keys when something first moves in it or asks for its count or position.
 class SqliteRecordset final : public RecordsetPorChaves {
  public:
-  // `condicao`: the WHERE of a query source; none for a whole table (keys in key order).
+  // `condicao`: a query's; none for a whole table. Either way the keys are in key order.
   SqliteRecordset(std::shared_ptr<Conexao> conexao, std::shared_ptr<const Tabela> tabela,
-                  std::optional<std::string> condicao);
+                  const std::optional<Condition>& condicao);
 
   void Edit() override;
 
@@ -54,9 +54,9 @@ class SqliteRecordset final : public RecordsetPorChaves {
   bool aindaNaConsulta(std::int64_t chave) const;
 
   std::shared_ptr<Conexao> conexao_;
-  std::optional<std::string> condicao_;
-  mutable CondicaoComParametros fonte_;   // condicao_ with its numbers as parameters
-  mutable bool fonteComNumeros_ = false;  // they could not be taken out: a text used once
+  // A query's condition as SQL, its values bound first in every statement that holds it; the
+  // same text for every client's open instalments, so prepared once for the connection.
+  std::optional<CondicaoSql> consulta_;
 
   mutable std::int64_t versaoEspiada_ = -1;  // the file's data version when they were read
 };

@@ -123,7 +123,7 @@ void SqliteRecordset::conferirNaGravacao(std::int64_t chave, const std::vector<V
 }
 
 bool SqliteRecordset::aindaNaConsulta(std::int64_t chave) const {
-  if (!condicao_) return true;
+  if (!consulta_) return true;
   const ComandoGuardado comando =
       comandoComAFonte("SELECT 1 FROM " + entreAspas(tabela_->nome) + " WHERE ",
                        " AND " + tabela_->colunaRowid + " = :chave");

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/Database.h"
 #include "engine/Recordset.h"
@@ -26,7 +27,11 @@ class Data : public QWidget, private engine::RecordsetObserver {
 
   void setDatabaseName(const QString& path);
   QString DatabaseName() const { return databaseName_; }
+  // As a form describes it: a table's name or "SELECT * FROM ... WHERE ..." (see
+  // engine/RecordSource.h), read when the navigator opens.
   void setRecordSource(const QString& source);
+  // The query itself, for a list the window's code chooses; RecordSource then reads empty.
+  void setRecordSource(engine::Query query);
   QString RecordSource() const { return recordSource_; }
   // Given to the connection the navigator opens: the program's own kinds of its fields.
   void setDefinicoes(engine::Definicoes definicoes) { definicoes_ = std::move(definicoes); }
@@ -86,7 +91,8 @@ class Data : public QWidget, private engine::RecordsetObserver {
   void fecharRecordset();
 
   QString databaseName_, recordSource_;
-  QString caminhoAberto_;  // the path database_ was opened with
+  std::optional<engine::Query> consulta_;  // set as a value, or read from recordSource_
+  QString caminhoAberto_;                  // the path database_ was opened with
   engine::Definicoes definicoes_;
   QString comoComecar_;
   bool escrevendo_ = false;
