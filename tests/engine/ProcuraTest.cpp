@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <locale.h>
+#include <wctype.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 #include "BancoDeTeste.h"
@@ -291,6 +294,52 @@ TEST_F(ProcuraNoBanco, muitasConsultasDiferentesNumaSessao) {
     ASSERT_EQ(rs->Field("Nome"), Value("Caio")) << i;
     clientes->FindFirst(Condition::equals("Código", 1 + i % 3));
     ASSERT_EQ(clientes->AbsolutePosition(), i % 3);
+  }
+}
+
+// The program's folding, written out: each character decoded under C.UTF-8 and folded as lower
+// of upper.
+std::wstring dobradoComoOPrograma(const std::string& texto) {
+  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  const locale_t anterior = uselocale(unicode);
+  std::wstring dobrado;
+  std::mbstate_t estado{};
+  for (std::size_t i = 0; i < texto.size();) {
+    wchar_t c = 0;
+    const std::size_t n = std::mbrtowc(&c, texto.data() + i, texto.size() - i, &estado);
+    dobrado +=
+        static_cast<wchar_t>(towlower_l(towupper_l(static_cast<wint_t>(c), unicode), unicode));
+    i += n;
+  }
+  uselocale(anterior);
+  return dobrado;
+}
+
+// Whoever narrows the rows down (the file's own function, the server's match of every form of
+// each letter), a name search finds each name exactly when the program's folding says it holds
+// the text: capitals without a one-letter lower case, letters with more than two forms, title
+// case, accents, and what a pattern would take for an operator.
+TEST_F(ProcuraNoBanco, procuraDeNomeAchaOQueADobraDoProgramaAcha) {
+  const std::vector<std::string> nomes = {
+      "Straße",      "STRAẞE",   "STRASSE",      "İlknur",       "ılgın",        "Iris",
+      "ΟΔΥΣΣΕΥΣ",    "Οδυσσευς", "ǅorđe",        "ǄORĐE",        "José Ávila",   "JOSE AVILA",
+      "\u212Aelvin", "ſão",      "100% _certo_", "a\\b.c*d[e]f", "(g)^h$i|j+k?", "l{2}m"};
+  const std::vector<std::string> procurados = {
+      "straße", "STRASSE", "ss",  "ẞ",   "i",    "I",    "ı",    "İ",      "σ", "ς", "Σ", "ǅ",
+      "ǆ",      "Ǆ",       "é",   "É",   "e",    "k",    "K",    "\u212A", "s", "ſ", "%", "_",
+      "\\",     ".",       ".*",  "[",   "]",    "(",    "^",    "$",      "|", "+", "?", "{2}",
+      "a\\b",   "% _",     "Ávi", "ávi", "JOSÉ", "ΣΕΥΣ", "σευς", "đe",     "Đ"};
+  inserirClientes(nomes);
+  auto db = abrir();
+  for (std::size_t i = 0; i < nomes.size(); ++i) {
+    auto rs = db->OpenRecordset(
+        engine::Query("tblClientes", Condition::equals("Código", static_cast<int>(i) + 1)));
+    const std::wstring nome = dobradoComoOPrograma(nomes[i]);
+    for (const std::string& procurado : procurados) {
+      rs->FindFirst(Condition::contains("Nome", procurado));
+      EXPECT_EQ(!rs->NoMatch(), nome.find(dobradoComoOPrograma(procurado)) != std::wstring::npos)
+          << nomes[i] << " / " << procurado;
+    }
   }
 }
 

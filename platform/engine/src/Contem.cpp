@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::detalhe {
@@ -199,6 +200,34 @@ bool contemCom(Agulha& a, const unsigned char* h, int nh) {
   return false;
 }
 
+// Which code points fold to each folded character, where more than the character itself do
+// ("k": "K" and KELVIN SIGN), or where it does not fold to itself. Past the first two planes
+// no character has a case.
+class FormasDobradas {
+ public:
+  static constexpr std::uint32_t kAte = 0x20000;
+
+  explicit FormasDobradas(const TabelaDeCaixa& tabela) : tabela_(tabela) {
+    for (std::uint32_t c = 1; c < kAte; ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;
+      const std::uint32_t dobrado = tabela.dobrar(c);
+      if (dobrado != c) outras_[dobrado].push_back(c);
+    }
+  }
+
+  std::vector<std::uint32_t> de(std::uint32_t dobrado) const {
+    std::vector<std::uint32_t> formas;
+    if (tabela_.dobrar(dobrado) == dobrado) formas.push_back(dobrado);
+    if (const auto it = outras_.find(dobrado); it != outras_.end())
+      formas.insert(formas.end(), it->second.begin(), it->second.end());
+    return formas;
+  }
+
+ private:
+  const TabelaDeCaixa& tabela_;
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> outras_;
+};
+
 }  // namespace
 
 void ApagaAgulha::operator()(Agulha* a) const { delete a; }
@@ -232,6 +261,22 @@ bool contemSemCaixa(std::string_view palheiro, std::string_view agulha) {
   }
   const auto* h = reinterpret_cast<const unsigned char*>(palheiro.data());
   return contemCom(*preparada, h, static_cast<int>(palheiro.size()));
+}
+
+std::optional<std::vector<std::vector<std::uint32_t>>> formasDasLetras(std::string_view agulha) {
+  const TabelaDeCaixa& tabela = tabelaDeCaixa();
+  static const FormasDobradas formas(tabela);
+  std::vector<std::vector<std::uint32_t>> letras;
+  const auto* p = reinterpret_cast<const unsigned char*>(agulha.data());
+  const auto* fim = p + agulha.size();
+  while (p < fim) {
+    const Caractere c = lerCaractere(p, fim, tabela);
+    if (c.dobrado == 0 || (c.dobrado >= kByteInvalido && c.dobrado <= kByteInvalido + 0xFF))
+      return std::nullopt;
+    letras.push_back(formas.de(c.dobrado));
+    p += c.bytes;
+  }
+  return letras;
 }
 
 }  // namespace engine::detalhe

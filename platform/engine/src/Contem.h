@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace engine::detalhe {
 
@@ -23,5 +26,11 @@ void prepararDobras();
 
 // The same test for one pair of texts: true when `palheiro` holds `agulha`.
 bool contemSemCaixa(std::string_view palheiro, std::string_view agulha);
+
+// For each character of `agulha`, every code point that folds as it does (itself among them):
+// a text of valid UTF-8 holds `agulha` exactly when it holds, one after another, a character of
+// each list, since every character folds to one. Nullopt when `agulha` has a byte that is no
+// UTF-8 or a NUL, which no such text holds.
+std::optional<std::vector<std::vector<std::uint32_t>>> formasDasLetras(std::string_view agulha);
 
 }  // namespace engine::detalhe

@@ -1,5 +1,6 @@
 #include "PgCondicao.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "Contem.h"
@@ -8,6 +9,28 @@
 
 namespace engine::detalhe {
 namespace {
+
+// A contains test as a regular expression of the server's (which compares code points, in no
+// locale): a run of one of each list's characters, every character written as its code so
+// that none is taken for an operator, whatever the user typed. The server sends only the rows
+// that hold such a run, and the engine still folds each of them itself.
+std::string padraoDasFormas(const std::vector<std::vector<std::uint32_t>>& letras) {
+  std::string padrao;
+  const auto escrever = [&padrao](std::uint32_t c) {
+    char codigo[16];
+    if (c <= 0xFFFF)
+      std::snprintf(codigo, sizeof codigo, "\\u%04X", c);
+    else
+      std::snprintf(codigo, sizeof codigo, "\\U%08X", c);
+    padrao += codigo;
+  };
+  for (const auto& formas : letras) {
+    if (formas.size() > 1) padrao += '[';
+    for (const std::uint32_t c : formas) escrever(c);
+    if (formas.size() > 1) padrao += ']';
+  }
+  return padrao;
+}
 
 const Campo& campoDe(const Tabela& tabela, const std::string& nome, int* indice = nullptr) {
   const int i = indiceDoCampo(tabela.campos, nome);
@@ -60,7 +83,15 @@ class Compilador {
         const Campo& campo = campoDe(tabela_, c.field(), &indice);
         usar(indice);
         exata_ = false;
-        return entreAspas(campo.nome) + " IS NOT NULL";
+        // Only a text column is narrowed: the server would spell a day or an amount its own way.
+        const std::string texto = c.value().toText();
+        if (texto.empty() || campo.tipo != FieldKind::Text)
+          return entreAspas(campo.nome) + " IS NOT NULL";
+        const auto letras = formasDasLetras(texto);
+        if (!letras) return std::nullopt;
+        parametros_.push_back(padraoDasFormas(*letras));
+        return entreAspas(campo.nome) + " ~ $" +
+               std::to_string(primeiro_ + static_cast<int>(parametros_.size()) - 1);
       }
       case Condition::Op::Never:
         return std::nullopt;

@@ -17,9 +17,9 @@ struct SqlDoServidor {
 
 // A query's or a FindFirst's condition as a filter the server runs: names checked against the
 // table and quoted, every value a parameter whose type the server takes from the column it is
-// compared with. `exata` is false when it only narrows the rows down (a contains test, which
-// the server cannot fold as the engine does): then each row it returns is checked with
-// `atende`.
+// compared with. `exata` is false when it only narrows the rows down (a contains test: the
+// server matches every form of each letter, the engine folds them as the file does): then each
+// row it returns is checked with `atende`.
 struct FiltroDoServidor {
   bool nunca = false;
   bool exata = true;
