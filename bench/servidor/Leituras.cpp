@@ -129,8 +129,8 @@ void contemLibpq(State& state) {
   }
 }
 
-// What the engine asks of the server for that search, bare: every name in code order, as the
-// engine folds letters itself (the server's ILIKE does not fold them as the file does).
+// Every name in code order, bare: what the engine asked of the server for that search before
+// the server narrowed the names down (the floor of folding every name on the terminal).
 void nomesLibpq(State& state) {
   bancada::ConexaoPg c(servidor::conexao());
   bancada::ComandoPg q(c,

@@ -18,7 +18,7 @@ METAS = {
     "1a_partida": ("≤ 1,3× 10 clientes", "ratio", 1.3),
     "1_abrir_tblClientes": ("≤ 1,5× libpq", "ratio", 1.5),
     "2_MoveLast_MoveFirst": ("—", "none", None),
-    "3_FindFirst_contem": ("≤ 2× libpq", "ratio", 2.0),
+    "3_FindFirst_contem": ("≤ 1,2× libpq", "ratio", 1.2),
     "4_FindFirst_codigo": ("≤ 2× libpq", "ratio", 2.0),
     "5_situacao_do_cliente": ("≤ 2× libpq", "ratio", 2.0),
     "6_abrir_janela": ("≤ 2× chaves + constante", "janela", 2.0),
