@@ -328,20 +328,7 @@ void Conexao::desfazerTransacao() {
 }
 
 void Conexao::executarComoGravacao(const std::string& sql) {
-  const auto escrever = [&] { executar(sql.c_str()); };
-  if (emTransacao()) {
-    escreverNaTransacaoExterna(escrever);
-    return;
-  }
-  comecarAEscrever(false);
-  try {
-    escrever();
-    executar("COMMIT");
-  } catch (...) {
-    desfazerSeAberta();
-    throw;
-  }
-  vez_.reset();
+  gravar([&] { executar(sql.c_str()); }, false);
 }
 
 void Conexao::desfazerSeAberta() noexcept {

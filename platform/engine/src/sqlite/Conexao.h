@@ -78,13 +78,14 @@ class Conexao {
 
   // A single write (one Update or Delete): in a transaction of its own unless an outer one is
   // open. `escrever` runs the statement; any failure rolls the write back and is rethrown.
+  // `mudarParaWal` as for comecarAEscrever.
   template <typename F>
-  void gravar(F&& escrever) {
+  void gravar(F&& escrever, bool mudarParaWal = true) {
     if (emTransacao()) {
       escreverNaTransacaoExterna(escrever);
       return;
     }
-    comecarAEscrever();
+    comecarAEscrever(mudarParaWal);
     try {
       escrever();
       executar("COMMIT");
