@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     const QString mostrado = ui::formatarMoeda(*valor);
     const auto relido = ui::lerMoeda(mostrado);
     if (!relido) std::abort();
-    if (std::llabs(relido->dezMilesimos() - valor->dezMilesimos()) > 50) std::abort();
+    if (std::llabs(relido->tenThousandths() - valor->tenThousandths()) > 50) std::abort();
   }
   if (const auto dia = ui::lerData(texto)) {
     if (!dia->ok()) std::abort();

@@ -25,7 +25,7 @@ std::string iso(sys_days dia) {
 AgregadoDosDevedores agregadoDosDevedores(Dialeto dialeto, relogio::Instante agora) {
   const sys_days hoje{std::chrono::floor<days>(agora).time_since_epoch()};
   const sys_days ultimo =
-      dados::estaVencida(engine::Value(engine::Dia{hoje}), agora) ? hoje : hoje - days{1};
+      dados::estaVencida(engine::Value(engine::Day{hoje}), agora) ? hoje : hoje - days{1};
   // $1 the last overdue day; then each range's first and last day; the oldest range is open.
   AgregadoDosDevedores a;
   const auto p = [&](sys_days dia) {

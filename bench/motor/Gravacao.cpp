@@ -18,7 +18,7 @@
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
-#include "engine/Moeda.h"
+#include "engine/Money.h"
 #include "relogio/Relogio.h"
 
 namespace {
@@ -40,7 +40,7 @@ void planoNosso(State& state) {
   const auto db = engine::OpenDatabase(bancada::copiaDeTrabalho(), dados::definicoesDasTabelas());
   const std::int64_t cliente = bancada::clienteDosPlanos();
   const auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(cliente));
-  const engine::Moeda valor = *engine::Moeda::deReais(kValor);
+  const engine::Money valor = *engine::Money::fromReais(kValor);
   for (auto _ : state) {
     db->BeginTrans();
     for (int k = 1; k <= kPrestacoes; ++k) {

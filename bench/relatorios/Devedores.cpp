@@ -73,7 +73,7 @@ void devedoresSqlite(State& state) {
 // aggregate of the ranges registered) on a bare connection, prepared, stepped to its end, each
 // column read.
 void devedoresMesmaInstrucao(State& state) {
-  const engine::Dia hoje{std::chrono::floor<std::chrono::days>(relogio::agora())};
+  const engine::Day hoje{std::chrono::floor<std::chrono::days>(relogio::agora())};
   const dados::ConsultaDeDevedores consulta =
       dados::consultaDeDevedores(*engine::OpenDatabase(bancada::banco()), hoje, hoje);
   std::size_t devedores = 0;

@@ -68,7 +68,7 @@ void devedoresLibpq(State& state) {
 // A floor, not the target: the report's own statement (dados::consultaDeDevedores) on one
 // connection, prepared once; every column of every row read, the whole result at once.
 void devedoresMesmaInstrucao(State& state) {
-  const engine::Dia hoje{std::chrono::floor<std::chrono::days>(relogio::agora())};
+  const engine::Day hoje{std::chrono::floor<std::chrono::days>(relogio::agora())};
   const dados::ConsultaDeDevedores consulta =
       dados::consultaDeDevedores(*engine::OpenDatabase(servidor::nomeNoMotor()), hoje, hoje);
   std::vector<std::optional<std::string>> parametros;

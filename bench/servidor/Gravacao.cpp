@@ -17,7 +17,7 @@
 #include "dados/Parcelas.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
-#include "engine/Moeda.h"
+#include "engine/Money.h"
 #include "relogio/Relogio.h"
 
 namespace {
@@ -81,7 +81,7 @@ void planoNosso(State& state) {
   const auto db = abrirNosso();
   const std::int64_t cliente = servidor::parcelaEmAberto().cliente;
   const auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(cliente));
-  const engine::Moeda valor = *engine::Moeda::deReais(kValor);
+  const engine::Money valor = *engine::Money::fromReais(kValor);
   for (auto _ : state) {
     db->BeginTrans();
     for (int k = 1; k <= kPrestacoes; ++k) {
@@ -103,7 +103,7 @@ void planoLibpq(State& state) {
   bancada::ComandoPg inserir(c,
                              "INSERT INTO \"tblVencimentos\" (\"CodCliente\", \"dtVencimento\", "
                              "\"Valor\", \"Pagou\") VALUES ($1, $2, $3, false)");
-  const std::string valor = engine::Moeda::deReais(kValor)->texto();
+  const std::string valor = engine::Money::fromReais(kValor)->text();
   for (auto _ : state) {
     c.executar("BEGIN");
     for (int k = 1; k <= kPrestacoes; ++k) inserir.executar({cliente, iso(vencimentoDa(k)), valor});

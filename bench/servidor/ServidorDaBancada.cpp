@@ -77,7 +77,7 @@ void iniciar(int* argc, char** argv) {
 }
 
 const std::string& conexao() { return estado().conexao; }
-std::string nomeNoMotor() { return engine::nomeDoServidor(estado().conexao); }
+std::string nomeNoMotor() { return engine::serverName(estado().conexao); }
 std::int64_t clientes() { return estado().clientes; }
 std::int64_t parcelas() { return estado().parcelas; }
 

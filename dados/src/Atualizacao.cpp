@@ -9,7 +9,7 @@
 #include "dados/Esquema.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
-#include "engine/VezDeGravar.h"
+#include "engine/WriteTurn.h"
 
 namespace dados {
 namespace {
@@ -51,7 +51,7 @@ int conferirVersaoGuardada(const engine::Database& banco, int versao) {
                            "(zelmora-criar --atualizar-servidor).");
 }
 
-int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento) {
+int atualizarArquivo(engine::Database& banco, const engine::Progress& andamento) {
   if (!banco.hasWholeStoreCopies()) {
     try {
       return conferirVersaoGuardada(banco, banco.schemaVersion());
@@ -86,7 +86,7 @@ int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento
   // A second copy started at once on the same old file waits here for the first one's copy and
   // upgrade, and then finds the file up to date. Read again once the turn is ours, the version
   // is the one the steps start from: every writer of the program queues for the same turn.
-  std::optional<engine::VezDeGravar> vez;
+  std::optional<engine::WriteTurn> vez;
   try {
     vez.emplace(caminho, std::chrono::steady_clock::now() + kEsperaPelaOutraCopia);
   } catch (const std::exception& e) {

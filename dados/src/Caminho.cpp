@@ -49,7 +49,7 @@ std::string servidorDoArquivo(const std::string& caminhoDoArquivoDoServidor) {
     if (!conexao.empty()) conexao += ' ';
     conexao += linha.substr(inicio, fim - inicio + 1);
   }
-  return engine::nomeDoServidor(conexao);
+  return engine::serverName(conexao);
 }
 
 std::string caminhoDoArquivoDoServidor() {

@@ -6,7 +6,7 @@
 namespace dados {
 namespace {
 
-using engine::Dia;
+using engine::Day;
 using std::chrono::days;
 using std::chrono::sys_days;
 
@@ -94,10 +94,10 @@ bool temOIndice(engine::Database& banco) {
 
 }  // namespace
 
-ConsultaDeDevedores consultaDeDevedores(engine::Database& banco, Dia ultimoDiaVencido, Dia hoje) {
+ConsultaDeDevedores consultaDeDevedores(engine::Database& banco, Day ultimoDiaVencido, Day hoje) {
   ConsultaDeDevedores c;
   for (auto ate = kAteDias.rbegin(); ate != kAteDias.rend(); ++ate)
-    c.valores.emplace_back(Dia{sys_days{hoje} - days{*ate + 1}});
+    c.valores.emplace_back(Day{sys_days{hoje} - days{*ate + 1}});
   c.valores.emplace_back(ultimoDiaVencido);
   if (banco.sqlDialect() == engine::SqlDialect::postgresql) {
     c.sql = kNoServidor;

@@ -9,7 +9,7 @@
 #include "arquivos/Citado.h"
 #include "dados/Caminho.h"
 #include "engine/Database.h"
-#include "engine/Dia.h"
+#include "engine/Day.h"
 #include "engine/EngineError.h"
 
 namespace dados {
@@ -66,7 +66,7 @@ std::string pastaDasCopias(const std::string& caminhoDoBanco) {
 }
 
 std::string nomeDaCopiaDoDia(std::chrono::year_month_day dia) {
-  return "zelmora-" + engine::textoIsoDoDia(dia) + ".mdb";
+  return "zelmora-" + engine::isoDate(dia) + ".mdb";
 }
 
 std::string caminhoAntesDaRestauracao(const std::string& caminhoDoBanco) {
@@ -113,7 +113,7 @@ bool faltaACopiaDoDia(const engine::Database& db, std::chrono::year_month_day ho
 }
 
 CopiaDoDia fazerCopiaDoDia(const engine::Database& db, std::chrono::year_month_day hoje,
-                           const engine::Andamento& andamento) {
+                           const engine::Progress& andamento) {
   // A server's copies are its own: no folder is made beside a path it does not have.
   if (!db.hasWholeStoreCopies()) {
     throw engine::EngineError("Este banco de dados não guarda cópias do dia no computador",
@@ -147,7 +147,7 @@ CopiaDoDia fazerCopiaDoDia(const engine::Database& db, std::chrono::year_month_d
   return CopiaDoDia::Feita;
 }
 
-std::string copiaSaMaisRecente(const std::string& pasta, const engine::Andamento& andamento,
+std::string copiaSaMaisRecente(const std::string& pasta, const engine::Progress& andamento,
                                std::stop_token parada) {
   for (const std::string& nome : copiasDiariasPelaFeitura(pasta)) {
     const std::string caminho = (fs::path(pasta) / nome).string();

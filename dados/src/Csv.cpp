@@ -1,7 +1,7 @@
 #include "dados/Csv.h"
 
 #include "dados/GravacaoSegura.h"
-#include "engine/Dia.h"
+#include "engine/Day.h"
 
 namespace dados {
 namespace {
@@ -30,12 +30,12 @@ std::string campoCsv(std::string_view texto) {
   return citado;
 }
 
-std::string moedaCsv(engine::Moeda valor, int casas) {
+std::string moedaCsv(engine::Money valor, int casas) {
   if (casas < 0) casas = 0;
   if (casas > 4) casas = 4;
   std::int64_t divisor = 1;
   for (int i = casas; i < 4; ++i) divisor *= 10;
-  const std::int64_t v = valor.dezMilesimos();
+  const std::int64_t v = valor.tenThousandths();
   std::uint64_t m = v < 0 ? -static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
   m = (m + static_cast<std::uint64_t>(divisor) / 2) / static_cast<std::uint64_t>(divisor);
   std::uint64_t escala = 1;
@@ -48,7 +48,7 @@ std::string moedaCsv(engine::Moeda valor, int casas) {
   return texto;
 }
 
-std::string dataCsv(engine::Dia dia) { return engine::textoBrasileiroDoDia(dia); }
+std::string dataCsv(engine::Day dia) { return engine::brazilianDate(dia); }
 
 EscritorCsv::EscritorCsv(GravacaoSegura& saida) : saida_(saida) { saida_.escrever("\xEF\xBB\xBF"); }
 
@@ -68,12 +68,12 @@ EscritorCsv& EscritorCsv::inteiro(std::int64_t valor) {
   return *this;
 }
 
-EscritorCsv& EscritorCsv::moeda(engine::Moeda valor, int casas) {
+EscritorCsv& EscritorCsv::moeda(engine::Money valor, int casas) {
   campo(moedaCsv(valor, casas));
   return *this;
 }
 
-EscritorCsv& EscritorCsv::data(engine::Dia dia) {
+EscritorCsv& EscritorCsv::data(engine::Day dia) {
   campo(dataCsv(dia));
   return *this;
 }
@@ -91,10 +91,10 @@ EscritorCsv& EscritorCsv::valor(const engine::Value& v) {
     case K::Integer:
       return inteiro(*v.toInt());
     case K::Currency:
-      return moeda(*v.toMoeda(), 4);
+      return moeda(*v.toMoney(), 4);
     case K::Real: {
       // Reals carry the store's four places at most.
-      if (auto m = engine::Moeda::deReais(*v.toDouble())) return moeda(*m, 4);
+      if (auto m = engine::Money::fromReais(*v.toDouble())) return moeda(*m, 4);
       return texto(v.toText());
     }
     case K::Date:

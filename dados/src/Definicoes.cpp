@@ -4,12 +4,12 @@
 
 namespace dados {
 
-const engine::Definicoes& definicoesDasTabelas() {
+const engine::TableDefinitions& definicoesDasTabelas() {
   using engine::FieldKind;
   namespace cli = tblClientes;
   namespace venc = tblVencimentos;
   const auto s = [](std::string_view nome) { return std::string(nome); };
-  static const engine::Definicoes definicoes{
+  static const engine::TableDefinitions definicoes{
       {s(cli::tabela),
        {{s(cli::Codigo), FieldKind::Integer},
         {s(cli::Nome), FieldKind::Text},

@@ -6,28 +6,28 @@
 namespace dados {
 namespace {
 
-using engine::Dia;
+using engine::Day;
 using std::chrono::days;
 using std::chrono::sys_days;
 
-Dia menos(Dia dia, int n) { return Dia{sys_days{dia} - days{n}}; }
+Day menos(Day dia, int n) { return Day{sys_days{dia} - days{n}}; }
 
 }  // namespace
 
 std::optional<RelatorioDeDevedores> calcularDevedores(engine::Database& banco,
                                                       relogio::Instante agora,
-                                                      const engine::Continuar& continuar) {
+                                                      const engine::KeepGoing& continuar) {
   RelatorioDeDevedores r;
-  r.hoje = Dia{std::chrono::floor<days>(agora)};
+  r.hoje = Day{std::chrono::floor<days>(agora)};
   // The last due day that is overdue now, by the register's own rule.
-  const Dia ultimoDiaVencido =
+  const Day ultimoDiaVencido =
       estaVencida(engine::Value(r.hoje), agora) ? r.hoje : menos(r.hoje, 1);
 
   // Sums kept in ten-thousandths until the end.
   std::int64_t totalVencido = 0, totalAVencer = 0, vencidoSemData = 0;
   std::array<std::int64_t, kFaixasDeAtraso.size()> porAtraso{};
   const ConsultaDeDevedores consulta = consultaDeDevedores(banco, ultimoDiaVencido, r.hoje);
-  const auto valor = [](const engine::Value& v) { return v.toMoeda().value_or(engine::Moeda{}); };
+  const auto valor = [](const engine::Value& v) { return v.toMoney().value_or(engine::Money{}); };
   const auto numero = [](const engine::Value& v) {
     return static_cast<std::int32_t>(v.toInt().value_or(0));
   };
@@ -43,24 +43,25 @@ std::optional<RelatorioDeDevedores> calcularDevedores(engine::Database& banco,
         d.aVencer = valor(l[kAVencer]);
         d.parcelasSemValor = numero(l[kVencidasSemValor]);
         r.parcelasSemValor += d.parcelasSemValor;
-        totalVencido += d.valorVencido.dezMilesimos();
-        totalAVencer += d.aVencer.dezMilesimos();
+        totalVencido += d.valorVencido.tenThousandths();
+        totalAVencer += d.aVencer.tenThousandths();
         for (std::size_t i = 0; i < porAtraso.size(); ++i)
-          porAtraso[i] += valor(l[kVencidoAte30Dias + i]).dezMilesimos();
+          porAtraso[i] += valor(l[kVencidoAte30Dias + i]).tenThousandths();
         // The days-late ranges hold every overdue instalment that has a date; the rest has none.
         d.parcelasSemData = numero(l[kVencidoSemData]);
-        if (d.parcelasSemData > 0) vencidoSemData += valor(l[kValorVencidoSemData]).dezMilesimos();
+        if (d.parcelasSemData > 0)
+          vencidoSemData += valor(l[kValorVencidoSemData]).tenThousandths();
         r.devedores.acrescentar(d, std::move(l[kNome]).toText(), std::move(l[kTelefone]).toText(),
                                 std::move(l[kCidade]).toText());
         return true;
       },
       continuar);
   if (!completo) return std::nullopt;
-  r.totalVencido = engine::Moeda::deDezMilesimos(totalVencido);
-  r.totalAVencer = engine::Moeda::deDezMilesimos(totalAVencer);
-  r.vencidoSemData = engine::Moeda::deDezMilesimos(vencidoSemData);
+  r.totalVencido = engine::Money::fromTenThousandths(totalVencido);
+  r.totalAVencer = engine::Money::fromTenThousandths(totalAVencer);
+  r.vencidoSemData = engine::Money::fromTenThousandths(vencidoSemData);
   for (std::size_t i = 0; i < porAtraso.size(); ++i)
-    r.vencidoPorAtraso[i] = engine::Moeda::deDezMilesimos(porAtraso[i]);
+    r.vencidoPorAtraso[i] = engine::Money::fromTenThousandths(porAtraso[i]);
   r.devedores.ordenarPorVencido();
   return r;
 }

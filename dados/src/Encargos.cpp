@@ -6,28 +6,30 @@
 namespace dados {
 namespace {
 
-using engine::Moeda;
+using engine::Money;
 using namespace std::chrono;
 
-constexpr std::int64_t kCentavo = Moeda::kEscala / 100;
+constexpr std::int64_t kCentavo = Money::kScale / 100;
 
 // numerador ÷ denominador to the centavo, half away from zero, in ten-thousandths. The
 // product of an amount, a rate and the days would overflow 64 bits on the largest amounts.
-Moeda centavos(__int128 numerador, __int128 denominador) {
+Money centavos(__int128 numerador, __int128 denominador) {
   const bool negativo = numerador < 0;
   const __int128 n = negativo ? -numerador : numerador;
   const __int128 d = denominador * kCentavo;
   const __int128 c = (2 * n + d) / (2 * d);
-  return Moeda::deDezMilesimos(static_cast<std::int64_t>((negativo ? -c : c) * kCentavo));
+  return Money::fromTenThousandths(static_cast<std::int64_t>((negativo ? -c : c) * kCentavo));
 }
 
-Moeda menos(Moeda a, Moeda b) { return Moeda::deDezMilesimos(a.dezMilesimos() - b.dezMilesimos()); }
+Money menos(Money a, Money b) {
+  return Money::fromTenThousandths(a.tenThousandths() - b.tenThousandths());
+}
 
 }  // namespace
 
-Moeda Encargos::aCobrar() const { return centavos(total().dezMilesimos(), 1); }
+Money Encargos::aCobrar() const { return centavos(total().tenThousandths(), 1); }
 
-Encargos encargosDoAtraso(Moeda valor, std::optional<year_month_day> vencimento,
+Encargos encargosDoAtraso(Money valor, std::optional<year_month_day> vencimento,
                           year_month_day recebimento, const RegraDeEncargos& regra) {
   Encargos e;
   e.valor = valor;
@@ -36,12 +38,12 @@ Encargos encargosDoAtraso(Moeda valor, std::optional<year_month_day> vencimento,
   e.diasDeAtraso = std::max(n, 0);
   if (n <= regra.carencia) return e;
   // The rates are in hundredths of a point: a percentage is 10000 of them.
-  e.multa = centavos(__int128{valor.dezMilesimos()} * regra.multa, 10'000);
-  e.juros = centavos(__int128{valor.dezMilesimos()} * regra.juros * n, 10'000 * 30);
+  e.multa = centavos(__int128{valor.tenThousandths()} * regra.multa, 10'000);
+  e.juros = centavos(__int128{valor.tenThousandths()} * regra.juros * n, 10'000 * 30);
   return e;
 }
 
-Encargos encargosDoAtraso(Moeda valor, std::optional<year_month_day> vencimento,
+Encargos encargosDoAtraso(Money valor, std::optional<year_month_day> vencimento,
                           year_month_day recebimento, const RegraDeEncargos& regra,
                           std::span<const year_month_day> partesPagas) {
   Encargos e = encargosDoAtraso(valor, vencimento, recebimento, regra);
@@ -54,8 +56,8 @@ Encargos encargosDoAtraso(Moeda valor, std::optional<year_month_day> vencimento,
   }
   if (!ultima) return e;
   const int n = static_cast<int>(std::max<days::rep>((sys_days{recebimento} - *ultima).count(), 0));
-  e.multa = Moeda{};
-  e.juros = centavos(__int128{valor.dezMilesimos()} * regra.juros * n, 10'000 * 30);
+  e.multa = Money{};
+  e.juros = centavos(__int128{valor.tenThousandths()} * regra.juros * n, 10'000 * 30);
   return e;
 }
 
@@ -98,9 +100,9 @@ std::string problemaDaRegra(const RegraDeEncargos& regra) {
   return {};
 }
 
-Reparticao repartir(const Encargos& devido, Moeda recebido) {
+Reparticao repartir(const Encargos& devido, Money recebido) {
   Reparticao r;
-  Moeda resto = std::max(recebido, Moeda{});
+  Money resto = std::max(recebido, Money{});
   r.multa = std::min(resto, devido.multa);
   resto = menos(resto, r.multa);
   r.juros = std::min(resto, devido.juros);

@@ -6,7 +6,7 @@
 #include "dados/Csv.h"
 #include "dados/GravacaoSegura.h"
 #include "dados/Tabelas.h"
-#include "engine/Dia.h"
+#include "engine/Day.h"
 #include "engine/Recordset.h"
 
 namespace dados {
@@ -30,8 +30,7 @@ std::string_view cabecalho(std::string_view campo) {
 }
 
 std::string comData(const std::string& pasta, const char* tabela, std::chrono::year_month_day dia) {
-  const std::string nome =
-      "zelmora-" + std::string(tabela) + "-" + engine::textoIsoDoDia(dia) + ".csv";
+  const std::string nome = "zelmora-" + std::string(tabela) + "-" + engine::isoDate(dia) + ".csv";
   return (std::filesystem::path(pasta) / nome).string();
 }
 
@@ -44,7 +43,7 @@ ArquivosDaExportacao arquivosDaExportacao(const std::string& pasta,
 }
 
 std::int64_t exportarTabela(engine::Database& db, std::string_view tabela,
-                            const std::string& caminho, const engine::Andamento& andamento) {
+                            const std::string& caminho, const engine::Progress& andamento) {
   GravacaoSegura arquivo(caminho);
   EscritorCsv csv(arquivo);
   const auto linhas = db.OpenRecordset(tabela);

@@ -5,10 +5,10 @@
 
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
-#include "engine/Dia.h"
+#include "engine/Day.h"
 #include "engine/EngineError.h"
 #include "engine/Recordset.h"
-#include "engine/Transacao.h"
+#include "engine/Transaction.h"
 
 namespace dados {
 namespace {
@@ -28,8 +28,8 @@ Pagamento lerPagamento(const engine::Recordset& rs) {
   p.pagoEm = rs.Field(pag::PagoEm).toText();
   p.estornadoEm = rs.Field(pag::EstornadoEm).toText();
   p.motivoDoEstorno = rs.Field(pag::MotivoDoEstorno).toText();
-  p.multa = rs.Field(pag::Multa).toMoeda().value_or(engine::Moeda{});
-  p.juros = rs.Field(pag::Juros).toMoeda().value_or(engine::Moeda{});
+  p.multa = rs.Field(pag::Multa).toMoney().value_or(engine::Money{});
+  p.juros = rs.Field(pag::Juros).toMoney().value_or(engine::Money{});
   p.forma = rs.Field(pag::Forma).toText();
   return p;
 }
@@ -46,8 +46,8 @@ std::vector<Pagamento> lerTodos(engine::Database& banco, engine::Condition condi
 // date, or whose amount is no amount.
 bool mesmaParcela(const engine::Recordset& parcela, const Pagamento& p) {
   const auto dia = parcela.Field(venc::dtVencimento).toDate();
-  const auto valor = parcela.Field(venc::Valor).toMoeda();
-  return dia == p.dtVencimento.toDate() && valor == p.valor.toMoeda();
+  const auto valor = parcela.Field(venc::Valor).toMoney();
+  return dia == p.dtVencimento.toDate() && valor == p.valor.toMoney();
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ std::string textoDoInstante(relogio::Instante instante) {
   const hh_mm_ss hora{instante - dia};
   char texto[32];
   std::snprintf(texto, sizeof texto, "%s %02d:%02d:%02d",
-                engine::textoIsoDoDia(year_month_day{dia}).c_str(), int(hora.hours().count()),
+                engine::isoDate(year_month_day{dia}).c_str(), int(hora.hours().count()),
                 int(hora.minutes().count()), int(hora.seconds().count()));
   return texto;
 }
@@ -103,7 +103,7 @@ std::unique_ptr<engine::Recordset> novoPagamento(engine::Database& banco,
   // A due date that is no date ("ontem" in a hand-made file) is not one to keep as a day.
   rs->SetField(pag::dtVencimento, dtVencimento.toDate() ? dtVencimento : engine::Value());
   // Nor an amount that is no amount ("abc"): the payment is kept without one.
-  rs->SetField(pag::Valor, valor.toMoeda() ? valor : engine::Value());
+  rs->SetField(pag::Valor, valor.toMoney() ? valor : engine::Value());
   rs->SetField(pag::PagoEm, engine::Value(textoDoInstante(quando)));
   return rs;
 }
@@ -118,7 +118,7 @@ void registrarPagamento(engine::Database& banco, const engine::Value& codCliente
 
 void registrarPagamento(engine::Database& banco, const engine::Value& codCliente,
                         const engine::Value& dtVencimento, const engine::Value& valor,
-                        relogio::Instante quando, engine::Moeda multa, engine::Moeda juros,
+                        relogio::Instante quando, engine::Money multa, engine::Money juros,
                         const std::string& forma) {
   auto rs = novoPagamento(banco, codCliente, dtVencimento, valor, quando);
   rs->SetField(pag::Multa, engine::Value(multa));
@@ -142,10 +142,10 @@ namespace {
 // time's order.
 std::vector<Pagamento> registrosEntre(engine::Database& banco, std::string_view campo,
                                       year_month_day de, year_month_day ate) {
-  const std::string depois = engine::textoIsoDoDia(year_month_day{sys_days{ate} + days{1}});
-  std::vector<Pagamento> lidos = lerTodos(
-      banco, engine::Condition::atLeast(s(campo), engine::Value(engine::textoIsoDoDia(de))) &&
-                 engine::Condition::below(s(campo), engine::Value(depois)));
+  const std::string depois = engine::isoDate(year_month_day{sys_days{ate} + days{1}});
+  std::vector<Pagamento> lidos =
+      lerTodos(banco, engine::Condition::atLeast(s(campo), engine::Value(engine::isoDate(de))) &&
+                          engine::Condition::below(s(campo), engine::Value(depois)));
   const bool porEstorno = campo == pag::EstornadoEm;
   std::sort(lidos.begin(), lidos.end(), [porEstorno](const Pagamento& a, const Pagamento& b) {
     const std::string& ta = porEstorno ? a.estornadoEm : a.pagoEm;
@@ -171,15 +171,15 @@ std::vector<TotalDaForma> totaisPorForma(const std::vector<Pagamento>& pagamento
   std::vector<TotalDaForma> totais;
   for (const char* forma : kFormasDePagamento) totais.push_back({forma, 0, {}, {}, {}});
   totais.push_back({});
-  const auto mais = [](engine::Moeda a, engine::Moeda b) {
-    return engine::Moeda::deDezMilesimos(a.dezMilesimos() + b.dezMilesimos());
+  const auto mais = [](engine::Money a, engine::Money b) {
+    return engine::Money::fromTenThousandths(a.tenThousandths() + b.tenThousandths());
   };
   for (const Pagamento& p : pagamentos) {
     auto it = std::find_if(totais.begin(), totais.end() - 1,
                            [&](const TotalDaForma& t) { return t.forma == p.forma; });
     TotalDaForma& t = *it;  // an unknown form counts with those without one
     ++t.pagamentos;
-    t.valor = mais(t.valor, p.valor.toMoeda().value_or(engine::Moeda{}));
+    t.valor = mais(t.valor, p.valor.toMoney().value_or(engine::Money{}));
     t.multa = mais(t.multa, p.multa);
     t.juros = mais(t.juros, p.juros);
   }
@@ -189,7 +189,7 @@ std::vector<TotalDaForma> totaisPorForma(const std::vector<Pagamento>& pagamento
 
 ResultadoDoEstorno estornarPagamento(engine::Database& banco, const Pagamento& lido,
                                      const std::string& motivo, relogio::Instante quando) {
-  engine::Transacao transacao(banco);
+  engine::Transaction transacao(banco);
   auto pagamento = banco.OpenRecordset(engine::Query(
       pag::tabela, engine::Condition::equals(s(pag::Codigo), engine::Value(lido.codigo))));
   if (pagamento->isEOF() || lido.estornado()) return ResultadoDoEstorno::JaEstornadoOuAlterado;
@@ -230,7 +230,7 @@ ResultadoDoEstorno estornarPagamento(engine::Database& banco, const Pagamento& l
   pagamento->SetField(pag::EstornadoEm, engine::Value(textoDoInstante(quando)));
   pagamento->SetField(pag::MotivoDoEstorno, engine::Value(motivo));
   pagamento->Update();
-  transacao.confirmar();
+  transacao.commit();
   return ResultadoDoEstorno::Estornado;
 }
 

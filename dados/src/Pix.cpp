@@ -35,8 +35,8 @@ std::string aparado(std::string s, std::size_t maximo) {
 }
 
 // Half a centavo and up goes away from zero, as the amounts in words and on screen do.
-std::string emCentavos(engine::Moeda valor) {
-  const std::int64_t centavos = (valor.dezMilesimos() + 50) / 100;
+std::string roundedToCents(engine::Money valor) {
+  const std::int64_t centavos = (valor.tenThousandths() + 50) / 100;
   char texto[32];
   std::snprintf(texto, sizeof texto, "%lld.%02lld", static_cast<long long>(centavos / 100),
                 static_cast<long long>(centavos % 100));
@@ -95,7 +95,7 @@ std::string payloadPix(const CobrancaPix& c) {
   p += campo("26", campo("00", "br.gov.bcb.pix") + campo("01", c.chave));
   p += campo("52", "0000");
   p += campo("53", "986");
-  if (c.valor && c.valor->dezMilesimos() >= 50) p += campo("54", emCentavos(*c.valor));
+  if (c.valor && c.valor->tenThousandths() >= 50) p += campo("54", roundedToCents(*c.valor));
   p += campo("58", "BR");
   p += campo("59", nome.empty() ? "LOJA" : nome);
   p += campo("60", cidade.empty() ? "BRASIL" : cidade);

@@ -75,8 +75,8 @@ std::string porExtenso(std::int64_t n) {
 
 }  // namespace
 
-std::string valorPorExtenso(engine::Moeda valor) {
-  const std::int64_t bruto = valor.dezMilesimos();
+std::string valorPorExtenso(engine::Money valor) {
+  const std::int64_t bruto = valor.tenThousandths();
   const std::string sinal = bruto < 0 ? "menos " : "";
   // Unsigned: the most negative amount has no positive twin in int64.
   const std::uint64_t v = bruto < 0 ? std::uint64_t(-(bruto + 1)) + 1 : std::uint64_t(bruto);
@@ -90,8 +90,8 @@ std::string valorPorExtenso(engine::Moeda valor) {
   if (reais > 0) {
     texto = porExtenso(reais);
     // "um milhão de reais", but "um milhão e quinhentos mil reais".
-    const bool deReais = reais >= 1'000'000 && reais % 1'000'000 == 0;
-    texto += reais == 1 ? " real" : (deReais ? " de reais" : " reais");
+    const bool fromReais = reais >= 1'000'000 && reais % 1'000'000 == 0;
+    texto += reais == 1 ? " real" : (fromReais ? " de reais" : " reais");
   }
   if (centavos > 0) {
     if (!texto.empty()) texto += " e ";

@@ -9,13 +9,13 @@
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
-#include "engine/Transacao.h"
+#include "engine/Transaction.h"
 
 namespace dados {
 namespace {
 
 namespace venc = tblVencimentos;
-using engine::Moeda;
+using engine::Money;
 
 // The pending row is dropped however the receipt ends.
 class Edicao {
@@ -36,14 +36,14 @@ bool mesmaLinha(const engine::Recordset& rs, const ParcelaAReceber& p) {
          rs.Field(venc::dtVencimento) == p.dtVencimento && rs.Field(venc::Valor) == p.valor;
 }
 
-SituacaoDoRecebimento recusaDoValor(const std::vector<ParcelaAReceber>& escolhidas, Moeda recebido,
+SituacaoDoRecebimento recusaDoValor(const std::vector<ParcelaAReceber>& escolhidas, Money recebido,
                                     std::size_t& qual) {
   if (escolhidas.empty()) return SituacaoDoRecebimento::NenhumaParcela;
   for (qual = 0; qual < escolhidas.size(); ++qual)
     if (!escolhidas[qual].valorValido) return SituacaoDoRecebimento::SemValorValido;
   qual = 0;
-  const Moeda total = totalDevido(escolhidas);
-  if (recebido <= Moeda{}) return SituacaoDoRecebimento::ValorZero;
+  const Money total = totalDevido(escolhidas);
+  if (recebido <= Money{}) return SituacaoDoRecebimento::ValorZero;
   if (recebido > total) return SituacaoDoRecebimento::MaiorQueOTotal;
   if (recebido < total && escolhidas.size() > 1) return SituacaoDoRecebimento::ParcialEmVarias;
   if (recebido < total && recebido <= escolhidas.front().devido.encargos())
@@ -54,16 +54,16 @@ SituacaoDoRecebimento recusaDoValor(const std::vector<ParcelaAReceber>& escolhid
 }  // namespace
 
 ResultadoDoRecebimento conferirRecebimento(const std::vector<ParcelaAReceber>& escolhidas,
-                                           Moeda recebido) {
+                                           Money recebido) {
   ResultadoDoRecebimento r;
   r.situacao = recusaDoValor(escolhidas, recebido, r.parcela);
   return r;
 }
 
-Moeda totalDevido(const std::vector<ParcelaAReceber>& escolhidas) {
+Money totalDevido(const std::vector<ParcelaAReceber>& escolhidas) {
   std::int64_t soma = 0;
-  for (const ParcelaAReceber& p : escolhidas) soma += p.devido.aCobrar().dezMilesimos();
-  return Moeda::deDezMilesimos(soma);
+  for (const ParcelaAReceber& p : escolhidas) soma += p.devido.aCobrar().tenThousandths();
+  return Money::fromTenThousandths(soma);
 }
 
 std::vector<ParcelaAReceber> parcelasAReceber(engine::Database& banco, std::int64_t codCliente,
@@ -88,12 +88,12 @@ std::vector<ParcelaAReceber> parcelasAReceber(engine::Database& banco, std::int6
     p.codCliente = rs->Field(venc::CodCliente);
     p.dtVencimento = rs->Field(venc::dtVencimento);
     p.valor = rs->Field(venc::Valor);
-    const std::optional<Moeda> valor = p.valor.toMoeda();
+    const std::optional<Money> valor = p.valor.toMoney();
     p.valorValido = valor.has_value();
     auto vencimento = p.dtVencimento.toDate();
     if (vencimento && !vencimento->ok()) vencimento.reset();
     const auto partes = vencimento ? partesPagas.find(*vencimento) : partesPagas.end();
-    p.devido = encargosDoAtraso(valor.value_or(Moeda{}), vencimento, dia, regra,
+    p.devido = encargosDoAtraso(valor.value_or(Money{}), vencimento, dia, regra,
                                 partes == partesPagas.end()
                                     ? std::span<const std::chrono::year_month_day>{}
                                     : std::span<const std::chrono::year_month_day>{partes->second});
@@ -111,13 +111,13 @@ std::vector<ParcelaAReceber> parcelasAReceber(engine::Database& banco, std::int6
 }
 
 ResultadoDoRecebimento receber(engine::Database& banco,
-                               const std::vector<ParcelaAReceber>& escolhidas, Moeda recebido,
+                               const std::vector<ParcelaAReceber>& escolhidas, Money recebido,
                                const std::string& forma, relogio::Instante quando) {
   ResultadoDoRecebimento r = conferirRecebimento(escolhidas, recebido);
   if (r.situacao != SituacaoDoRecebimento::Recebido) return r;
   const bool parcial = recebido < totalDevido(escolhidas);
 
-  engine::Transacao transacao(banco);
+  engine::Transaction transacao(banco);
   // Read again under the write lock: a row another copy paid is no longer among the open ones.
   auto rs = banco.OpenRecordset(
       consultaParcelasEmAberto(escolhidas.front().codCliente.toInt().value_or(0)));
@@ -132,7 +132,7 @@ ResultadoDoRecebimento receber(engine::Database& banco,
     const ParcelaAReceber& p = escolhidas[i];
     const Reparticao parte =
         parcial ? repartir(p.devido, recebido)
-                : Reparticao{p.devido.multa, p.devido.juros, p.devido.valor, Moeda{}};
+                : Reparticao{p.devido.multa, p.devido.juros, p.devido.valor, Money{}};
     try {
       rs->setBookmark(p.chave);
       rs->Edit();
@@ -170,7 +170,7 @@ ResultadoDoRecebimento receber(engine::Database& banco,
                        parte.juros, forma);
     r.recebidas.push_back({p.dtVencimento, parte.doValor, parte.multa, parte.juros, parte.resta});
   }
-  transacao.confirmar();
+  transacao.commit();
   return r;
 }
 

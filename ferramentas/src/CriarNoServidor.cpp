@@ -9,7 +9,7 @@ namespace ferramentas {
 namespace {
 
 std::unique_ptr<engine::Database> abrirServidor(const std::string& conexao) {
-  return engine::OpenDatabase(engine::nomeDoServidor(conexao));
+  return engine::OpenDatabase(engine::serverName(conexao));
 }
 
 bool temTabelaDoPrograma(const engine::Database& banco) {

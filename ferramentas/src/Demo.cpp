@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Dia.h"
+#include "engine/Day.h"
 #include "ferramentas/CriarBanco.h"
 
 namespace ferramentas {
@@ -126,7 +126,7 @@ void preencherDemo(const std::string& caminho, year_month_day hoje, minutes hora
   for (const PlanoDemo& p : kPlanos) {
     const year_month_day primeira{sys_days{hoje} + days{p.diasAtePrimeira}};
     for (int k = 0; k < p.prestacoes; ++k) {
-      const std::string vencimento = engine::textoIsoDoDia(somarMeses(primeira, k));
+      const std::string vencimento = engine::isoDate(somarMeses(primeira, k));
       inserirParcela.bind(1, codigos[p.cliente]);
       inserirParcela.bind(2, vencimento);
       inserirParcela.bind(3, arredondarA4Casas(p.valor));
@@ -138,8 +138,8 @@ void preencherDemo(const std::string& caminho, year_month_day hoje, minutes hora
       inserirPagamento.bind(1, codigos[p.cliente]);
       inserirPagamento.bind(2, vencimento);
       inserirPagamento.bind(3, arredondarA4Casas(p.valor));
-      inserirPagamento.bind(
-          4, hojeCedo ? engine::textoIsoDoDia(hoje) + pagoHoje : vencimento + " 10:15:00");
+      inserirPagamento.bind(4,
+                            hojeCedo ? engine::isoDate(hoje) + pagoHoje : vencimento + " 10:15:00");
       inserirPagamento.exec();
       inserirPagamento.reset();
     }

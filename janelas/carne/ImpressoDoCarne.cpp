@@ -89,7 +89,7 @@ std::optional<std::string> ImpressoDoCarne::pixDoCupom(int n) const {
   const ParcelaDoCarne& parcela = parcelas_[std::size_t(n)];
   // No amount, or none to charge (a QR code without one lets the payer type any); no due date,
   // no day in the charge's id.
-  if (!parcela.valor || parcela.valor->dezMilesimos() < 50) return std::nullopt;
+  if (!parcela.valor || parcela.valor->tenThousandths() < 50) return std::nullopt;
   const QString dia = parcela.vencimento
                           ? ui::paraQDate(*parcela.vencimento).toString(QStringLiteral("yyyyMMdd"))
                           : QStringLiteral("00000000");

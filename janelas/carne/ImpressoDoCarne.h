@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Moeda.h"
+#include "engine/Money.h"
 #include "engine/Value.h"
 #include "impressao/DadosDaLoja.h"
 #include "impressao/Impresso.h"
@@ -16,8 +16,8 @@ namespace janelas {
 // An instalment as the register reads it: a due date that is no date, or an amount that is no
 // amount, is none here, and the coupon says so rather than leave the instalment out.
 struct ParcelaDoCarne {
-  std::optional<engine::Dia> vencimento;
-  std::optional<engine::Moeda> valor;
+  std::optional<engine::Day> vencimento;
+  std::optional<engine::Money> valor;
 };
 
 QString textoDoVencimento(const ParcelaDoCarne& parcela);  // "dd/mm/yyyy" or "sem data"

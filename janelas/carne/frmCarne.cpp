@@ -58,7 +58,7 @@ std::vector<ParcelaDoCarne> parcelasDe(const ui::Data& parcelas) {
     const std::vector<engine::Value> linha = rs->peekRow(i);
     auto dia = linha[std::size_t(data)].toDate();
     if (dia && !dia->ok()) dia.reset();
-    lista.push_back({dia, linha[std::size_t(valor)].toMoeda()});
+    lista.push_back({dia, linha[std::size_t(valor)].toMoney()});
   }
   std::stable_sort(
       lista.begin(), lista.end(), [](const ParcelaDoCarne& a, const ParcelaDoCarne& b) {

@@ -5,7 +5,7 @@
 namespace janelas {
 
 QString textoDoValorPago(const dados::Pagamento& p) {
-  const auto valor = p.valor.toMoeda();
+  const auto valor = p.valor.toMoney();
   return valor ? ui::formatarMoeda(*valor) : ui::textoDoValor(p.valor);
 }
 

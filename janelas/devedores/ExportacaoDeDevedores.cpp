@@ -5,7 +5,7 @@
 #include "ModeloDeDevedores.h"
 #include "dados/Csv.h"
 #include "dados/GravacaoSegura.h"
-#include "engine/Dia.h"
+#include "engine/Day.h"
 #include "ui/Formato.h"
 
 namespace janelas {
@@ -28,9 +28,9 @@ std::vector<QStringList> textosMaisLargos(const ModeloDeDevedores& modelo) {
                                     0,
                                     0,
                                     d.parcelasVencidas,
-                                    d.valorVencido.dezMilesimos(),
+                                    d.valorVencido.tenThousandths(),
                                     d.diasDeAtraso,
-                                    d.aVencer.dezMilesimos()};
+                                    d.aVencer.tenThousandths()};
     for (int c = 0; c < ModeloDeDevedores::kColunas; ++c)
       if (l == 0 || valores[c] > maior[std::size_t(c)]) {
         maior[std::size_t(c)] = valores[c];
@@ -114,7 +114,7 @@ void exportarCsv(const QString& caminho, const ModeloDeDevedores& modelo) {
 }
 
 QString textoDoVencidoSemData(const dados::RelatorioDeDevedores& r) {
-  if (r.vencidoSemData == engine::Moeda{}) return {};
+  if (r.vencidoSemData == engine::Money{}) return {};
   return QStringLiteral("Vencido sem data de vencimento válida: ") +
          ui::formatarMoeda(r.vencidoSemData);
 }
@@ -127,7 +127,7 @@ QString textoDoVencidoSemValor(const dados::RelatorioDeDevedores& r) {
 
 QString nomeSugerido(const dados::RelatorioDeDevedores& r, const char* extensao) {
   return QStringLiteral("devedores-%1.%2")
-      .arg(QString::fromStdString(engine::textoIsoDoDia(r.hoje)), QLatin1String(extensao));
+      .arg(QString::fromStdString(engine::isoDate(r.hoje)), QLatin1String(extensao));
 }
 
 }  // namespace janelas

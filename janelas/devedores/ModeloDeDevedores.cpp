@@ -17,11 +17,11 @@ std::int64_t chaveNumerica(const dados::Devedor& d, int coluna) {
     case ModeloDeDevedores::kParcelasVencidas:
       return d.parcelasVencidas;
     case ModeloDeDevedores::kValorVencido:
-      return d.valorVencido.dezMilesimos();
+      return d.valorVencido.tenThousandths();
     case ModeloDeDevedores::kDiasDeAtraso:
       return d.diasDeAtraso;
     case ModeloDeDevedores::kAVencer:
-      return d.aVencer.dezMilesimos();
+      return d.aVencer.tenThousandths();
     default:
       return 0;
   }

@@ -12,7 +12,7 @@ namespace janelas {
 
 // A wait the user can give up: after half a second a dialog with "Cancelar" shows, and the
 // events of the program are handled while the work goes on. continuar() is what the work
-// asks now and then (engine::Continuar); false once "Cancelar" was pressed.
+// asks now and then (engine::KeepGoing); false once "Cancelar" was pressed.
 class Progresso {
  public:
   Progresso(QWidget* janela, QString texto);

@@ -13,14 +13,14 @@ namespace janelas {
 
 namespace {
 
-engine::Moeda soma(std::initializer_list<engine::Moeda> partes) {
+engine::Money soma(std::initializer_list<engine::Money> partes) {
   std::int64_t total = 0;
-  for (engine::Moeda m : partes) total += m.dezMilesimos();
-  return engine::Moeda::deDezMilesimos(total);
+  for (engine::Money m : partes) total += m.tenThousandths();
+  return engine::Money::fromTenThousandths(total);
 }
 
-engine::Moeda totalDe(const dados::Pagamento& p) {
-  return soma({p.valor.toMoeda().value_or(engine::Moeda{}), p.multa, p.juros});
+engine::Money totalDe(const dados::Pagamento& p) {
+  return soma({p.valor.toMoney().value_or(engine::Money{}), p.multa, p.juros});
 }
 
 }  // namespace
@@ -41,19 +41,19 @@ ReciboDePagamento::ReciboDePagamento(impressao::DadosDaLoja loja,
 bool ReciboDePagamento::comDetalhes() const {
   return pagamentos_.size() > 1 ||
          std::any_of(pagamentos_.begin(), pagamentos_.end(), [](const dados::Pagamento& p) {
-           return p.multa != engine::Moeda{} || p.juros != engine::Moeda{} || !p.forma.empty();
+           return p.multa != engine::Money{} || p.juros != engine::Money{} || !p.forma.empty();
          });
 }
 
-engine::Moeda ReciboDePagamento::total() const {
+engine::Money ReciboDePagamento::total() const {
   std::int64_t t = 0;
-  for (const dados::Pagamento& p : pagamentos_) t += totalDe(p).dezMilesimos();
-  return engine::Moeda::deDezMilesimos(t);
+  for (const dados::Pagamento& p : pagamentos_) t += totalDe(p).tenThousandths();
+  return engine::Money::fromTenThousandths(t);
 }
 
 QString ReciboDePagamento::valorEmAlgarismos() const {
   if (comDetalhes()) return ui::formatarMoeda(total());
-  return pagamento_.valor.toMoeda() ? textoDoValorPago(pagamento_)
+  return pagamento_.valor.toMoney() ? textoDoValorPago(pagamento_)
                                     : QStringLiteral("não registrado");
 }
 
@@ -77,7 +77,7 @@ QString ReciboDePagamento::declaracao() const {
           : QStringLiteral("a parcela sem data de vencimento válida");
   const QString cliente = QStringLiteral("%1 de %2 (código %3)")
                               .arg(quem, nomeDoCliente_, QString::number(pagamento_.codCliente));
-  const auto valor = pagamento_.valor.toMoeda();
+  const auto valor = pagamento_.valor.toMoney();
   if (!valor)
     return QStringLiteral("%1 o pagamento d%2, sem valor registrado.").arg(cliente, parcela);
   return QStringLiteral("%1 a quantia de %2 (%3), referente à%4.")

@@ -35,7 +35,7 @@ class ReciboDePagamento : public impressao::Impresso {
   QString valorEmAlgarismos() const;
   // Whether the receipt lists its instalments with their charges.
   bool comDetalhes() const;
-  engine::Moeda total() const;  // amounts and charges of every payment
+  engine::Money total() const;  // amounts and charges of every payment
 
  private:
   impressao::DadosDaLoja loja_;

@@ -13,7 +13,7 @@ std::optional<std::string> chavePixDaLoja(const impressao::DadosDaLoja& loja) {
 
 bool temPix(const impressao::DadosDaLoja& loja) { return chavePixDaLoja(loja).has_value(); }
 
-std::optional<std::string> pixDaLoja(const impressao::DadosDaLoja& loja, engine::Moeda valor,
+std::optional<std::string> pixDaLoja(const impressao::DadosDaLoja& loja, engine::Money valor,
                                      const std::string& txid) {
   const auto chave = chavePixDaLoja(loja);
   if (!chave) return std::nullopt;

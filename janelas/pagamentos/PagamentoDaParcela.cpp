@@ -7,7 +7,7 @@
 #include "engine/Database.h"
 #include "engine/EngineError.h"
 #include "engine/Recordset.h"
-#include "engine/Transacao.h"
+#include "engine/Transaction.h"
 #include "engine/Value.h"
 #include "relogio/Relogio.h"
 
@@ -40,7 +40,7 @@ std::vector<engine::Value> linhaAtual(const engine::Recordset& parcelas) {
 
 ResultadoDoPagamento pagarParcelaAtual(engine::Database& banco, engine::Recordset& parcelas) {
   const std::vector<engine::Value> mostrada = linhaAtual(parcelas);
-  engine::Transacao transacao(banco);
+  engine::Transaction transacao(banco);
   EdicaoDaParcela edicao(parcelas);
   try {
     parcelas.Edit();
@@ -67,7 +67,7 @@ ResultadoDoPagamento pagarParcelaAtual(engine::Database& banco, engine::Recordse
   dados::registrarPagamento(banco, parcelas.Field(venc::CodCliente),
                             parcelas.Field(venc::dtVencimento), parcelas.Field(venc::Valor),
                             relogio::agora());
-  transacao.confirmar();
+  transacao.commit();
   return ResultadoDoPagamento::Registrado;
 }
 

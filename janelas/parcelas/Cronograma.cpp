@@ -4,9 +4,9 @@
 
 namespace janelas {
 
-std::vector<engine::Dia> vencimentosDoPlano(engine::Dia hoje, int prestacoes) {
+std::vector<engine::Day> vencimentosDoPlano(engine::Day hoje, int prestacoes) {
   using namespace std::chrono;
-  std::vector<engine::Dia> vencimentos;
+  std::vector<engine::Day> vencimentos;
   vencimentos.reserve(static_cast<std::size_t>(std::max(prestacoes, 0)));
   const year_month mesDeHoje{hoje.year(), hoje.month()};
   for (int k = 1; k <= prestacoes; ++k) {

@@ -52,7 +52,7 @@ std::variant<Plano, ErroDoPlano> lerPlano(const QString& valorTotal, const QStri
   if (*total > kMaiorTotal)
     return erro(Campo::ValorTotal,
                 QStringLiteral("O campo \"Valor Total\" aceita no máximo %1.")
-                    .arg(ui::formatarMoeda(*engine::Moeda::deReais(kMaiorTotal))));
+                    .arg(ui::formatarMoeda(*engine::Money::fromReais(kMaiorTotal))));
 
   const int n = static_cast<int>(*quantidade);
   if (n == 0) return Plano{};
@@ -60,8 +60,8 @@ std::variant<Plano, ErroDoPlano> lerPlano(const QString& valorTotal, const QStri
   if (*total == 0)
     return erro(Campo::ValorTotal,
                 QStringLiteral("O campo \"Valor Total\" deve ser maior que zero."));
-  const std::optional<engine::Moeda> valor = engine::Moeda::deReais(*total / n);
-  if (!valor || valor->dezMilesimos() <= 0)
+  const std::optional<engine::Money> valor = engine::Money::fromReais(*total / n);
+  if (!valor || valor->tenThousandths() <= 0)
     return erro(Campo::ValorTotal,
                 QStringLiteral("O campo \"Valor Total\" é pequeno demais: cada parcela ficaria "
                                "com menos de R$ 0,0001."));

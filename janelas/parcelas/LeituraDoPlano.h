@@ -3,14 +3,14 @@
 #include <QString>
 #include <variant>
 
-#include "engine/Moeda.h"
+#include "engine/Money.h"
 
 namespace janelas {
 
 // A plan as typed: how many instalments and the amount of each one.
 struct Plano {
   int prestacoes = 0;
-  engine::Moeda valorDaParcela;
+  engine::Money valorDaParcela;
 };
 
 // Why the typed texts make no plan, and which box to correct.

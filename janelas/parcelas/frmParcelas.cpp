@@ -14,7 +14,7 @@
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
 #include "engine/Recordset.h"
-#include "engine/Transacao.h"
+#include "engine/Transaction.h"
 #include "grid/DBGrid.h"
 #include "janelas/Controles.h"
 #include "janelas/PainelProcura.h"
@@ -201,23 +201,23 @@ void frmParcelas::cmdParcelar_Click() {
 }
 
 void frmParcelas::gravarPlano(const Plano& plano, std::int64_t codigo) {
-  const std::vector<engine::Dia> vencimentos =
+  const std::vector<engine::Day> vencimentos =
       vencimentosDoPlano(relogio::hoje(), plano.prestacoes);
   engine::Recordset& parcelas = *Data2->Recordset();
   // Told once the transaction is over: a box up while it holds the file would keep every
   // other copy from writing.
   bool clienteExcluido = false;
   try {
-    engine::Transacao transacao(*Data2->Database());
+    engine::Transaction transacao(*Data2->Database());
     clienteExcluido = !clienteExisteNoBanco(codigo);
     if (!clienteExcluido) {
-      for (const engine::Dia& vencimento : vencimentos) {
+      for (const engine::Day& vencimento : vencimentos) {
         parcelas.AddNew();
         DBGrid1->Columns(kColunaVencimento).setValue(engine::Value(vencimento));
         DBGrid1->Columns(kColunaValor).setValue(engine::Value(plano.valorDaParcela));
         parcelas.Update();
       }
-      transacao.confirmar();
+      transacao.commit();
     }
   } catch (const std::exception& erro) {
     const QString motivo = QString::fromUtf8(erro.what());

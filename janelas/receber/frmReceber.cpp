@@ -168,7 +168,7 @@ void frmReceber::listarParcelas() {
   lstParcelas->setRowCount(int(parcelas_.size()));
   for (int i = 0; i < int(parcelas_.size()); ++i) {
     const dados::ParcelaAReceber& p = parcelas_[std::size_t(i)];
-    const auto moeda = [&](engine::Moeda m) {
+    const auto moeda = [&](engine::Money m) {
       return p.valorValido ? ui::formatarMoeda(m) : QStringLiteral("sem valor");
     };
     lstParcelas->setItem(i, 0, celula(vencimento(p), Qt::AlignLeft));
@@ -195,7 +195,7 @@ std::vector<dados::ParcelaAReceber> frmReceber::escolhidas() const {
 // "Valor recebido" follows the selection: the total of what is chosen.
 void frmReceber::selecaoMudou() {
   const auto lista = escolhidas();
-  const engine::Moeda total = dados::totalDevido(lista);
+  const engine::Money total = dados::totalDevido(lista);
   lblTotal->setText(lista.empty() ? QString() : ui::formatarMoeda(total));
   txtValorRecebido->setText(lista.empty() ? QString() : ui::formatarMoeda(total));
   cmdReceber->setEnabled(!lista.empty());
@@ -211,7 +211,7 @@ void frmReceber::cmdReceber_Click() {
     cboForma->setFocus();
     return;
   }
-  const std::optional<engine::Moeda> recebido = ui::lerMoeda(txtValorRecebido->text());
+  const std::optional<engine::Money> recebido = ui::lerMoeda(txtValorRecebido->text());
   if (!recebido) {
     ui::MsgBox(this,
                QStringLiteral("O valor recebido não é um valor em reais (por exemplo, 102,33)."),
@@ -319,12 +319,12 @@ void frmReceber::oferecerRecibo(const dados::ResultadoDoRecebimento& r, const st
 void frmReceber::cmdPix_Click() {
   const auto lista = escolhidas();
   if (lista.empty()) return;
-  const std::optional<engine::Moeda> valor = ui::lerMoeda(txtValorRecebido->text());
+  const std::optional<engine::Money> valor = ui::lerMoeda(txtValorRecebido->text());
   // A QR code for what "Receber" would then refuse takes money that cannot be recorded; one
   // below half a centavo would carry no amount at all, and the payer would type any.
   dados::ResultadoDoRecebimento previa;
   if (valor) previa = dados::conferirRecebimento(lista, *valor);
-  if (valor && previa.situacao == SituacaoDoRecebimento::Recebido && valor->dezMilesimos() < 50)
+  if (valor && previa.situacao == SituacaoDoRecebimento::Recebido && valor->tenThousandths() < 50)
     previa.situacao = SituacaoDoRecebimento::ValorZero;
   if (!valor || previa.situacao != SituacaoDoRecebimento::Recebido) {
     if (!valor)

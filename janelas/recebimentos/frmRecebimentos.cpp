@@ -13,7 +13,7 @@
 #include "dados/GravacaoSegura.h"
 #include "dados/Tabelas.h"
 #include "engine/Database.h"
-#include "engine/Dia.h"
+#include "engine/Day.h"
 #include "impressao/Saida.h"
 #include "impressao/TabelaImpressa.h"
 #include "janelas/TextosDoPagamento.h"
@@ -48,9 +48,7 @@ QTableWidgetItem* celula(const QString& texto, bool aDireita = false) {
   return item;
 }
 
-QString diaIso(const QDate& d) {
-  return QString::fromStdString(engine::textoIsoDoDia(ui::paraDia(d)));
-}
+QString diaIso(const QDate& d) { return QString::fromStdString(engine::isoDate(ui::paraDia(d))); }
 
 }  // namespace
 
@@ -156,11 +154,11 @@ void frmRecebimentos::listar() {
   recebidos_.clear();
   estornados_.clear();
   nomes_.clear();
-  total_ = totalEstornado_ = engine::Moeda{};
+  total_ = totalEstornado_ = engine::Money{};
   const QDate de = dtInicio->date(), ate = dtFim->date();
-  const auto somar = [](engine::Moeda& total, const dados::Pagamento& p) {
-    total = engine::Moeda::deDezMilesimos(
-        total.dezMilesimos() + p.valor.toMoeda().value_or(engine::Moeda{}).dezMilesimos());
+  const auto somar = [](engine::Money& total, const dados::Pagamento& p) {
+    total = engine::Money::fromTenThousandths(
+        total.tenThousandths() + p.valor.toMoney().value_or(engine::Money{}).tenThousandths());
   };
   if (de <= ate) {
     recebidos_ = dados::pagamentosEntre(banco_, ui::paraDia(de), ui::paraDia(ate));
@@ -205,8 +203,8 @@ QStringList frmRecebimentos::resumo() const {
     return {QStringLiteral("A data inicial é posterior à final: nenhum pagamento no período."),
             QString(), QString()};
   const std::size_t n = recebidos_.size(), e = estornados_.size();
-  const engine::Moeda liquido =
-      engine::Moeda::deDezMilesimos(total_.dezMilesimos() - totalEstornado_.dezMilesimos());
+  const engine::Money liquido =
+      engine::Money::fromTenThousandths(total_.tenThousandths() - totalEstornado_.tenThousandths());
   return QStringList{QStringLiteral("%1 %2, total %3")
                          .arg(n)
                          .arg(n == 1 ? QStringLiteral("pagamento") : QStringLiteral("pagamentos"))
@@ -304,7 +302,7 @@ void frmRecebimentos::exportarCsv() {
             .inteiro(p.codCliente)
             .texto(nomeDoCliente(p.codCliente).toStdString())
             .valor(p.dtVencimento);
-        if (const auto valor = p.valor.toMoeda())
+        if (const auto valor = p.valor.toMoney())
           csv.moeda(*valor);
         else
           csv.valor(p.valor);

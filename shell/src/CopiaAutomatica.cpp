@@ -21,7 +21,7 @@ void CopiaAutomatica::iniciar(const engine::Database& db, std::chrono::year_mont
   feito_ = 0;
   total_ = 0;
   trabalho_ = std::jthread([this, &db, hoje](std::stop_token parada) {
-    const engine::Andamento andamento = [this, parada](std::int64_t feito, std::int64_t total) {
+    const engine::Progress andamento = [this, parada](std::int64_t feito, std::int64_t total) {
       feito_ = feito;
       total_ = total;
       if (aoAndar_) aoAndar_(parada);

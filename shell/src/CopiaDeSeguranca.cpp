@@ -4,7 +4,7 @@
 
 #include "ProgressoNaTela.h"
 #include "engine/Database.h"
-#include "engine/Dia.h"
+#include "engine/Day.h"
 #include "impressao/Saida.h"
 #include "relogio/Relogio.h"
 #include "ui/MsgBox.h"
@@ -19,7 +19,7 @@ QString nomeSugerido() {
   const std::chrono::year_month_day ymd{dia};
   const std::chrono::hh_mm_ss hora{agora - dia};
   return QStringLiteral("zelmora-%1-%2%3.mdb")
-      .arg(QString::fromStdString(engine::textoIsoDoDia(ymd)))
+      .arg(QString::fromStdString(engine::isoDate(ymd)))
       .arg(hora.hours().count(), 2, 10, QLatin1Char('0'))
       .arg(hora.minutes().count(), 2, 10, QLatin1Char('0'));
 }

@@ -14,7 +14,7 @@ namespace shell {
 bool podeComecarComArquivoVazio() {
   if (!dados::instalado()) return false;
   const std::string caminho = dados::caminhoDoBanco();
-  if (engine::ehServidor(caminho)) return false;
+  if (engine::isServer(caminho)) return false;
   std::error_code erro;
   // A link, even a dangling one, is the user's own doing: never replaced.
   const auto estado = std::filesystem::symlink_status(caminho, erro);

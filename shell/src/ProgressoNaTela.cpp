@@ -18,7 +18,7 @@ ProgressoNaTela::ProgressoNaTela(QWidget* pai, const QString& texto, const QStri
   dialogo_.setValue(0);
 }
 
-engine::Andamento ProgressoNaTela::andamento() {
+engine::Progress ProgressoNaTela::andamento() {
   return [this](std::int64_t feito, std::int64_t total) {
     if (!semMedida_ && feito >= total) {
       // What follows the measured steps (the check, above all) has no measure of its own: a

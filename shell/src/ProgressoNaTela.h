@@ -14,7 +14,7 @@ class ProgressoNaTela {
   // `textoAoFim` replaces `texto` once every step is done (a check that follows, say); the
   // bar then runs without a measure.
   ProgressoNaTela(QWidget* pai, const QString& texto, const QString& textoAoFim = {});
-  engine::Andamento andamento();
+  engine::Progress andamento();
 
  private:
   QProgressDialog dialogo_;

@@ -45,7 +45,7 @@ QString pastaSugerida(const std::string& banco) {
 // A damaged file in use fails the check of its copy, yet it is the only record of what was
 // written after the copy being restored: it is kept aside as it stands.
 void guardarOArquivoAtual(const engine::Database& db, const std::string& antes,
-                          const engine::Andamento& andamento) {
+                          const engine::Progress& andamento) {
   try {
     db.copyTo(antes, andamento);
   } catch (const engine::EngineError& erro) {
@@ -57,7 +57,7 @@ void guardarOArquivoAtual(const engine::Database& db, const std::string& antes,
 }  // namespace
 
 Recusa motivoParaRecusarACopia(const std::string& copia, const std::string& banco,
-                               const engine::Andamento& andamento) {
+                               const engine::Progress& andamento) {
   std::error_code ec;
   if (fs::equivalent(copia, banco, ec)) return {"Ela é o próprio arquivo de dados em uso", {}};
   try {

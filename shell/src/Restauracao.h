@@ -20,7 +20,7 @@ struct Recusa {
 // file of this program (both tables, every field), sound, of a version this program reads.
 // The copy is only read; `andamento` is told while it is checked.
 Recusa motivoParaRecusarACopia(const std::string& copia, const std::string& banco,
-                               const engine::Andamento& andamento = {});
+                               const engine::Progress& andamento = {});
 
 enum class Restauracao { Nenhuma, Reaberta, ReinicieOPrograma };
 

@@ -9,7 +9,7 @@ namespace shell {
 
 QString textoDoSobre() {
   const std::string caminho = dados::caminhoDoBanco();
-  const bool servidor = engine::ehServidor(caminho);
+  const bool servidor = engine::isServer(caminho);
   QString texto = QStringLiteral("Zelmora Financeiro\nVersão %1\n\n")
                       .arg(QString::fromUtf8(dados::kVersaoDoPrograma));
   if (servidor) {

@@ -34,7 +34,7 @@ using arquivos::citado;
 // "arquivo de dados "/loja/zelmora.mdb"", or for a server what its engine calls it:
 // "banco "zelmora" no servidor "loja"".
 std::string oBanco(const engine::Database& db) {
-  if (engine::ehServidor(dados::caminhoDoBanco())) return db.path();
+  if (engine::isServer(dados::caminhoDoBanco())) return db.path();
   return "arquivo de dados " + citado(db.path());
 }
 

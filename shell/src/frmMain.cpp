@@ -62,7 +62,7 @@ QAction* entrada(QMenu* menu, const char* nome, const QString& legenda) {
 // errors, and the rest get it here.
 std::string textoDaFalhaNaPartida(const std::exception& erro, const std::string& caminho) {
   const std::string motivo = erro.what();
-  if (engine::ehServidor(caminho)) {
+  if (engine::isServer(caminho)) {
     // The engine names the server's host and database; the user also learns which file chose it.
     const std::string arquivo = dados::caminhoDoArquivoDoServidor();
     return "Não foi possível usar o servidor de dados indicado em \"" + arquivo + "\": " + motivo;

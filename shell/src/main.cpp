@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ui::prepararAplicacao(app);
   // A server's password that .pgpass lacks is asked for once and kept in memory only.
-  engine::fixarPedidoDeSenha(shell::pedirSenhaNaTela);
+  engine::setPasswordPrompt(shell::pedirSenhaNaTela);
 
   int saida = kSaidaArquivoDeDadosInvalido;
   {

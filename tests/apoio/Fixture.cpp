@@ -41,7 +41,7 @@ PastaTemporaria::~PastaTemporaria() {
   if (std::filesystem::exists(servidor, ignorado)) {
     try {
       const std::string nome = dados::servidorDoArquivo(servidor.string());
-      apagarBancoNoServidorDeTeste(nome.substr(engine::kPrefixoDoServidor.size()));
+      apagarBancoNoServidorDeTeste(nome.substr(engine::kServerPrefix.size()));
     } catch (...) {
     }
   }
@@ -59,7 +59,7 @@ std::string criarBancoVazio(const PastaTemporaria& pasta) {
   if (noServidor()) {
     const std::string conexao = criarBancoNoServidorDeTeste();
     std::ofstream(pasta.arquivo(std::string(dados::kNomeDoArquivoDoServidor))) << conexao << "\n";
-    return engine::nomeDoServidor(conexao);
+    return engine::serverName(conexao);
   }
   const std::string caminho = dados::caminhoDoBanco(pasta.caminho().string());
   ferramentas::criarBanco(caminho);
@@ -67,20 +67,18 @@ std::string criarBancoVazio(const PastaTemporaria& pasta) {
 }
 
 namespace {
-std::string conexaoDe(const std::string& nome) {
-  return nome.substr(engine::kPrefixoDoServidor.size());
-}
+std::string conexaoDe(const std::string& nome) { return nome.substr(engine::kServerPrefix.size()); }
 }  // namespace
 
 void executarSql(const std::string& caminho, const std::string& sql) {
-  if (engine::ehServidor(caminho)) return executarNoServidor(conexaoDe(caminho), sql);
+  if (engine::isServer(caminho)) return executarNoServidor(conexaoDe(caminho), sql);
   SQLite::Database db(caminho, SQLite::OPEN_READWRITE);
   db.setBusyTimeout(10000);
   db.exec(sql);
 }
 
 std::int64_t contarLinhas(const std::string& caminho, const std::string& sqlCount) {
-  if (engine::ehServidor(caminho)) return std::stoll(valorNoServidor(conexaoDe(caminho), sqlCount));
+  if (engine::isServer(caminho)) return std::stoll(valorNoServidor(conexaoDe(caminho), sqlCount));
   SQLite::Database db(caminho, SQLite::OPEN_READONLY);
   db.setBusyTimeout(10000);
   SQLite::Statement q(db, sqlCount);
@@ -89,7 +87,7 @@ std::int64_t contarLinhas(const std::string& caminho, const std::string& sqlCoun
 }
 
 std::string textoDe(const std::string& caminho, const std::string& sqlUmValor) {
-  if (engine::ehServidor(caminho)) return valorNoServidor(conexaoDe(caminho), sqlUmValor);
+  if (engine::isServer(caminho)) return valorNoServidor(conexaoDe(caminho), sqlUmValor);
   SQLite::Database db(caminho, SQLite::OPEN_READONLY);
   db.setBusyTimeout(10000);
   SQLite::Statement q(db, sqlUmValor);

@@ -6,7 +6,7 @@ namespace apoio {
 
 std::string juntados(const std::string& banco, const std::string& expressao,
                      const std::string& separador) {
-  if (engine::ehServidor(banco)) {
+  if (engine::isServer(banco)) {
     return "string_agg((" + expressao + ")::text, '" + separador + "')";
   }
   return "group_concat(" + expressao + ", '" + separador + "')";
@@ -14,12 +14,12 @@ std::string juntados(const std::string& banco, const std::string& expressao,
 
 std::string comCasas(const std::string& banco, const std::string& expressao, int casas) {
   const std::string n = std::to_string(casas);
-  if (engine::ehServidor(banco)) return "round((" + expressao + ")::numeric, " + n + ")::text";
+  if (engine::isServer(banco)) return "round((" + expressao + ")::numeric, " + n + ")::text";
   return "printf('%." + n + "f', " + expressao + ")";
 }
 
 std::string citado(const std::string& banco, const std::string& expressao) {
-  if (!engine::ehServidor(banco)) return "quote(" + expressao + ")";
+  if (!engine::isServer(banco)) return "quote(" + expressao + ")";
   // Every branch takes the expression as text, so that one CASE serves any type. The server's
   // numeric keeps its scale ("7.000000"); the file's REAL drops the zeros after the first
   // decimal ("7.0").
@@ -38,13 +38,13 @@ std::string citado(const std::string& banco, const std::string& expressao) {
 
 std::string inserirComCodigo(const std::string& banco, const std::string& tabelaEColunas) {
   const std::string insercao = "INSERT INTO " + tabelaEColunas;
-  return engine::ehServidor(banco) ? insercao + " OVERRIDING SYSTEM VALUE" : insercao;
+  return engine::isServer(banco) ? insercao + " OVERRIDING SYSTEM VALUE" : insercao;
 }
 
 std::string gatilhoQueRecusa(const std::string& banco, const std::string& nome,
                              const std::string& quando, const std::string& mensagem,
                              const std::string& condicao) {
-  if (!engine::ehServidor(banco)) {
+  if (!engine::isServer(banco)) {
     return "CREATE TRIGGER " + nome + " " + quando + (condicao.empty() ? "" : " WHEN " + condicao) +
            " BEGIN SELECT RAISE(ABORT, '" + mensagem + "'); END;";
   }
@@ -56,7 +56,7 @@ std::string gatilhoQueRecusa(const std::string& banco, const std::string& nome,
 }
 
 std::string semGatilho(const std::string& banco, const std::string& nome) {
-  if (engine::ehServidor(banco)) return "DROP FUNCTION " + nome + "_f() CASCADE;";
+  if (engine::isServer(banco)) return "DROP FUNCTION " + nome + "_f() CASCADE;";
   return "DROP TRIGGER " + nome + ";";
 }
 

@@ -23,9 +23,9 @@ void PrintTo(const Value& v, std::ostream* os) {
 namespace {
 
 using namespace std::chrono;
-using engine::Dia;
+using engine::Day;
 using engine::FieldKind;
-using engine::Moeda;
+using engine::Money;
 using engine::Value;
 
 std::unique_ptr<engine::Database> abrirComoOPrograma(const std::string& caminho) {
@@ -54,14 +54,14 @@ TEST_P(CamposPeloPrograma, lidosEGravadosPeloTipoDoPrograma) {
   const std::vector<FieldKind> tipos{FieldKind::Integer, FieldKind::Date, FieldKind::Currency,
                                      FieldKind::Boolean};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(parcelas->fieldKind(i), tipos[i]) << i;
-  EXPECT_EQ(parcelas->Field("dtVencimento"), Value(Dia{2025y / March / 14}));
-  EXPECT_EQ(parcelas->Field("Valor"), Value(Moeda::deDezMilesimos(1'005'000)));
+  EXPECT_EQ(parcelas->Field("dtVencimento"), Value(Day{2025y / March / 14}));
+  EXPECT_EQ(parcelas->Field("Valor"), Value(Money::fromTenThousandths(1'005'000)));
   EXPECT_EQ(parcelas->Field("Pagou"), Value(true));
 
   parcelas->AddNew();
   parcelas->SetField("CodCliente", 1);
-  parcelas->SetField("dtVencimento", Value(Dia{2025y / March / 20}));
-  parcelas->SetField("Valor", Value(Moeda::deDezMilesimos(2'500'000)));
+  parcelas->SetField("dtVencimento", Value(Day{2025y / March / 20}));
+  parcelas->SetField("Valor", Value(Money::fromTenThousandths(2'500'000)));
   parcelas->SetField("Pagou", Value(false));
   parcelas->Update();
   EXPECT_EQ(apoio::textoDe(caminho,
@@ -129,12 +129,12 @@ TEST_P(VencimentoDeFora, oQueSeMostraComoDataEJulgadoComoEssaData) {
 INSTANTIATE_TEST_SUITE_P(
     , VencimentoDeFora,
     ::testing::Values(
-        VencimentoGuardado{"iso_futuro", "'2024-11-11'", Value(Dia{2024y / November / 11}), false},
+        VencimentoGuardado{"iso_futuro", "'2024-11-11'", Value(Day{2024y / November / 11}), false},
         VencimentoGuardado{"iso_com_hora", "'2024-11-09 00:00:00'",
-                           Value(Dia{2024y / November / 9}), true},
-        VencimentoGuardado{"dia_mes_ano_futuro", "'31/12/2025'", Value(Dia{2025y / December / 31}),
+                           Value(Day{2024y / November / 9}), true},
+        VencimentoGuardado{"dia_mes_ano_futuro", "'31/12/2025'", Value(Day{2025y / December / 31}),
                            false},
-        VencimentoGuardado{"dia_mes_ano_passado", "'09/11/2024'", Value(Dia{2024y / November / 9}),
+        VencimentoGuardado{"dia_mes_ano_passado", "'09/11/2024'", Value(Day{2024y / November / 9}),
                            true},
         VencimentoGuardado{"dia_impossivel", "'2025-02-30'", Value("2025-02-30"), true},
         VencimentoGuardado{"mes_primeiro", "'12/31/2025'", Value("12/31/2025"), true},

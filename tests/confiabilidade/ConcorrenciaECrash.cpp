@@ -63,7 +63,7 @@ Relato lerRelato(const std::vector<std::string>& linhas) {
 }
 
 void conferirArquivoSao(const std::string& banco) {
-  if (!engine::ehServidor(banco)) {
+  if (!engine::isServer(banco)) {
     EXPECT_EQ(textoDe(banco, "PRAGMA integrity_check"), "ok");
   }
   EXPECT_EQ(

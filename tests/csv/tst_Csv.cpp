@@ -7,7 +7,7 @@
 #include "dados/GravacaoSegura.h"
 
 using namespace std::chrono;
-using engine::Moeda;
+using engine::Money;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(Csv, CampoEntreAspasSoQuandoPrecisaESemFormula) {
 
 TEST(Csv, MoedaComVirgulaSemMilharEArredondada) {
   struct Caso {
-    std::int64_t dezMilesimos;
+    std::int64_t tenThousandths;
     int casas;
     std::string esperado;
   };
@@ -55,8 +55,8 @@ TEST(Csv, MoedaComVirgulaSemMilharEArredondada) {
       {10'000'000'000, 2, "1000000,00"},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(dados::moedaCsv(Moeda::deDezMilesimos(c.dezMilesimos), c.casas), c.esperado)
-        << c.dezMilesimos;
+    EXPECT_EQ(dados::moedaCsv(Money::fromTenThousandths(c.tenThousandths), c.casas), c.esperado)
+        << c.tenThousandths;
   EXPECT_EQ(dados::dataCsv(2025y / March / 5d), "05/03/2025");
 }
 
@@ -72,7 +72,7 @@ TEST(Csv, ArquivoLidoDeVoltaCampoACampo) {
     csv.fimDaLinha();
     for (std::size_t i = 0; i < nomes.size(); ++i) {
       csv.inteiro(static_cast<std::int64_t>(i + 1)).texto(nomes[i]);
-      csv.moeda(Moeda::deDezMilesimos(-12'345'678 + static_cast<std::int64_t>(i)));
+      csv.moeda(Money::fromTenThousandths(-12'345'678 + static_cast<std::int64_t>(i)));
       csv.data(2024y / February / 29d).valor(engine::Value(i % 2 == 0)).fimDaLinha();
     }
     csv.vazio().valor(engine::Value()).valor(engine::Value(33.33335)).fimDaLinha();

@@ -6,12 +6,12 @@
 
 namespace {
 
-using engine::Moeda;
+using engine::Money;
 using namespace std::chrono;
 
 constexpr year_month_day kVencimento{2026y, March, 10d};
 
-Moeda reais(std::int64_t dezMilesimos) { return Moeda::deDezMilesimos(dezMilesimos); }
+Money reais(std::int64_t tenThousandths) { return Money::fromTenThousandths(tenThousandths); }
 
 struct Caso {
   const char* nome;
@@ -61,9 +61,9 @@ TEST(Encargos, TabelaDeCasos) {
 TEST(Encargos, ExemploDeCemReais) {
   const dados::Encargos e =
       dados::encargosDoAtraso(reais(1'000'000), kVencimento, 2026y / March / 20d, kTeto);
-  EXPECT_EQ(e.total().texto(), "102.33");
-  EXPECT_EQ(e.encargos().texto(), "2.33");
-  EXPECT_EQ(e.aCobrar().texto(), "102.33");
+  EXPECT_EQ(e.total().text(), "102.33");
+  EXPECT_EQ(e.encargos().text(), "2.33");
+  EXPECT_EQ(e.aCobrar().text(), "102.33");
   // An amount of 4 places is paid to the centavo, half away from zero.
   EXPECT_EQ(dados::encargosDoAtraso(reais(333'350), kVencimento, kVencimento, kTeto).aCobrar(),
             reais(333'400));

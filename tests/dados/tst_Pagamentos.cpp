@@ -60,7 +60,7 @@ TEST_F(RegistroDePagamentos, ListasDoClienteEDoPeriodo) {
   EXPECT_EQ(codigos, (std::vector<std::int64_t>{3, 2, 1}));  // newest first
   const dados::Pagamento p = doCliente(1, 0);
   EXPECT_EQ(p.dtVencimento.toDate(), year{2025} / 2 / 10);
-  EXPECT_EQ(p.valor.toMoeda(), engine::Moeda::deReais(50.5));
+  EXPECT_EQ(p.valor.toMoney(), engine::Money::fromReais(50.5));
   EXPECT_EQ(p.pagoEm, "2025-02-11 00:00:00");
   EXPECT_FALSE(p.estornado());
 

@@ -8,7 +8,7 @@
 namespace {
 
 using dados::CobrancaPix;
-using engine::Moeda;
+using engine::Money;
 
 // The fields of one level of the payload, by ID; fails the test on a length that does not fit.
 std::map<std::string, std::string> campos(const std::string& payload) {
@@ -25,7 +25,7 @@ std::map<std::string, std::string> campos(const std::string& payload) {
   return v;
 }
 
-Moeda reais(double r) { return *Moeda::deReais(r); }
+Money reais(double r) { return *Money::fromReais(r); }
 
 // The example of the Banco Central's "Manual de Padrões para Iniciação do Pix": a random key,
 // no amount, no transaction id.

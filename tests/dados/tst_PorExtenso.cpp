@@ -6,10 +6,10 @@
 
 namespace {
 
-using engine::Moeda;
+using engine::Money;
 
 struct Caso {
-  std::int64_t dezMilesimos;
+  std::int64_t tenThousandths;
   const char* extenso;
 };
 
@@ -46,8 +46,8 @@ const Caso kCasos[] = {
 
 TEST(ValorPorExtenso, TabelaDeCasos) {
   for (const Caso& caso : kCasos)
-    EXPECT_EQ(dados::valorPorExtenso(Moeda::deDezMilesimos(caso.dezMilesimos)), caso.extenso)
-        << caso.dezMilesimos;
+    EXPECT_EQ(dados::valorPorExtenso(Money::fromTenThousandths(caso.tenThousandths)), caso.extenso)
+        << caso.tenThousandths;
 }
 
 }  // namespace

@@ -10,12 +10,12 @@ namespace {
 
 using namespace std::chrono;
 using dados::SituacaoDoRecebimento;
-using engine::Moeda;
+using engine::Money;
 
 constexpr year_month_day kHoje{2026y, March, 20d};
 constexpr dados::RegraDeEncargos kRegra{200, 100, 0};  // 2%, 1% a month, no grace
 
-Moeda reais(std::int64_t dezMilesimos) { return Moeda::deDezMilesimos(dezMilesimos); }
+Money reais(std::int64_t tenThousandths) { return Money::fromTenThousandths(tenThousandths); }
 
 relogio::Instante as(int hora) { return local_days{kHoje} + hours{hora}; }
 
@@ -100,7 +100,7 @@ TEST_F(Recebimento, TotalDeVariasMarcaPagasERegistraEncargosEForma) {
             "1|2026-03-10|100.0000|2.0000|0.3300|PIX|2026-03-20 10:00:00");
   ASSERT_EQ(r.recebidas.size(), 2u);
   EXPECT_EQ(r.recebidas[1].total(), reais(1'023'300));
-  EXPECT_EQ(r.recebidas[1].resta, Moeda{});
+  EXPECT_EQ(r.recebidas[1].resta, Money{});
 }
 
 // R$ 50,00 of R$ 102,33: R$ 2,33 of charges and R$ 47,67 of the amount paid, R$ 52,33 open in

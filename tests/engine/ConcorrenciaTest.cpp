@@ -16,7 +16,7 @@
 #include "engine/Recordset.h"
 
 using engine::EngineError;
-using engine::Moeda;
+using engine::Money;
 using engine::Value;
 
 namespace apoio {
@@ -288,8 +288,8 @@ TEST(ArquivoFeitoAMao, funcionaComoOsNossos) {
       "SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;"));
   ASSERT_EQ(abertas->RecordCount(), 1);
   EXPECT_EQ(abertas->Field("dtVencimento").toDate(),
-            engine::Dia{std::chrono::year{2024} / 12 / 10});
-  EXPECT_EQ(abertas->Field("Valor").toMoeda(), Moeda::deDezMilesimos(1'005'000));
+            engine::Day{std::chrono::year{2024} / 12 / 10});
+  EXPECT_EQ(abertas->Field("Valor").toMoney(), Money::fromTenThousandths(1'005'000));
   EXPECT_EQ(abertas->Field("Pagou").toBool(), false);
 
   abertas->Edit();
@@ -300,7 +300,7 @@ TEST(ArquivoFeitoAMao, funcionaComoOsNossos) {
             "1");
   abertas->AddNew();
   abertas->SetField("CodCliente", 1);
-  abertas->SetField("Valor", Moeda::deDezMilesimos(1'005'000));
+  abertas->SetField("Valor", Money::fromTenThousandths(1'005'000));
   abertas->Update();
   EXPECT_EQ(
       textoDe(caminho, "SELECT " + citado(caminho, "Valor") + " FROM tblVencimentos WHERE rowid=3"),

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // saw is what the grid painted.
                       Conflito{"valorMudadoDepoisDePintado", "tblVencimentos", 1, true, true,
                                "UPDATE tblVencimentos SET Valor=15 WHERE rowid=2", "dtVencimento",
-                               engine::Dia{std::chrono::year{2024} / 8 / 5},
+                               engine::Day{std::chrono::year{2024} / 8 / 5},
                                EngineError::kRowChanged, parcela2, "2024-08-01/15.0/0"},
                       Conflito{"outraParcelaMudadaNaoImporta", kAbertasDoCliente1, 1, true, true,
                                "UPDATE tblVencimentos SET Valor=15 WHERE rowid=3", "Valor", 20.0, 0,

@@ -10,10 +10,10 @@
 #include "engine/Recordset.h"
 
 using engine::Bookmark;
-using engine::Dia;
+using engine::Day;
 using engine::EngineError;
 using engine::FieldKind;
-using engine::Moeda;
+using engine::Money;
 using engine::Recordset;
 using engine::Value;
 using namespace std::chrono;
@@ -171,7 +171,7 @@ TEST_P(ChaveDaLinhaNova, nuncaAChaveDeUmaLinhaListada) {
   executarSql(caminho, "DELETE FROM tblVencimentos WHERE rowid = 3");
   rs->AddNew();
   rs->SetField("CodCliente", 1);
-  rs->SetField("dtVencimento", Value(Dia{2024y / October / 1}));
+  rs->SetField("dtVencimento", Value(Day{2024y / October / 1}));
   rs->SetField("Valor", 20);
   rs->Update();
   ASSERT_TRUE(rs->LastModified());
@@ -240,23 +240,23 @@ TEST_P(ValorDoCampo, convertidoParaOTipoOuRecusado) {
             c.noArquivo);
 }
 
-const Dia k10DeDezembro = year{2024} / 12 / 10;
+const Day k10DeDezembro = year{2024} / 12 / 10;
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ValorDoCampo,
     ::testing::Values(
         CasoDeValor{"valor_um_terco", "Valor", Value(100.0 / 3),
-                    Value(Moeda::deDezMilesimos(333'333)), "33.3333"},
-        CasoDeValor{"valor_moeda", "Valor", Value(Moeda::deDezMilesimos(1'005'000)),
-                    Value(Moeda::deDezMilesimos(1'005'000)), "100.5"},
-        CasoDeValor{"valor_texto", "Valor", Value("99.99"), Value(Moeda::deDezMilesimos(999'900)),
-                    "99.99"},
-        CasoDeValor{"valor_inteiro", "Valor", Value(7), Value(Moeda::deDezMilesimos(70'000)),
+                    Value(Money::fromTenThousandths(333'333)), "33.3333"},
+        CasoDeValor{"valor_moeda", "Valor", Value(Money::fromTenThousandths(1'005'000)),
+                    Value(Money::fromTenThousandths(1'005'000)), "100.5"},
+        CasoDeValor{"valor_texto", "Valor", Value("99.99"),
+                    Value(Money::fromTenThousandths(999'900)), "99.99"},
+        CasoDeValor{"valor_inteiro", "Valor", Value(7), Value(Money::fromTenThousandths(70'000)),
                     "7.0"},
         CasoDeValor{"valor_vazio_e_nulo", "Valor", Value(""), Value(), "NULL"},
         // A text is read as the register shows amounts, "1.234,56"; anything else is refused.
         CasoDeValor{"valor_brasileiro", "Valor", Value("1.234,56"),
-                    Value(Moeda::deDezMilesimos(12'345'600)), "1234.56"},
+                    Value(Money::fromTenThousandths(12'345'600)), "1234.56"},
         CasoDeValor{"valor_invalido", "Valor", Value("1.23,456"), std::nullopt, ""},
         CasoDeValor{"valor_palavra", "Valor", Value("abc"), std::nullopt, ""},
         CasoDeValor{"valor_enorme", "Valor", Value("1e400"), std::nullopt, ""},
@@ -290,11 +290,11 @@ TEST_F(Edicao, camposNuncaDadosFicamComOPadraoDaTabela) {
   EXPECT_EQ(parcelas->fieldKind(3), FieldKind::Boolean);
   parcelas->AddNew();
   parcelas->SetField("CodCliente", 1);
-  parcelas->SetField("Valor", Moeda::deDezMilesimos(1));
+  parcelas->SetField("Valor", Money::fromTenThousandths(1));
   parcelas->Update();
   parcelas->MoveFirst();
   EXPECT_EQ(parcelas->Field("Pagou"), Value(false));
-  EXPECT_EQ(parcelas->Field("Valor"), Value(Moeda::deDezMilesimos(1)));
+  EXPECT_EQ(parcelas->Field("Valor"), Value(Money::fromTenThousandths(1)));
   EXPECT_EQ(textoDe(caminho, "SELECT " + citado(caminho, "Valor") + " FROM tblVencimentos"),
             "0.0001");
 }

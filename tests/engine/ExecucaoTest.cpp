@@ -2,7 +2,7 @@
 
 #include "BancoDeTeste.h"
 #include "Bytes.h"
-#include "engine/VezDeGravar.h"
+#include "engine/WriteTurn.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST_F(Execucao, quemTemAVezGravaSemEsperar) {
   ::setenv("ZELMORA_ESPERA_DO_ARQUIVO_MS", "200", 1);
   auto db = abrir();
   {
-    const engine::VezDeGravar vez(caminho, std::chrono::steady_clock::now());
+    const engine::WriteTurn vez(caminho, std::chrono::steady_clock::now());
     db->execute(kNotas);
     db->BeginTrans();
     db->execute("INSERT INTO tblNotas VALUES ('b')");

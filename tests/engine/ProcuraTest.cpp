@@ -177,7 +177,7 @@ TEST_F(ProcuraNoBanco, consultaAchaSoDentroDaSuaCondicao) {
   rs->FindFirst(Condition::equals("Valor", 10));  // client 2's and a paid one: not in the set
   EXPECT_TRUE(rs->NoMatch());
   rs->FindFirst(Condition::equals("dtVencimento", "2024-02-10"));
-  EXPECT_EQ(rs->Field("Valor"), Value(engine::Moeda::deDezMilesimos(200'000)));
+  EXPECT_EQ(rs->Field("Valor"), Value(engine::Money::fromTenThousandths(200'000)));
 }
 
 // SQLite would find these rows through the index of open instalments, client 1's before

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Moeda.h"
+#include "engine/Money.h"
 #include "engine/Value.h"
 
-using engine::Dia;
-using engine::Moeda;
+using engine::Day;
+using engine::Money;
 using engine::Value;
 using namespace std::chrono;
 
@@ -16,7 +16,7 @@ namespace {
 struct CasoDeReais {
   const char* nome;
   double reais;
-  std::optional<std::int64_t> dezMilesimos;
+  std::optional<std::int64_t> tenThousandths;
 };
 
 void PrintTo(const CasoDeReais& c, std::ostream* os) { *os << c.nome; }
@@ -24,10 +24,10 @@ void PrintTo(const CasoDeReais& c, std::ostream* os) { *os << c.nome; }
 class MoedaDeReais : public ::testing::TestWithParam<CasoDeReais> {};
 
 TEST_P(MoedaDeReais, arredondaA4CasasLongeDoZero) {
-  const auto m = Moeda::deReais(GetParam().reais);
-  ASSERT_EQ(m.has_value(), GetParam().dezMilesimos.has_value());
+  const auto m = Money::fromReais(GetParam().reais);
+  ASSERT_EQ(m.has_value(), GetParam().tenThousandths.has_value());
   if (m) {
-    EXPECT_EQ(m->dezMilesimos(), *GetParam().dezMilesimos);
+    EXPECT_EQ(m->tenThousandths(), *GetParam().tenThousandths);
   }
 }
 
@@ -60,12 +60,12 @@ TEST(MoedaTexto, decimalComPontoSemZerosAMais) {
       {1'005'000, "100.5"},
       {std::numeric_limits<std::int64_t>::min(), "-922337203685477.5808"}};
   for (const auto& [v, texto] : casos) {
-    EXPECT_EQ(Moeda::deDezMilesimos(v).texto(), texto) << v;
+    EXPECT_EQ(Money::fromTenThousandths(v).text(), texto) << v;
   }
 }
 
 TEST(ValueLeitores, aceitamAsFormasSimplesDeOutrasFerramentas) {
-  const Dia dia = year{2024} / 12 / 10;
+  const Day dia = year{2024} / 12 / 10;
   EXPECT_EQ(Value("2024-12-10").toDate(), dia);
   EXPECT_EQ(Value("2024-12-10 00:00:00").toDate(), dia);
   EXPECT_EQ(Value(dia).toDate(), dia);
@@ -73,12 +73,12 @@ TEST(ValueLeitores, aceitamAsFormasSimplesDeOutrasFerramentas) {
   EXPECT_FALSE(Value("10/12/2024").toDate());
   EXPECT_FALSE(Value(20241210).toDate());
 
-  EXPECT_EQ(Value(100.5).toMoeda(), Moeda::deDezMilesimos(1'005'000));
-  EXPECT_EQ(Value(7).toMoeda(), Moeda::deDezMilesimos(70'000));
-  EXPECT_EQ(Value("33.33335").toMoeda(), Moeda::deDezMilesimos(333'334));
-  EXPECT_FALSE(Value("1.2.3").toMoeda());
-  EXPECT_FALSE(Value("1e400").toMoeda());
-  EXPECT_FALSE(Value(std::numeric_limits<std::int64_t>::max()).toMoeda());
+  EXPECT_EQ(Value(100.5).toMoney(), Money::fromTenThousandths(1'005'000));
+  EXPECT_EQ(Value(7).toMoney(), Money::fromTenThousandths(70'000));
+  EXPECT_EQ(Value("33.33335").toMoney(), Money::fromTenThousandths(333'334));
+  EXPECT_FALSE(Value("1.2.3").toMoney());
+  EXPECT_FALSE(Value("1e400").toMoney());
+  EXPECT_FALSE(Value(std::numeric_limits<std::int64_t>::max()).toMoney());
 
   EXPECT_EQ(Value(0).toBool(), false);
   EXPECT_EQ(Value(1).toBool(), true);
@@ -99,8 +99,8 @@ TEST(ValueTexto, semLocale) {
   EXPECT_EQ(Value(12).toText(), "12");
   EXPECT_EQ(Value(33.3333).toText(), "33.3333");
   EXPECT_EQ(Value(0.1).toText(), "0.1");
-  EXPECT_EQ(Value(Moeda::deDezMilesimos(333'333)).toText(), "33.3333");
-  EXPECT_EQ(Value(Dia{year{2024} / 1 / 5}).toText(), "2024-01-05");
+  EXPECT_EQ(Value(Money::fromTenThousandths(333'333)).toText(), "33.3333");
+  EXPECT_EQ(Value(Day{year{2024} / 1 / 5}).toText(), "2024-01-05");
   EXPECT_EQ(Value(true).toText(), "1");
   EXPECT_EQ(Value(false).toText(), "0");
 }

@@ -118,7 +118,7 @@ TEST(Demo, OMotorLeCadaCampoNoSeuTipo) {
   EXPECT_EQ(parcelas->fieldKind(3), engine::FieldKind::Boolean);
   ASSERT_FALSE(parcelas->isEOF());
   EXPECT_TRUE(parcelas->Field(1).toDate().has_value());
-  EXPECT_TRUE(parcelas->Field(2).toMoeda().has_value());
+  EXPECT_TRUE(parcelas->Field(2).toMoney().has_value());
   auto clientes = db->OpenRecordset("tblClientes");
   EXPECT_EQ(clientes->fieldKind(0), engine::FieldKind::Integer);
   EXPECT_EQ(clientes->fieldKind(1), engine::FieldKind::Text);

@@ -38,7 +38,7 @@ class BancoVazioNoServidor : public ::testing::Test {
 TEST_F(BancoVazioNoServidor, criarFazOEsquemaUmaVezSo) {
   ferramentas::criarBancoNoServidor(conexao);
   EXPECT_EQ(tabelas(), "4");
-  auto db = engine::OpenDatabase(engine::nomeDoServidor(conexao));
+  auto db = engine::OpenDatabase(engine::serverName(conexao));
   EXPECT_EQ(db->schemaVersion(), dados::kVersaoDoEsquema);
   EXPECT_THROW(ferramentas::criarBancoNoServidor(conexao), std::runtime_error);
   EXPECT_EQ(tabelas(), "4");
@@ -66,7 +66,7 @@ TEST_F(BancoVazioNoServidor, migrarCopiaTudoMantemCodigosEConfere) {
   EXPECT_EQ(resumo.pagamentos, contarLinhas(arquivo, "SELECT count(*) FROM tblPagamentos"));
   EXPECT_GE(resumo.conferencias.size(), 5u);
 
-  auto db = engine::OpenDatabase(engine::nomeDoServidor(conexao));
+  auto db = engine::OpenDatabase(engine::serverName(conexao));
   auto clientes = db->OpenRecordset("tblClientes");
   clientes->FindFirst(engine::Condition::contains("Nome", "d'ávila"));
   ASSERT_FALSE(clientes->NoMatch());
@@ -122,7 +122,7 @@ TEST_F(BancoVazioNoServidor, atualizarLevaAVersaoNovaTudoOuNada) {
       continue;
     }
     EXPECT_EQ(ferramentas::atualizarServidor(conexao), 1);
-    EXPECT_EQ(engine::OpenDatabase(engine::nomeDoServidor(conexao))->schemaVersion(),
+    EXPECT_EQ(engine::OpenDatabase(engine::serverName(conexao))->schemaVersion(),
               dados::kVersaoDoEsquema);
     EXPECT_EQ(valorNoServidor(conexao, kCampos), "3");
     EXPECT_EQ(valorNoServidor(conexao,
@@ -178,7 +178,7 @@ TEST_F(BancoVazioNoServidor, migrarNaoDaDeNovoOCodigoDoUltimoClienteExcluido) {
               "INSERT INTO tblVencimentos VALUES (1, '2024-12-10', 10, 0); "
               "DELETE FROM tblClientes WHERE Nome = 'Caio'");
   ferramentas::migrarParaServidor(arquivo, conexao);
-  auto db = engine::OpenDatabase(engine::nomeDoServidor(conexao));
+  auto db = engine::OpenDatabase(engine::serverName(conexao));
   auto clientes = db->OpenRecordset("tblClientes");
   clientes->AddNew();
   clientes->SetField("Nome", "Nova");
@@ -192,7 +192,7 @@ TEST(ConexaoDoServidor, senhaNaConexaoOuServidorForaDoArEhRecusado) {
        {std::string("host=/nao/existe dbname=zelmora"), conexaoDoServidorDeTeste() + " password=x",
         std::string("host=localhost port=notanumber =")}) {
     try {
-      engine::OpenDatabase(engine::nomeDoServidor(conexao));
+      engine::OpenDatabase(engine::serverName(conexao));
       ADD_FAILURE() << "abriu " << conexao;
     } catch (const engine::EngineError& e) {
       const std::string msg = e.what();
@@ -318,17 +318,17 @@ INSTANTIATE_TEST_SUITE_P(
 // (the row split in two), and the rest received whole.
 TEST_F(PapelDoTerminal, oProgramaRecebeComEncargosComOPapel) {
   executarNoServidor(conexao, "INSERT INTO tblVencimentos VALUES (1, '2026-12-10', 100, FALSE)");
-  engine::fixarPedidoDeSenha(
+  engine::setPasswordPrompt(
       [](const std::string&, const std::string&) { return std::string("senha-de-teste"); });
-  auto db = engine::OpenDatabase(engine::nomeDoServidor(comParametro(conexao, "user", papel)));
-  engine::fixarPedidoDeSenha({});
+  auto db = engine::OpenDatabase(engine::serverName(comParametro(conexao, "user", papel)));
+  engine::setPasswordPrompt({});
   const auto dia = 2026y / 12 / 20d;
   const auto quando = std::chrono::local_days{dia};
   const dados::RegraDeEncargos regra{200, 100, 0};
   auto lista = dados::parcelasAReceber(*db, 1, dia, regra);
   ASSERT_FALSE(lista.empty());
   EXPECT_EQ(
-      dados::receber(*db, {lista.front()}, *engine::Moeda::deReais(10), "PIX", quando).situacao,
+      dados::receber(*db, {lista.front()}, *engine::Money::fromReais(10), "PIX", quando).situacao,
       dados::SituacaoDoRecebimento::Recebido);
   lista = dados::parcelasAReceber(*db, 1, dia, regra);
   ASSERT_FALSE(lista.empty());
@@ -341,10 +341,10 @@ TEST_F(PapelDoTerminal, oProgramaRecebeComEncargosComOPapel) {
 
 // Through the program, as that role: a payment is undone once, and the second undo is told.
 TEST_F(PapelDoTerminal, oProgramaEstornaUmaVezComOPapel) {
-  engine::fixarPedidoDeSenha(
+  engine::setPasswordPrompt(
       [](const std::string&, const std::string&) { return std::string("senha-de-teste"); });
-  auto db = engine::OpenDatabase(engine::nomeDoServidor(comParametro(conexao, "user", papel)));
-  engine::fixarPedidoDeSenha({});
+  auto db = engine::OpenDatabase(engine::serverName(comParametro(conexao, "user", papel)));
+  engine::setPasswordPrompt({});
   const auto lidos = dados::pagamentosDoCliente(*db, 1);
   ASSERT_EQ(lidos.size(), 2u);
   const auto& estante = lidos.front().estornado() ? lidos.back() : lidos.front();

@@ -136,7 +136,7 @@ class TesteEdicao : public QObject {
 
   void linhaDeCodigoPassaPeloBeforeUpdate_data() {
     QTest::addColumn<engine::Value>("vencimento");
-    QTest::newRow("data") << engine::Value(engine::Dia{std::chrono::year{2025} / 2 / 10});
+    QTest::newRow("data") << engine::Value(engine::Day{std::chrono::year{2025} / 2 / 10});
     QTest::newRow("texto lido pelo tipo do campo") << engine::Value("10/02/2025");
   }
   void linhaDeCodigoPassaPeloBeforeUpdate() {

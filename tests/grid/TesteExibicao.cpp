@@ -123,7 +123,7 @@ class TesteExibicao : public QObject {
     QCOMPARE(g->DBGrid1->currentIndex().row(), 1);
     QCOMPARE(g->marcador(1), QStringLiteral("▶"));
     QCOMPARE(g->marcador(0), QString());
-    QCOMPARE(g->DBGrid1->Columns(2).Value().toMoeda(), engine::Moeda::deReais(33.3333));
+    QCOMPARE(g->DBGrid1->Columns(2).Value().toMoney(), engine::Money::fromReais(33.3333));
     g->parcelas().MoveFirst();
     QCOMPARE(g->DBGrid1->currentIndex().row(), 0);
   }

@@ -17,7 +17,7 @@ const std::string kExemplo = dados::payloadPix(
     {"123e4567-e12b-12d1-a456-426655440000", "Fulano de Tal", "BRASILIA", std::nullopt, ""});
 const std::string kMaisLongo = dados::payloadPix(
     {std::string(64, 'a') + "@exemplo.com.", "Ótica São Conceição Ltda ME", "São João del-Rei",
-     engine::Moeda::deDezMilesimos(99'999'999'990'000), "C1234567890P20270110ABCDEF"});
+     engine::Money::fromTenThousandths(99'999'999'990'000), "C1234567890P20270110ABCDEF"});
 const std::string kTextos[] = {kExemplo, kMaisLongo, "A"};
 
 // A square of `lado` pixels all white, at (x, y).

@@ -174,7 +174,7 @@ class PagamentoTeste : public QObject {
     QVERIFY(!registros->isEOF());
     const engine::Value valor = registros->Field("Valor");
     QCOMPARE(valor.isNull() ? QStringLiteral("nulo")
-                            : QString::fromStdString(valor.toMoeda().value().texto()),
+                            : QString::fromStdString(valor.toMoney().value().text()),
              registrado);
   }
 

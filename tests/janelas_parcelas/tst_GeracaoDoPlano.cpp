@@ -256,7 +256,7 @@ class GeracaoDoPlano : public QObject {
     auto& janela = f->abrir();
     engine::Recordset& parcelas = *janela.Data2->Recordset();
     parcelas.AddNew();
-    const engine::Value digitado(engine::Dia{std::chrono::year{2025} / 3 / 1});
+    const engine::Value digitado(engine::Day{std::chrono::year{2025} / 3 / 1});
     janela.DBGrid1->Columns(1).setValue(digitado);
 
     f->parcelar(QStringLiteral("300"), QStringLiteral("3"));

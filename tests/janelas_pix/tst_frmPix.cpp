@@ -21,14 +21,14 @@
 
 namespace {
 
-const janelas::CobrancaPorPix kCobranca{engine::Moeda::deDezMilesimos(1'023'300), 7,
+const janelas::CobrancaPorPix kCobranca{engine::Money::fromTenThousandths(1'023'300), 7,
                                         QStringLiteral("Maria <b>D'Ávila</b>"),
                                         QStringLiteral("2026-11-10")};
 
 QString esperado() {
   return QString::fromStdString(
       dados::payloadPix({"caixa@loja.com.br", "Mercadinho São Jorge", "Juazeiro do Norte",
-                         engine::Moeda::deDezMilesimos(1'023'300), "C7P20261110"}));
+                         engine::Money::fromTenThousandths(1'023'300), "C7P20261110"}));
 }
 
 void gravarChave(const QString& chave) {

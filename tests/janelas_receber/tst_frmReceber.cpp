@@ -272,7 +272,7 @@ class tst_frmReceber : public QObject, apoio::AmbienteDeJanela {
     escolher({1});
     QTest::mouseClick(janela.cmdPix, Qt::LeftButton);
     QVERIFY(pedida);
-    QCOMPARE(pedida->valor, *engine::Moeda::deReais(102.33));
+    QCOMPARE(pedida->valor, *engine::Money::fromReais(102.33));
     QCOMPARE(pedida->codigoCliente, 1);
     QCOMPARE(pedida->parcela, QStringLiteral("20260310"));
     QVERIFY(respostas_->perguntas().isEmpty());

@@ -200,7 +200,7 @@ class TesteCarne : public QObject {
     const auto pix = [](double valor, const char* txid) {
       return QString::fromStdString(
           dados::payloadPix({"+5599987654321", "Armarinho Zé & Cia <Ltda>", "Açailândia",
-                             engine::Moeda::deReais(valor), txid}));
+                             engine::Money::fromReais(valor), txid}));
     };
     const QStringList esperados[] = {
         {pix(99.99, "C1P20261110"), pix(120.50, "C1P20270110"), pix(1234.56, "C1P20270210")},

@@ -18,7 +18,7 @@
 #include "engine/EngineError.h"
 
 using namespace std::chrono;
-using engine::Moeda;
+using engine::Money;
 
 namespace {
 
@@ -33,7 +33,7 @@ std::string isoHaDias(int dias) {
   return t;
 }
 
-Moeda reais(std::int64_t r) { return Moeda::deDezMilesimos(r * Moeda::kEscala); }
+Money reais(std::int64_t r) { return Money::fromTenThousandths(r * Money::kScale); }
 
 // Each client shows one rule: due today, due yesterday, only later, only paid, the bucket
 // edges, a tie; plus a deleted client's instalments and a due date that is not a date (overdue,
@@ -62,7 +62,7 @@ void preencher(const std::string& banco) {
     valor *= 2;
   }
   // The server's due dates are dates: a text that is not one cannot be there, but none can.
-  parcela(5, engine::ehServidor(banco) ? "NULL" : "sem data", 1000);
+  parcela(5, engine::isServer(banco) ? "NULL" : "sem data", 1000);
   parcela(6, isoHaDias(45), 10);
   parcela(99, isoHaDias(10), 500);  // client 99 was deleted
   apoio::executarSql(banco, sql);
@@ -71,9 +71,9 @@ void preencher(const std::string& banco) {
 struct Esperado {
   std::int64_t codigo;
   std::int64_t parcelas;
-  Moeda vencido;
+  Money vencido;
   std::int64_t dias;
-  Moeda aVencer;
+  Money aVencer;
   std::int64_t semData = 0;
 };
 
@@ -103,7 +103,7 @@ void conferir(const dados::RelatorioDeDevedores& r) {
   EXPECT_EQ(r.vencidoSemData, reais(1000));
   EXPECT_EQ(r.totalAVencer, reais(50));
   // 0-30: today, yesterday, 30 days; 31-60: 31, 45, 60; 61-90; 91-180; over 180.
-  const std::array<Moeda, 5> faixas = {reais(100 + 10 + 1), reais(2 + 10 + 4), reais(8 + 16),
+  const std::array<Money, 5> faixas = {reais(100 + 10 + 1), reais(2 + 10 + 4), reais(8 + 16),
                                        reais(32 + 64), reais(128)};
   EXPECT_EQ(r.vencidoPorAtraso, faixas);
 }
@@ -174,7 +174,7 @@ TEST_P(DevedoresDeArquivoFeitoAMao, julgaADataComoOCadastro) {
   const dados::Devedor d = r->devedores[0];
   EXPECT_EQ(d.valorVencido, reais(10));
   EXPECT_EQ(d.parcelasSemData, GetParam().dias < 0 ? 1 : 0);
-  EXPECT_EQ(r->vencidoSemData, GetParam().dias < 0 ? reais(10) : Moeda{});
+  EXPECT_EQ(r->vencidoSemData, GetParam().dias < 0 ? reais(10) : Money{});
   if (GetParam().dias >= 0) {
     EXPECT_EQ(d.diasDeAtraso, GetParam().dias);
   }
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ValorDeFora {
   const char* nome;
   const char* guardado;  // SQL literal
-  Moeda vencido;
+  Money vencido;
   std::int64_t semValor;
 };
 
@@ -225,13 +225,13 @@ TEST_P(ValorDeArquivoFeitoAMao, lidoComoNoCadastroEOQueNaoEValorApartado) {
   const auto db = engine::OpenDatabase(banco, dados::definicoesDasTabelas());
   const auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(1));
   parcelas->MoveLast();
-  EXPECT_EQ(parcelas->Field("Valor").toMoeda().value_or(Moeda{}), GetParam().vencido);
+  EXPECT_EQ(parcelas->Field("Valor").toMoney().value_or(Money{}), GetParam().vencido);
   const auto r = dados::calcularDevedores(*db, kAgora);
   ASSERT_TRUE(r);
   ASSERT_EQ(r->devedores.size(), 1u);
   const dados::Devedor d = r->devedores[0];
   EXPECT_EQ(d.parcelasVencidas, 2);
-  EXPECT_EQ(Moeda::deDezMilesimos(d.valorVencido.dezMilesimos() - reais(5).dezMilesimos()),
+  EXPECT_EQ(Money::fromTenThousandths(d.valorVencido.tenThousandths() - reais(5).tenThousandths()),
             GetParam().vencido);
   EXPECT_EQ(d.parcelasSemValor, GetParam().semValor);
   EXPECT_EQ(r->parcelasSemValor, GetParam().semValor);
@@ -240,13 +240,13 @@ TEST_P(ValorDeArquivoFeitoAMao, lidoComoNoCadastroEOQueNaoEValorApartado) {
 
 INSTANTIATE_TEST_SUITE_P(
     , ValorDeArquivoFeitoAMao,
-    ::testing::Values(ValorDeFora{"brasileiro", "'1.234,56'", Moeda::deDezMilesimos(12'345'600), 0},
-                      ValorDeFora{"brasileiro_sem_milhar", "'1234,5'",
-                                  Moeda::deDezMilesimos(12'345'000), 0},
-                      ValorDeFora{"com_cifrao", "'R$ 10,00'", reais(10), 0},
-                      ValorDeFora{"com_ponto", "'12.5'", Moeda::deDezMilesimos(125'000), 0},
-                      ValorDeFora{"milhar_errado", "'1.23,4'", {}, 1},
-                      ValorDeFora{"palavra", "'abc'", {}, 1}, ValorDeFora{"nulo", "NULL", {}, 1}),
+    ::testing::Values(
+        ValorDeFora{"brasileiro", "'1.234,56'", Money::fromTenThousandths(12'345'600), 0},
+        ValorDeFora{"brasileiro_sem_milhar", "'1234,5'", Money::fromTenThousandths(12'345'000), 0},
+        ValorDeFora{"com_cifrao", "'R$ 10,00'", reais(10), 0},
+        ValorDeFora{"com_ponto", "'12.5'", Money::fromTenThousandths(125'000), 0},
+        ValorDeFora{"milhar_errado", "'1.23,4'", {}, 1}, ValorDeFora{"palavra", "'abc'", {}, 1},
+        ValorDeFora{"nulo", "NULL", {}, 1}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // Each amount counts in centavos, as shown: a printout or a CSV of the rows adds up to the
@@ -265,7 +265,7 @@ TEST(Devedores, LinhasEmCentavosSomamOsTotais) {
   const auto r = dados::calcularDevedores(*engine::OpenDatabase(banco), kAgora);
   ASSERT_TRUE(r);
   ASSERT_EQ(r->devedores.size(), 3u);
-  const auto centavos = [](std::int64_t c) { return Moeda::deDezMilesimos(c * 100); };
+  const auto centavos = [](std::int64_t c) { return Money::fromTenThousandths(c * 100); };
   EXPECT_EQ(r->devedores[0].valorVencido, centavos(9999));
   EXPECT_EQ(r->devedores[1].valorVencido, centavos(1000));
   EXPECT_EQ(r->devedores[1].aVencer, centavos(1));
@@ -275,8 +275,8 @@ TEST(Devedores, LinhasEmCentavosSomamOsTotais) {
   EXPECT_EQ(r->totalAVencer, centavos(1));
   EXPECT_EQ(r->parcelasSemValor, 1);
   std::int64_t faixas = 0;
-  for (const Moeda m : r->vencidoPorAtraso) faixas += m.dezMilesimos();
-  EXPECT_EQ(faixas, r->totalVencido.dezMilesimos());
+  for (const Money m : r->vencidoPorAtraso) faixas += m.tenThousandths();
+  EXPECT_EQ(faixas, r->totalVencido.tenThousandths());
 }
 
 // The report and the register's rule agree on every instalment, at the first second of the
@@ -294,7 +294,7 @@ TEST(Devedores, VencidaPelaMesmaRegraDoCadastro) {
     const auto r = dados::calcularDevedores(*engine::OpenDatabase(banco), agora);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->devedores.size(), vencida ? 1u : 0u);
-    EXPECT_EQ(r->totalVencido, vencida ? reais(7) : Moeda{});
+    EXPECT_EQ(r->totalVencido, vencida ? reais(7) : Money{});
   }
 }
 

@@ -33,7 +33,7 @@ TEST_P(ChavesDaTabelaTest, cadaCodigoUmaVezEmOrdem) {
   executarNoServidor(conexao, std::string("INSERT INTO tblClientes (Código, Nome) OVERRIDING "
                                           "SYSTEM VALUE SELECT g, 'C' FROM (") +
                                   GetParam().codigos + ") AS s(g)");
-  const auto db = engine::OpenDatabase(engine::nomeDoServidor(conexao));
+  const auto db = engine::OpenDatabase(engine::serverName(conexao));
   const auto rs = db->OpenRecordset("tblClientes");
   ASSERT_EQ(rs->RecordCount(), GetParam().quantos);
   const int codigo = rs->fieldIndex("Código");

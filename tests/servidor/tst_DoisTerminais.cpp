@@ -50,7 +50,7 @@ class DoisTerminais : public ::testing::Test {
   }
   void TearDown() override { apagarBancoNoServidorDeTeste(conexao); }
   std::unique_ptr<engine::Database> abrir() {
-    return engine::OpenDatabase(engine::nomeDoServidor(conexao));
+    return engine::OpenDatabase(engine::serverName(conexao));
   }
   std::string valor(const std::string& sql) { return valorNoServidor(conexao, sql); }
   std::string conexao;
@@ -248,7 +248,7 @@ CREATE TRIGGER zt_ocupado BEFORE INSERT ON "tblClientes" FOR EACH ROW EXECUTE FU
     EXPECT_TRUE(e.isBusy());
     EXPECT_NE(std::string(e.what()).find("em uso em outro terminal"), std::string::npos)
         << e.what();
-    EXPECT_NE(e.detalhes().find("ocupado"), std::string::npos) << e.detalhes();
+    EXPECT_NE(e.details().find("ocupado"), std::string::npos) << e.details();
   }
   clientes->CancelUpdate();
   EXPECT_TRUE(db->inTransaction());

@@ -11,7 +11,7 @@
 #include "PgConexao.h"
 #include "ServidorDeTeste.h"
 #include "engine/EngineError.h"
-#include "engine/Espera.h"
+#include "engine/ServerWait.h"
 
 namespace apoio {
 namespace {
@@ -26,7 +26,7 @@ class LeituraLinhaALinha : public ::testing::Test {
     conexao = std::make_unique<PgConexao>(banco);
   }
   void TearDown() override {
-    engine::fixarEsperaPeloServidor({});
+    engine::setServerWait({});
     conexao.reset();
     apagarBancoNoServidorDeTeste(banco);
   }
@@ -167,7 +167,7 @@ TEST_F(LeituraLinhaALinha, servidorCaladoNaoPrendeOPrograma) {
   const auto todas = [](const PGresult*, int) { return true; };
   ASSERT_TRUE(conexao->percorrer(kSerie, {"10", "x"}, todas));  // prepared before the silence
   std::atomic<int> chamadas{0}, fins{0};
-  engine::fixarEsperaPeloServidor(
+  engine::setServerWait(
       {[&](const std::string&, std::chrono::milliseconds) { return ++chamadas < 5; },
        [&] { ++fins; }});
   {
@@ -183,7 +183,7 @@ TEST_F(LeituraLinhaALinha, servidorCaladoNaoPrendeOPrograma) {
   }
   EXPECT_EQ(chamadas.load(), 5);
   EXPECT_EQ(fins.load(), 1);
-  engine::fixarEsperaPeloServidor({});
+  engine::setServerWait({});
   servePara("depois do servidor calado");
 }
 

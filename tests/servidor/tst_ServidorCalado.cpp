@@ -10,8 +10,8 @@
 #include "ServidorDeTeste.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
-#include "engine/Espera.h"
 #include "engine/Recordset.h"
+#include "engine/ServerWait.h"
 
 namespace apoio {
 namespace {
@@ -30,11 +30,11 @@ class NoServidor : public ::testing::Test {
  protected:
   void SetUp() override { conexao = criarBancoNoServidorDeTeste(); }
   void TearDown() override {
-    engine::fixarEsperaPeloServidor({});
+    engine::setServerWait({});
     apagarBancoNoServidorDeTeste(conexao);
   }
   std::unique_ptr<engine::Database> abrir() {
-    return engine::OpenDatabase(engine::nomeDoServidor(conexao));
+    return engine::OpenDatabase(engine::serverName(conexao));
   }
   std::string clientes() { return valorNoServidor(conexao, "SELECT count(*) FROM tblClientes"); }
   static void novoCliente(engine::Recordset& rs, const char* nome) {
@@ -61,11 +61,11 @@ TEST_P(ServidorCaladoTest, desisteSemGravarNadaEAProximaAcaoFunciona) {
   auto db = abrir();
   auto rs = db->OpenRecordset("tblClientes");
   std::atomic<int> chamadas{0}, fins{0};
-  engine::fixarEsperaPeloServidor({[&](const std::string& banco, std::chrono::milliseconds) {
-                                     EXPECT_NE(banco.find("zt_"), std::string::npos) << banco;
-                                     return !(GetParam().usuarioDesiste && ++chamadas >= 5);
-                                   },
-                                   [&] { ++fins; }});
+  engine::setServerWait({[&](const std::string& banco, std::chrono::milliseconds) {
+                           EXPECT_NE(banco.find("zt_"), std::string::npos) << banco;
+                           return !(GetParam().usuarioDesiste && ++chamadas >= 5);
+                         },
+                         [&] { ++fins; }});
   db->BeginTrans();
   novoCliente(*rs, "Ana");
   {
@@ -89,7 +89,7 @@ TEST_P(ServidorCaladoTest, desisteSemGravarNadaEAProximaAcaoFunciona) {
     EXPECT_EQ(clientes(), "0");
   }
   rs->CancelUpdate();
-  engine::fixarEsperaPeloServidor({});
+  engine::setServerWait({});
   auto outro = db->OpenRecordset("tblClientes");
   novoCliente(*outro, "Carla");
   EXPECT_EQ(valorNoServidor(conexao, "SELECT string_agg(\"Nome\", ',') FROM tblClientes"), "Carla");
@@ -115,7 +115,7 @@ TEST_F(NoServidor, consultaNumServidorCaladoDesisteComoAsOutrasLeituras) {
   };
   ASSERT_TRUE(db->query(sql, {engine::Value(0)}, ler));  // prepared before the server stops
   std::atomic<int> chamadas{0};
-  engine::fixarEsperaPeloServidor(
+  engine::setServerWait(
       {[&](const std::string&, std::chrono::milliseconds) { return ++chamadas < 5; }, [] {}});
   {
     ServidorCalado calado(conexao);
@@ -130,7 +130,7 @@ TEST_F(NoServidor, consultaNumServidorCaladoDesisteComoAsOutrasLeituras) {
     }
     EXPECT_GE(chamadas.load(), 5);
   }
-  engine::fixarEsperaPeloServidor({});
+  engine::setServerWait({});
   nomes.clear();
   EXPECT_TRUE(db->query(sql, {engine::Value(0)}, ler));
   EXPECT_EQ(nomes, "Ana");
@@ -201,7 +201,7 @@ TEST_F(NoServidor, conexaoPerdidaNumaTransacaoAvisaEmPortugues) {
     EXPECT_EQ(e.code(), EngineError::kConnectionLost);
     EXPECT_NE(std::string(e.what()).find("caiu"), std::string::npos) << e.what();
     semIngles(e.what());
-    EXPECT_FALSE(e.detalhes().empty());
+    EXPECT_FALSE(e.details().empty());
   }
   EXPECT_FALSE(db->inTransaction());
   rs->CancelUpdate();

@@ -23,10 +23,10 @@ class TextoDaConexao : public ::testing::TestWithParam<FormaDaConexao> {};
 TEST_P(TextoDaConexao, nenhumaMensagemMostraASenha) {
   const FormaDaConexao& forma = GetParam();
   try {
-    engine::OpenDatabase(engine::nomeDoServidor(forma.texto));
+    engine::OpenDatabase(engine::serverName(forma.texto));
     ADD_FAILURE() << "abriu " << forma.texto;
   } catch (const engine::EngineError& e) {
-    for (const std::string& texto : {std::string(e.what()), e.detalhes()}) {
+    for (const std::string& texto : {std::string(e.what()), e.details()}) {
       EXPECT_EQ(texto.find(forma.senha), std::string::npos) << texto;
       EXPECT_EQ(texto.find("Senha"), std::string::npos) << texto;
     }

@@ -132,7 +132,7 @@ class tst_Copias : public QObject {
   void progressoSemMedidaDepoisDosPassos() {
     shell::ProgressoNaTela progresso(nullptr, QStringLiteral("Gravando..."),
                                      QStringLiteral("Verificando..."));
-    const engine::Andamento andamento = progresso.andamento();
+    const engine::Progress andamento = progresso.andamento();
     QProgressDialog* barra = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String("progressoDaCopia"))

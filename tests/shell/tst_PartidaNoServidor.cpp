@@ -127,7 +127,7 @@ class tst_PartidaNoServidor : public QObject {
     escreverArquivoDoServidor(apoio::comParametro(conexao, "user", "zt_senha"));
     std::vector<std::string> usuarios;
     std::vector<std::optional<std::string>> respostas = {"errada", "certa"};
-    engine::fixarPedidoDeSenha([&](const std::string& banco, const std::string& usuario) {
+    engine::setPasswordPrompt([&](const std::string& banco, const std::string& usuario) {
       usuarios.push_back(usuario + " @ " + banco);
       std::optional<std::string> r;
       if (!respostas.empty()) r = respostas.front(), respostas.erase(respostas.begin());
@@ -142,13 +142,13 @@ class tst_PartidaNoServidor : public QObject {
       QCOMPARE(usuarios.size(), 2u);
     }
     Module1::liberar();
-    engine::fixarPedidoDeSenha(
+    engine::setPasswordPrompt(
         [&](const std::string&, const std::string&) { return std::optional<std::string>(); });
     {
       shell::frmMain janela;
       QVERIFY(!janela.Load());
     }
-    engine::fixarPedidoDeSenha({});
+    engine::setPasswordPrompt({});
     QCOMPARE(respondedor_->perguntas().size(), 1);
     QVERIFY2(respondedor_->perguntas().front().texto.contains(QStringLiteral("pede uma senha")),
              qPrintable(respondedor_->perguntas().front().texto));

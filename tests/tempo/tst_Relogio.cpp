@@ -37,7 +37,7 @@ TEST(RelogioLocal, EmSaoPauloANoiteAindaEDiaQuandoOUtcJaVirou) {
 
 // Overdue when the due day's start is earlier than now: at 00:00:00 exactly it is not yet.
 TEST(RegraDeVencimento, VencidaAPartirDoPrimeiroSegundoDoDia) {
-  const engine::Value vencimento(engine::Dia{2026y / 3 / 10});
+  const engine::Value vencimento(engine::Day{2026y / 3 / 10});
   const local_days dia{2026y / 3 / 10};
   const struct {
     const char* caso;

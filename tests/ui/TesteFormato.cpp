@@ -6,13 +6,13 @@
 
 namespace {
 
-using engine::Dia;
+using engine::Day;
 using engine::FieldKind;
-using engine::Moeda;
+using engine::Money;
 using engine::Value;
 using namespace std::chrono_literals;
 
-Moeda moeda(std::int64_t dezMilesimos) { return Moeda::deDezMilesimos(dezMilesimos); }
+Money moeda(std::int64_t tenThousandths) { return Money::fromTenThousandths(tenThousandths); }
 
 struct CasoDeFormato {
   const char* nome;
@@ -31,7 +31,7 @@ TEST_P(Formatar, daOTextoBrasileiro) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Moeda, Formatar,
+    Money, Formatar,
     testing::Values(
         CasoDeFormato{"QuatroCasas", moeda(12345678), "Currency", "R$ 1.234,57"},
         CasoDeFormato{"MeioCentavoSobe", moeda(12345650), "Currency", "R$ 1.234,57"},
@@ -57,11 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     DatasENumeros, Formatar,
     testing::Values(
-        CasoDeFormato{"Dia", Value(Dia{2025y, std::chrono::March, 7d}), "dd", "07"},
-        CasoDeFormato{"Mes", Value(Dia{2025y, std::chrono::March, 7d}), "mm", "03"},
-        CasoDeFormato{"AnoCurto", Value(Dia{2005y, std::chrono::March, 7d}), "yy", "05"},
-        CasoDeFormato{"Ano", Value(Dia{2025y, std::chrono::March, 7d}), "yyyy", "2025"},
-        CasoDeFormato{"DataCompleta", Value(Dia{2025y, std::chrono::March, 7d}), "dd/mm/yyyy",
+        CasoDeFormato{"Dia", Value(Day{2025y, std::chrono::March, 7d}), "dd", "07"},
+        CasoDeFormato{"Mes", Value(Day{2025y, std::chrono::March, 7d}), "mm", "03"},
+        CasoDeFormato{"AnoCurto", Value(Day{2005y, std::chrono::March, 7d}), "yy", "05"},
+        CasoDeFormato{"Ano", Value(Day{2025y, std::chrono::March, 7d}), "yyyy", "2025"},
+        CasoDeFormato{"DataCompleta", Value(Day{2025y, std::chrono::March, 7d}), "dd/mm/yyyy",
                       "07/03/2025"},
         CasoDeFormato{"DiaDeTextoBrasileiro", Value("7/3/2025"), "dd", "07"},
         CasoDeFormato{"DoisDigitos", Value(5), "00", "05"},
@@ -154,9 +154,9 @@ TEST(LerInteiro, aceitaSoInteirosQueCabem) {
 }
 
 TEST(LerData, aceitaSoDiasQueExistem) {
-  EXPECT_EQ(ui::lerData(u"07/03/2025"), (Dia{2025y, std::chrono::March, 7d}));
-  EXPECT_EQ(ui::lerData(u"7/3/2025"), (Dia{2025y, std::chrono::March, 7d}));
-  EXPECT_EQ(ui::lerData(u" 29/02/2024 "), (Dia{2024y, std::chrono::February, 29d}));
+  EXPECT_EQ(ui::lerData(u"07/03/2025"), (Day{2025y, std::chrono::March, 7d}));
+  EXPECT_EQ(ui::lerData(u"7/3/2025"), (Day{2025y, std::chrono::March, 7d}));
+  EXPECT_EQ(ui::lerData(u" 29/02/2024 "), (Day{2024y, std::chrono::February, 29d}));
   for (const char16_t* recusado :
        {u"31/02/2025", u"29/02/2025", u"2025-03-07", u"07/03/25", u"00/01/2025", u"32/01/2025",
         u"07/13/2025", u"07/00/2025", u"", u"a/b/c", u"07/03/2025/1", u"1/1/0000"})
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Value(moeda(12345700))},
                     CasoDeCampo{"MoedaRecusaLetras", "x", FieldKind::Currency, std::nullopt},
                     CasoDeCampo{"Data", "07/03/2025", FieldKind::Date,
-                                Value(Dia{2025y, std::chrono::March, 7d})},
+                                Value(Day{2025y, std::chrono::March, 7d})},
                     CasoDeCampo{"DataInexistente", "31/02/2025", FieldKind::Date, std::nullopt},
                     CasoDeCampo{"Sim", "Sim", FieldKind::Boolean, Value(true)},
                     CasoDeCampo{"Nao", "não", FieldKind::Boolean, Value(false)},
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeExibicao{"RealSemAgrupar", Value(1234.5), "1234,5", FieldKind::Real},
         CasoDeExibicao{"RealCurto", Value(0.1), "0,1", FieldKind::Real},
         CasoDeExibicao{"Inteiro", Value(std::int64_t{12345}), "12345", FieldKind::Integer},
-        CasoDeExibicao{"Data", Value(Dia{2025y, std::chrono::March, 7d}), "07/03/2025",
+        CasoDeExibicao{"Data", Value(Day{2025y, std::chrono::March, 7d}), "07/03/2025",
                        FieldKind::Date},
         CasoDeExibicao{"Sim", Value(true), "Sim", FieldKind::Boolean},
         CasoDeExibicao{"Nao", Value(false), "Não", FieldKind::Boolean},
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Conversao, diaEQDateIdaEVolta) {
-  const Dia dia{2024y, std::chrono::February, 29d};
+  const Day dia{2024y, std::chrono::February, 29d};
   EXPECT_EQ(ui::paraQDate(dia), QDate(2024, 2, 29));
   EXPECT_EQ(ui::paraDia(QDate(2024, 2, 29)), dia);
 }

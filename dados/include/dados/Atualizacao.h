@@ -32,6 +32,6 @@ std::string caminhoDaCopiaAntesDaVersao(const std::string& caminho, int versao);
 // FalhaNaAtualizacao, their texts naming the file, the versions and the reason. `andamento` is
 // told how the copy goes (most of the time on a large file); stopping it stops the upgrade,
 // the file unchanged. A store with no file of its own (a server) is left alone.
-int atualizarArquivo(engine::Database& banco, const engine::Andamento& andamento = {});
+int atualizarArquivo(engine::Database& banco, const engine::Progress& andamento = {});
 
 }  // namespace dados

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Database.h"
-#include "engine/Dia.h"
+#include "engine/Day.h"
 #include "engine/Value.h"
 
 namespace dados {
@@ -33,7 +33,7 @@ struct ConsultaDeDevedores {
 
 // `ultimoDiaVencido`: the last due day that is overdue; days late count from `hoje`. Asks the
 // file whether it has the open-instalments index the statement reads.
-ConsultaDeDevedores consultaDeDevedores(engine::Database& banco, engine::Dia ultimoDiaVencido,
-                                        engine::Dia hoje);
+ConsultaDeDevedores consultaDeDevedores(engine::Database& banco, engine::Day ultimoDiaVencido,
+                                        engine::Day hoje);
 
 }  // namespace dados

@@ -49,12 +49,12 @@ bool faltaACopiaDoDia(const engine::Database& db, std::chrono::year_month_day ho
 // deletes none. Throws ArquivoDanificado when the file is damaged, and otherwise
 // (std::exception with a message naming the folder) when the copy could not be made.
 CopiaDoDia fazerCopiaDoDia(const engine::Database& db, std::chrono::year_month_day hoje,
-                           const engine::Andamento& andamento = {});
+                           const engine::Progress& andamento = {});
 
 // The full path of the most recently made daily copy in `pasta` that reads as sound (the
 // engine's quick check, each on a connection of its own); empty when there is none.
 // `andamento` or `parada` may stop the search, which then gives empty.
-std::string copiaSaMaisRecente(const std::string& pasta, const engine::Andamento& andamento = {},
+std::string copiaSaMaisRecente(const std::string& pasta, const engine::Progress& andamento = {},
                                std::stop_token parada = {});
 
 }  // namespace dados

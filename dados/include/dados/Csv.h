@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "dados/GravacaoSegura.h"
-#include "engine/Moeda.h"
+#include "engine/Money.h"
 #include "engine/Value.h"
 
 namespace dados {
@@ -28,8 +28,8 @@ class EscritorCsv {
 
   EscritorCsv& texto(std::string_view valor);
   EscritorCsv& inteiro(std::int64_t valor);
-  EscritorCsv& moeda(engine::Moeda valor, int casas = 2);  // rounded half away from zero
-  EscritorCsv& data(engine::Dia dia);
+  EscritorCsv& moeda(engine::Money valor, int casas = 2);  // rounded half away from zero
+  EscritorCsv& data(engine::Day dia);
   EscritorCsv& vazio();
   // A stored value by its kind (null as an empty field, yes/no as "Sim"/"Não").
   EscritorCsv& valor(const engine::Value& valor);
@@ -45,8 +45,8 @@ class EscritorCsv {
 // The field as it goes into the file (quoting and formula guard), without separator.
 std::string campoCsv(std::string_view texto);
 // "1234,57", "-0,50": a decimal comma, no thousands separator.
-std::string moedaCsv(engine::Moeda valor, int casas = 2);
+std::string moedaCsv(engine::Money valor, int casas = 2);
 // "05/03/2025"
-std::string dataCsv(engine::Dia dia);
+std::string dataCsv(engine::Day dia);
 
 }  // namespace dados

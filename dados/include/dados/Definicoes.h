@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Definicoes.h"
+#include "engine/TableDefinitions.h"
 
 namespace dados {
 
@@ -8,6 +8,6 @@ namespace dados {
 // made by hand may hold dates as TEXT and the paid flag as INTEGER), and the rule that a new
 // client's code is above every CodCliente, since a deleted client's instalments stay behind.
 // Every connection the program opens is given these.
-const engine::Definicoes& definicoesDasTabelas();
+const engine::TableDefinitions& definicoesDasTabelas();
 
 }  // namespace dados

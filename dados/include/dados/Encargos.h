@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Moeda.h"
+#include "engine/Money.h"
 
 // The charges a shop may add to a late instalment: a fine (multa) once, and simple interest
 // (juros de mora) pro rata die, a month counting 30 days, both after a grace period.
@@ -32,19 +32,19 @@ inline constexpr int kJurosMaximo = 100;
 inline constexpr int kCarenciaMaxima = 30;
 
 struct Encargos {
-  engine::Moeda valor;
+  engine::Money valor;
   int diasDeAtraso = 0;  // the day received minus the due day; 0 when not late
-  engine::Moeda multa;
-  engine::Moeda juros;
+  engine::Money multa;
+  engine::Money juros;
 
-  engine::Moeda total() const {
-    return engine::Moeda::deDezMilesimos(valor.dezMilesimos() + multa.dezMilesimos() +
-                                         juros.dezMilesimos());
+  engine::Money total() const {
+    return engine::Money::fromTenThousandths(valor.tenThousandths() + multa.tenThousandths() +
+                                             juros.tenThousandths());
   }
   // What the client pays for it: the total to the centavo (an amount may keep 4 places).
-  engine::Moeda aCobrar() const;
-  engine::Moeda encargos() const {
-    return engine::Moeda::deDezMilesimos(multa.dezMilesimos() + juros.dezMilesimos());
+  engine::Money aCobrar() const;
+  engine::Money encargos() const {
+    return engine::Money::fromTenThousandths(multa.tenThousandths() + juros.tenThousandths());
   }
   friend bool operator==(const Encargos&, const Encargos&) = default;
 };
@@ -53,7 +53,7 @@ struct Encargos {
 // juros = V × juros% ÷ 30 × n, each rounded half away from zero to the centavo; otherwise
 // both are 0. An instalment without a valid due date (nullopt) bears none: its lateness is
 // unknown.
-Encargos encargosDoAtraso(engine::Moeda valor,
+Encargos encargosDoAtraso(engine::Money valor,
                           std::optional<std::chrono::year_month_day> vencimento,
                           std::chrono::year_month_day recebimento, const RegraDeEncargos& regra);
 
@@ -64,7 +64,7 @@ Encargos encargosDoAtraso(engine::Moeda valor,
 // of the latest such part only. Parts paid within the grace period paid no charges, so the
 // rest is charged as any instalment, from its due date. diasDeAtraso stays counted from the
 // due date.
-Encargos encargosDoAtraso(engine::Moeda valor,
+Encargos encargosDoAtraso(engine::Money valor,
                           std::optional<std::chrono::year_month_day> vencimento,
                           std::chrono::year_month_day recebimento, const RegraDeEncargos& regra,
                           std::span<const std::chrono::year_month_day> partesPagas);
@@ -81,11 +81,11 @@ std::string problemaDaRegra(const RegraDeEncargos& regra);
 // How a part payment of `recebido` splits over an instalment and its charges (Código Civil,
 // art. 354: the charges first, then the amount).
 struct Reparticao {
-  engine::Moeda multa;  // of the charges, what was paid
-  engine::Moeda juros;
-  engine::Moeda doValor;  // of the instalment's amount, what was paid
-  engine::Moeda resta;    // of the amount, what stays open (0 when paid in full)
+  engine::Money multa;  // of the charges, what was paid
+  engine::Money juros;
+  engine::Money doValor;  // of the instalment's amount, what was paid
+  engine::Money resta;    // of the amount, what stays open (0 when paid in full)
 };
-Reparticao repartir(const Encargos& devido, engine::Moeda recebido);
+Reparticao repartir(const Encargos& devido, engine::Money recebido);
 
 }  // namespace dados

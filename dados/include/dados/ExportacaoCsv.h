@@ -23,6 +23,6 @@ ArquivosDaExportacao arquivosDaExportacao(const std::string& pasta,
 // told the rows written so far; stopping it leaves `caminho` as it was. Returns the rows written;
 // std::runtime_error (or EngineError) naming the file on failure.
 std::int64_t exportarTabela(engine::Database& db, std::string_view tabela,
-                            const std::string& caminho, const engine::Andamento& andamento = {});
+                            const std::string& caminho, const engine::Progress& andamento = {});
 
 }  // namespace dados

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Moeda.h"
+#include "engine/Money.h"
 
 namespace dados {
 
@@ -17,8 +17,8 @@ namespace dados {
 // name, phone and city are kept apart, in ListaDeDevedores.
 struct Devedor {
   std::int64_t codigo = 0;
-  engine::Moeda valorVencido;
-  engine::Moeda aVencer;              // the client's open instalments not yet overdue
+  engine::Money valorVencido;
+  engine::Money aVencer;              // the client's open instalments not yet overdue
   std::int32_t parcelasVencidas = 0;  // those without a date included
   std::int32_t diasDeAtraso = 0;      // today minus the oldest overdue due date that is a date
   std::int32_t parcelasSemData = 0;   // overdue because their due date is no date
@@ -65,7 +65,7 @@ class ListaDeDevedores {
 
   struct Linha {
     std::int64_t codigo;
-    engine::Moeda valorVencido, aVencer;
+    engine::Money valorVencido, aVencer;
     std::int32_t parcelasVencidas, diasDeAtraso;
   };
   struct Raro {

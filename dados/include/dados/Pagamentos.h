@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Moeda.h"
+#include "engine/Money.h"
 #include "engine/Value.h"
 #include "relogio/Relogio.h"
 
@@ -35,7 +35,7 @@ inline constexpr const char* kFormasDePagamento[] = {"Dinheiro", "PIX", "Cartão
 // The same, with the late charges paid with it and its form (one of kFormasDePagamento).
 void registrarPagamento(engine::Database& banco, const engine::Value& codCliente,
                         const engine::Value& dtVencimento, const engine::Value& valor,
-                        relogio::Instante quando, engine::Moeda multa, engine::Moeda juros,
+                        relogio::Instante quando, engine::Money multa, engine::Money juros,
                         const std::string& forma);
 
 struct Pagamento {
@@ -46,8 +46,8 @@ struct Pagamento {
   std::string pagoEm;
   std::string estornadoEm;  // empty while the payment stands
   std::string motivoDoEstorno;
-  engine::Moeda multa;  // late charges paid with it
-  engine::Moeda juros;
+  engine::Money multa;  // late charges paid with it
+  engine::Money juros;
   std::string forma;  // "" when made in the payment window, or before forms were kept
 
   bool estornado() const { return !estornadoEm.empty(); }
@@ -70,7 +70,7 @@ std::vector<Pagamento> estornosEntre(engine::Database& banco, std::chrono::year_
 struct TotalDaForma {
   std::string forma;  // "" for none
   std::size_t pagamentos = 0;
-  engine::Moeda valor, multa, juros;
+  engine::Money valor, multa, juros;
   friend bool operator==(const TotalDaForma&, const TotalDaForma&) = default;
 };
 std::vector<TotalDaForma> totaisPorForma(const std::vector<Pagamento>& pagamentos);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Moeda.h"
+#include "engine/Money.h"
 
 // The Banco Central's static BR Code ("Pix Copia e Cola"): the text a PIX QR code carries, an
 // EMV merchant-presented payload of fields ID, two-digit length in bytes, value.
@@ -19,7 +19,7 @@ struct CobrancaPix {
   std::string chave;                   // as chavePix() gives it (CPF digits, +55..., ...)
   std::string nome;                    // the shop, UTF-8: accents folded, cut to 25
   std::string cidade;                  // UTF-8: accents folded, cut to 15
-  std::optional<engine::Moeda> valor;  // rounded to the centavo; none (or not above 0): the
+  std::optional<engine::Money> valor;  // rounded to the centavo; none (or not above 0): the
                                        // payer types the amount
   std::string txid;                    // letters and digits kept, cut to 25; empty: "***"
 };

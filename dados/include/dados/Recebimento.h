@@ -41,13 +41,13 @@ std::vector<ParcelaAReceber> parcelasAReceber(engine::Database& banco, std::int6
 // What each instalment received: for the receipt.
 struct ParcelaRecebida {
   engine::Value dtVencimento;
-  engine::Moeda valor;  // of the instalment's amount
-  engine::Moeda multa;
-  engine::Moeda juros;
-  engine::Moeda resta;  // of the amount, left open (a part payment)
-  engine::Moeda total() const {
-    return engine::Moeda::deDezMilesimos(valor.dezMilesimos() + multa.dezMilesimos() +
-                                         juros.dezMilesimos());
+  engine::Money valor;  // of the instalment's amount
+  engine::Money multa;
+  engine::Money juros;
+  engine::Money resta;  // of the amount, left open (a part payment)
+  engine::Money total() const {
+    return engine::Money::fromTenThousandths(valor.tenThousandths() + multa.tenThousandths() +
+                                             juros.tenThousandths());
   }
 };
 
@@ -79,15 +79,15 @@ struct ResultadoDoRecebimento {
 // open. Every refusal leaves the store as it was.
 ResultadoDoRecebimento receber(engine::Database& banco,
                                const std::vector<ParcelaAReceber>& escolhidas,
-                               engine::Moeda recebido, const std::string& forma,
+                               engine::Money recebido, const std::string& forma,
                                relogio::Instante quando);
 
 // The refusals that need no store (no instalment, 0, more than the total, a part payment over
 // several or not above the charges): situacao Recebido when there is none.
 ResultadoDoRecebimento conferirRecebimento(const std::vector<ParcelaAReceber>& escolhidas,
-                                           engine::Moeda recebido);
+                                           engine::Money recebido);
 
 // The sum of the chosen instalments' totals, each to the centavo: what the client pays.
-engine::Moeda totalDevido(const std::vector<ParcelaAReceber>& escolhidas);
+engine::Money totalDevido(const std::vector<ParcelaAReceber>& escolhidas);
 
 }  // namespace dados

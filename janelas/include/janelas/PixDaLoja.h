@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Moeda.h"
+#include "engine/Money.h"
 #include "impressao/DadosDaLoja.h"
 
 // PIX charged to the shop's key: the BR Code of an amount.
@@ -17,7 +17,7 @@ bool temPix(const impressao::DadosDaLoja& loja);
 
 // The static BR Code of `valor` with the shop's key, name and city and `txid`; nullopt when the
 // shop has no valid key.
-std::optional<std::string> pixDaLoja(const impressao::DadosDaLoja& loja, engine::Moeda valor,
+std::optional<std::string> pixDaLoja(const impressao::DadosDaLoja& loja, engine::Money valor,
                                      const std::string& txid);
 
 }  // namespace janelas

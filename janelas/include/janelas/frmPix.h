@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Moeda.h"
+#include "engine/Money.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -16,7 +16,7 @@ namespace janelas {
 
 // What is charged by PIX at the counter: the amount (charges included) and whose instalment.
 struct CobrancaPorPix {
-  engine::Moeda valor;
+  engine::Money valor;
   std::int64_t codigoCliente = 0;
   QString nomeCliente;
   // Names the instalment in the transaction id, by its letters and digits: its due date as

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dados/Pagamentos.h"
-#include "engine/Moeda.h"
+#include "engine/Money.h"
 #include "ui/Form.h"
 
 class QDateEdit;
@@ -61,7 +61,7 @@ class frmRecebimentos : public ui::Form {
 
   engine::Database& banco_;
   std::vector<dados::Pagamento> recebidos_, estornados_;
-  engine::Moeda total_, totalEstornado_;
+  engine::Money total_, totalEstornado_;
   std::map<std::int64_t, QString> nomes_;
 };
 

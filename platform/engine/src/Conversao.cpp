@@ -32,7 +32,7 @@ std::optional<Value> paraOCampo(const Campo& campo, const Value& v) {
       return Value(*d);
     }
     case FieldKind::Currency: {
-      const auto m = v.toMoeda();
+      const auto m = v.toMoney();
       if (!m) return std::nullopt;
       return Value(*m);
     }

@@ -12,10 +12,10 @@ namespace {
 
 }  // namespace
 
-std::string Database::checkIntegrity(const Andamento&) const { semCopias(); }
-std::string Database::quickCheck(const Andamento&, std::stop_token) const { semCopias(); }
-void Database::copyTo(const std::string&, const Andamento&) const { semCopias(); }
-void Database::keepAsIs(const std::string&, const Andamento&) const { semCopias(); }
-void Database::restoreFrom(const std::string&, const Andamento&) { semCopias(); }
+std::string Database::checkIntegrity(const Progress&) const { semCopias(); }
+std::string Database::quickCheck(const Progress&, std::stop_token) const { semCopias(); }
+void Database::copyTo(const std::string&, const Progress&) const { semCopias(); }
+void Database::keepAsIs(const std::string&, const Progress&) const { semCopias(); }
+void Database::restoreFrom(const std::string&, const Progress&) { semCopias(); }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ std::optional<int> numero(std::string_view texto) {
 
 }  // namespace
 
-std::optional<Dia> diaDeIso(std::string_view texto) {
+std::optional<Day> diaDeIso(std::string_view texto) {
   texto = semBrancos(texto);
   if (texto.size() > 10 && (texto[10] == ' ' || texto[10] == 'T')) texto = texto.substr(0, 10);
   if (texto.size() != 10 || texto[4] != '-' || texto[7] != '-') return std::nullopt;
@@ -28,13 +28,13 @@ std::optional<Dia> diaDeIso(std::string_view texto) {
   const auto mes = numero(texto.substr(5, 2));
   const auto dia = numero(texto.substr(8, 2));
   if (!ano || !mes || !dia) return std::nullopt;
-  const Dia d{std::chrono::year{*ano}, std::chrono::month{static_cast<unsigned>(*mes)},
+  const Day d{std::chrono::year{*ano}, std::chrono::month{static_cast<unsigned>(*mes)},
               std::chrono::day{static_cast<unsigned>(*dia)}};
   if (!d.ok()) return std::nullopt;
   return d;
 }
 
-std::optional<Dia> diaGuardado(std::string_view texto) {
+std::optional<Day> diaGuardado(std::string_view texto) {
   if (auto iso = diaDeIso(texto)) return iso;
   texto = semBrancos(texto);
   if (texto.size() != 10 || texto[2] != '/' || texto[5] != '/') return std::nullopt;
@@ -45,7 +45,7 @@ std::optional<Dia> diaGuardado(std::string_view texto) {
   const auto mes = numero(texto.substr(3, 2));
   const auto ano = numero(texto.substr(6, 4));
   if (!ano || !mes || !dia) return std::nullopt;
-  const Dia d{std::chrono::year{*ano}, std::chrono::month{static_cast<unsigned>(*mes)},
+  const Day d{std::chrono::year{*ano}, std::chrono::month{static_cast<unsigned>(*mes)},
               std::chrono::day{static_cast<unsigned>(*dia)}};
   if (!d.ok()) return std::nullopt;
   return d;
@@ -55,14 +55,14 @@ std::optional<Dia> diaGuardado(std::string_view texto) {
 
 namespace engine {
 
-std::string textoIsoDoDia(Dia dia) {
+std::string isoDate(Day dia) {
   char texto[16];
   std::snprintf(texto, sizeof texto, "%04d-%02u-%02u", static_cast<int>(dia.year()),
                 static_cast<unsigned>(dia.month()), static_cast<unsigned>(dia.day()));
   return texto;
 }
 
-std::string textoBrasileiroDoDia(Dia dia) {
+std::string brazilianDate(Day dia) {
   char texto[16];
   std::snprintf(texto, sizeof texto, "%02u/%02u/%04d", static_cast<unsigned>(dia.day()),
                 static_cast<unsigned>(dia.month()), static_cast<int>(dia.year()));

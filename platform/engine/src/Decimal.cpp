@@ -20,7 +20,7 @@ std::string_view semBrancos(std::string_view texto) {
   return texto;
 }
 
-std::optional<Moeda> moedaDeDecimal(std::string_view texto) {
+std::optional<Money> moedaDeDecimal(std::string_view texto) {
   texto = semBrancos(texto);
   bool negativo = false;
   if (!texto.empty() && (texto.front() == '-' || texto.front() == '+')) {
@@ -41,10 +41,10 @@ std::optional<Moeda> moedaDeDecimal(std::string_view texto) {
     if (v > (kLimite - 9) / 10) return std::nullopt;
     v = v * 10 + static_cast<std::uint64_t>(c - '0');
   }
-  if (v > kLimite / Moeda::kEscala) return std::nullopt;
-  v *= Moeda::kEscala;
+  if (v > kLimite / Money::kScale) return std::nullopt;
+  v *= Money::kScale;
 
-  std::uint64_t escala = Moeda::kEscala / 10;
+  std::uint64_t escala = Money::kScale / 10;
   bool arredondaParaCima = false;
   for (std::size_t i = 0; i < fracao.size(); ++i) {
     const char c = fracao[i];
@@ -59,10 +59,10 @@ std::optional<Moeda> moedaDeDecimal(std::string_view texto) {
   if (arredondaParaCima) ++v;
   if (v > kLimite) return std::nullopt;
   const auto sinalizado = static_cast<std::int64_t>(v);
-  return Moeda::deDezMilesimos(negativo ? -sinalizado : sinalizado);
+  return Money::fromTenThousandths(negativo ? -sinalizado : sinalizado);
 }
 
-std::optional<Moeda> moedaGuardada(std::string_view texto) {
+std::optional<Money> moedaGuardada(std::string_view texto) {
   texto = semBrancos(texto);
   if (auto exato = moedaDeDecimal(texto)) return exato;
   std::string_view resto = texto;

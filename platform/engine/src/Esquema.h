@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Definicoes.h"
+#include "engine/TableDefinitions.h"
 #include "engine/Value.h"
 
 namespace engine::detalhe {

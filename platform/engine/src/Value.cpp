@@ -40,9 +40,9 @@ std::optional<std::int64_t> Value::toInt() const {
       return static_cast<std::int64_t>(*v);
     }
     case Kind::Currency: {
-      const std::int64_t d = std::get<Moeda>(v_).dezMilesimos();
-      if (d % Moeda::kEscala != 0) return std::nullopt;
-      return d / Moeda::kEscala;
+      const std::int64_t d = std::get<Money>(v_).tenThousandths();
+      if (d % Money::kScale != 0) return std::nullopt;
+      return d / Money::kScale;
     }
     case Kind::Boolean:
       return std::get<bool>(v_) ? 1 : 0;
@@ -62,7 +62,7 @@ std::optional<double> Value::toDouble() const {
     case Kind::Text:
       return detalhe::doubleDeTexto(std::get<std::string>(v_));
     case Kind::Currency:
-      return std::get<Moeda>(v_).emReais();
+      return std::get<Money>(v_).inReais();
     case Kind::Boolean:
       return std::get<bool>(v_) ? 1.0 : 0.0;
     case Kind::Null:
@@ -72,24 +72,24 @@ std::optional<double> Value::toDouble() const {
   return std::nullopt;
 }
 
-std::optional<Moeda> Value::toMoeda() const {
+std::optional<Money> Value::toMoney() const {
   switch (kind()) {
     case Kind::Currency:
-      return std::get<Moeda>(v_);
+      return std::get<Money>(v_);
     case Kind::Integer: {
       const std::int64_t v = std::get<std::int64_t>(v_);
-      constexpr std::int64_t kMaximo = std::numeric_limits<std::int64_t>::max() / Moeda::kEscala;
+      constexpr std::int64_t kMaximo = std::numeric_limits<std::int64_t>::max() / Money::kScale;
       if (v > kMaximo || v < -kMaximo) return std::nullopt;
-      return Moeda::deDezMilesimos(v * Moeda::kEscala);
+      return Money::fromTenThousandths(v * Money::kScale);
     }
     case Kind::Real:
-      return Moeda::deReais(std::get<double>(v_));
+      return Money::fromReais(std::get<double>(v_));
     case Kind::Text: {
       const std::string& texto = std::get<std::string>(v_);
       if (auto exato = detalhe::moedaGuardada(texto)) return exato;
       const auto v = detalhe::doubleDeTexto(texto);
       if (!v) return std::nullopt;
-      return Moeda::deReais(*v);
+      return Money::fromReais(*v);
     }
     case Kind::Null:
     case Kind::Date:
@@ -99,10 +99,10 @@ std::optional<Moeda> Value::toMoeda() const {
   return std::nullopt;
 }
 
-std::optional<Dia> Value::toDate() const {
+std::optional<Day> Value::toDate() const {
   switch (kind()) {
     case Kind::Date:
-      return std::get<Dia>(v_);
+      return std::get<Day>(v_);
     case Kind::Text:
       return detalhe::diaDeIso(std::get<std::string>(v_));
     default:
@@ -148,9 +148,9 @@ std::string Value::toText() const& {
     case Kind::Text:
       return std::get<std::string>(v_);
     case Kind::Currency:
-      return std::get<Moeda>(v_).texto();
+      return std::get<Money>(v_).text();
     case Kind::Date:
-      return textoIsoDoDia(std::get<Dia>(v_));
+      return isoDate(std::get<Day>(v_));
     case Kind::Boolean:
       return std::get<bool>(v_) ? "1" : "0";
   }

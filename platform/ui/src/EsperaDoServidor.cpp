@@ -5,7 +5,7 @@
 #include <QProgressDialog>
 #include <QThread>
 
-#include "engine/Espera.h"
+#include "engine/ServerWait.h"
 #include "ui/DialogoDeProgresso.h"
 
 namespace ui {
@@ -54,6 +54,6 @@ void terminou() {
 
 }  // namespace
 
-void instalarEsperaPeloServidor() { engine::fixarEsperaPeloServidor({esperando, terminou}); }
+void instalarEsperaPeloServidor() { engine::setServerWait({esperando, terminou}); }
 
 }  // namespace ui

@@ -11,7 +11,7 @@
 namespace ui {
 namespace {
 
-using engine::Moeda;
+using engine::Money;
 using engine::Value;
 
 QString agrupado(std::uint64_t inteiro) {
@@ -22,11 +22,11 @@ QString agrupado(std::uint64_t inteiro) {
 
 // "33,3333", "100,5", "100": a bound control shows every stored place, and reading that
 // text back gives the same amount.
-QString moedaSemAgrupamento(Moeda valor) {
-  const std::int64_t v = valor.dezMilesimos();
+QString moedaSemAgrupamento(Money valor) {
+  const std::int64_t v = valor.tenThousandths();
   const std::uint64_t magnitude = v < 0 ? -static_cast<std::uint64_t>(v) : v;
-  QString texto = QString::number(magnitude / Moeda::kEscala);
-  if (const std::uint64_t fracao = magnitude % Moeda::kEscala) {
+  QString texto = QString::number(magnitude / Money::kScale);
+  if (const std::uint64_t fracao = magnitude % Money::kScale) {
     QString casas = QStringLiteral("%1").arg(fracao, 4, 10, QLatin1Char('0'));
     while (casas.endsWith(QLatin1Char('0'))) casas.chop(1);
     texto += QLatin1Char(',') + casas;
@@ -40,18 +40,18 @@ QString textoDoReal(double valor) {
   return local.toString(valor, 'f', QLocale::FloatingPointShortest);
 }
 
-std::optional<Moeda> moedaDe(const Value& valor) {
+std::optional<Money> moedaDe(const Value& valor) {
   switch (valor.kind()) {
     case Value::Kind::Currency:
-      return valor.toMoeda();
+      return valor.toMoney();
     case Value::Kind::Integer: {
       const std::int64_t v = *valor.toInt();
-      constexpr std::int64_t limite = std::numeric_limits<std::int64_t>::max() / Moeda::kEscala;
+      constexpr std::int64_t limite = std::numeric_limits<std::int64_t>::max() / Money::kScale;
       if (v > limite || v < -limite) return std::nullopt;
-      return Moeda::deDezMilesimos(v * Moeda::kEscala);
+      return Money::fromTenThousandths(v * Money::kScale);
     }
     case Value::Kind::Real:
-      return Moeda::deReais(*valor.toDouble());
+      return Money::fromReais(*valor.toDouble());
     case Value::Kind::Text:
       return lerMoeda(QString::fromStdString(valor.toText()));
     default:
@@ -59,7 +59,7 @@ std::optional<Moeda> moedaDe(const Value& valor) {
   }
 }
 
-std::optional<engine::Dia> dataDe(const Value& valor) {
+std::optional<engine::Day> dataDe(const Value& valor) {
   if (valor.kind() == Value::Kind::Text) {
     if (auto lida = lerData(QString::fromStdString(valor.toText()))) return lida;
   }
@@ -74,10 +74,10 @@ std::optional<std::int64_t> inteiroDe(const Value& valor) {
     case Value::Kind::Integer:
       return valor.toInt();
     case Value::Kind::Currency: {
-      const std::int64_t v = valor.toMoeda()->dezMilesimos();
-      const std::int64_t inteiros = v / Moeda::kEscala, resto = v % Moeda::kEscala;
-      if (resto >= Moeda::kEscala / 2) return inteiros + 1;
-      if (resto <= -Moeda::kEscala / 2) return inteiros - 1;
+      const std::int64_t v = valor.toMoney()->tenThousandths();
+      const std::int64_t inteiros = v / Money::kScale, resto = v % Money::kScale;
+      if (resto >= Money::kScale / 2) return inteiros + 1;
+      if (resto <= -Money::kScale / 2) return inteiros - 1;
       return inteiros;
     }
     case Value::Kind::Real:
@@ -115,7 +115,7 @@ QString comZeros(std::int64_t valor, qsizetype largura) {
   return valor < 0 ? QLatin1Char('-') + digitos : digitos;
 }
 
-QString formatarData(engine::Dia dia, QStringView formato) {
+QString formatarData(engine::Day dia, QStringView formato) {
   QString saida;
   for (qsizetype i = 0; i < formato.size();) {
     const QChar letra = formato[i].toLower();
@@ -139,17 +139,15 @@ QString formatarData(engine::Dia dia, QStringView formato) {
 
 }  // namespace
 
-QString textoDaData(engine::Dia dia) {
-  return QString::fromStdString(engine::textoBrasileiroDoDia(dia));
-}
+QString textoDaData(engine::Day dia) { return QString::fromStdString(engine::brazilianDate(dia)); }
 
 const QLocale& localeBrasil() {
   static const QLocale local(QLocale::Portuguese, QLocale::Brazil);
   return local;
 }
 
-QString formatarMoeda(Moeda valor) {
-  const std::int64_t v = valor.dezMilesimos();
+QString formatarMoeda(Money valor) {
+  const std::int64_t v = valor.tenThousandths();
   const std::uint64_t magnitude = v < 0 ? -static_cast<std::uint64_t>(v) : v;
   const std::uint64_t centavos = (magnitude + 50) / 100;  // half away from zero
   const QString texto = QStringLiteral("R$ ") + agrupado(centavos / 100) + QLatin1Char(',') +
@@ -180,7 +178,7 @@ QString textoDoValor(const Value& valor) {
     case Value::Kind::Text:
       return QString::fromStdString(valor.toText());
     case Value::Kind::Currency:
-      return moedaSemAgrupamento(*valor.toMoeda());
+      return moedaSemAgrupamento(*valor.toMoney());
     case Value::Kind::Date:
       return textoDaData(*valor.toDate());
     case Value::Kind::Boolean:
@@ -229,12 +227,12 @@ std::optional<double> lerNumero(QStringView texto) {
   return valor == 0 ? 0.0 : valor;
 }
 
-std::optional<Moeda> lerMoeda(QStringView texto) {
+std::optional<Money> lerMoeda(QStringView texto) {
   const auto lido = leitura::decompor(texto, leitura::Forma::Decimal);
   if (!lido) return std::nullopt;
   // Room for the fraction and its rounding on top of the whole reais.
   constexpr std::int64_t limite =
-      (std::numeric_limits<std::int64_t>::max() - Moeda::kEscala) / Moeda::kEscala;
+      (std::numeric_limits<std::int64_t>::max() - Money::kScale) / Money::kScale;
   std::int64_t reais = 0;
   if (!lido->inteiro.empty()) {
     const auto& s = lido->inteiro;
@@ -244,8 +242,8 @@ std::optional<Moeda> lerMoeda(QStringView texto) {
   std::string casas = lido->fracao;
   const bool sobe = casas.size() > 4 && casas[4] >= '5';  // half away from zero, to 4 places
   casas.resize(4, '0');
-  const std::int64_t total = reais * Moeda::kEscala + std::stoll(casas) + (sobe ? 1 : 0);
-  return Moeda::deDezMilesimos(lido->negativo ? -total : total);
+  const std::int64_t total = reais * Money::kScale + std::stoll(casas) + (sobe ? 1 : 0);
+  return Money::fromTenThousandths(lido->negativo ? -total : total);
 }
 
 std::optional<std::int64_t> lerInteiro(QStringView texto) {
@@ -258,7 +256,7 @@ std::optional<std::int64_t> lerInteiro(QStringView texto) {
   return valor;
 }
 
-std::optional<engine::Dia> lerData(QStringView texto) {
+std::optional<engine::Day> lerData(QStringView texto) {
   const QStringView t = texto.trimmed();
   const QList<QStringView> partes = t.split(QLatin1Char('/'));
   if (partes.size() != 3) return std::nullopt;
@@ -273,7 +271,7 @@ std::optional<engine::Dia> lerData(QStringView texto) {
   };
   const int d = numero(partes[0], 1, 2), m = numero(partes[1], 1, 2), a = numero(partes[2], 4, 4);
   if (d < 1 || m < 1 || a < 1) return std::nullopt;
-  const engine::Dia dia{std::chrono::year{a}, std::chrono::month{static_cast<unsigned>(m)},
+  const engine::Day dia{std::chrono::year{a}, std::chrono::month{static_cast<unsigned>(m)},
                         std::chrono::day{static_cast<unsigned>(d)}};
   if (!dia.ok()) return std::nullopt;
   return dia;
@@ -303,13 +301,13 @@ std::optional<Value> valorDoTexto(QStringView texto, engine::FieldKind kind) {
   return std::nullopt;
 }
 
-QDate paraQDate(engine::Dia dia) {
+QDate paraQDate(engine::Day dia) {
   return QDate(static_cast<int>(dia.year()), static_cast<unsigned>(dia.month()),
                static_cast<unsigned>(dia.day()));
 }
 
-engine::Dia paraDia(QDate data) {
-  return engine::Dia{std::chrono::year{data.year()},
+engine::Day paraDia(QDate data) {
+  return engine::Day{std::chrono::year{data.year()},
                      std::chrono::month{static_cast<unsigned>(data.month())},
                      std::chrono::day{static_cast<unsigned>(data.day())}};
 }

@@ -11,7 +11,7 @@ void mostrarErro(QWidget* janela, const std::exception& erro) {
   if (dynamic_cast<const Desistencia*>(&erro)) return;  // already explained
   const auto* doArmazem = dynamic_cast<const engine::EngineError*>(&erro);
   MsgBox(janela, QString::fromUtf8(erro.what()), Botoes::OK, Icone::Erro, {},
-         doArmazem ? QString::fromStdString(doArmazem->detalhes()) : QString());
+         doArmazem ? QString::fromStdString(doArmazem->details()) : QString());
 }
 
 }  // namespace ui

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Definicoes.h"
 #include "engine/Query.h"
 #include "engine/Recordset.h"
+#include "engine/TableDefinitions.h"
 #include "engine/Value.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ using Row = std::vector<Value>;
 using OnRow = std::function<bool(Row&)>;
 
 // Called now and then while the store works (on the calling thread); false stops the work.
-using Continuar = std::function<bool()>;
+using KeepGoing = std::function<bool()>;
 
 // The SQL a store speaks, for Database::query: the file's (SQLite) or the server's
 // (PostgreSQL).
@@ -30,7 +30,7 @@ enum class SqlDialect { sqlite, postgresql };
 
 // How far a copy or a restore has gone, in the store's own units (pages of the file on SQLite),
 // told between steps; returning false stops it and leaves everything as it was.
-using Andamento = std::function<bool(std::int64_t feito, std::int64_t total)>;
+using Progress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
 // A connection to the program's data file. Nothing in this interface names SQLite, so that a
 // server engine can stand beside it.
@@ -70,36 +70,35 @@ class Database {
   // server), each row handed to `onRow` as the store gives it: never the whole result at
   // once. A column comes as the store holds it: null, a whole number, a real or a text on the
   // file; on the server also a yes/no, a date or an amount (numeric). False when `onRow` or
-  // `continuar` (asked now and then while the store works, also before the first row)
+  // `keepGoing` (asked now and then while the store works, also before the first row)
   // stopped it. kUnsupportedSource for a statement that could write or is more than one; any
   // other failure as the store's other reads tell it.
   virtual bool query(std::string_view sql, const std::vector<Value>& values, const OnRow& onRow,
-                     const Continuar& continuar = {}) = 0;
+                     const KeepGoing& keepGoing = {}) = 0;
 
   // Whole-store copies. A store that keeps no file of its own (a server) has none of them:
   // each throws EngineError kNotAvailable there.
 
   // Empty when the store reads as sound; otherwise what is wrong with it. Reading a large store
-  // takes seconds: `andamento` is told (the whole done) now and then, and may stop it.
-  virtual std::string checkIntegrity(const Andamento& andamento = {}) const;
+  // takes seconds: `progress` is told (the whole done) now and then, and may stop it.
+  virtual std::string checkIntegrity(const Progress& progress = {}) const;
   // The quick check of every page and every tree of the store (not whether each index matches
   // its table: checkIntegrity does that). Empty when sound, else what is wrong, in the store's
   // own words. On a connection of its own that only reads: it may run on another thread, and
-  // it blocks neither this connection nor another program's writes. `andamento` as above; it
-  // and `parada` (asked from any thread) end it at once.
-  virtual std::string quickCheck(const Andamento& andamento = {},
-                                 std::stop_token parada = {}) const;
-  // A consistent copy of everything committed, written to `destino` (replaced if it exists;
-  // owner-only access) and checked before this returns. Until then `destino` is as it was. It
+  // it blocks neither this connection nor another program's writes. `progress` as above; it
+  // and `stop` (asked from any thread) end it at once.
+  virtual std::string quickCheck(const Progress& progress = {}, std::stop_token stop = {}) const;
+  // A consistent copy of everything committed, written to `target` (replaced if it exists;
+  // owner-only access) and checked before this returns. Until then `target` is as it was. It
   // uses connections of its own, so it may run on another thread while this one is in use.
-  virtual void copyTo(const std::string& destino, const Andamento& andamento = {}) const;
+  virtual void copyTo(const std::string& target, const Progress& progress = {}) const;
   // The same copy, not checked: a damaged store kept aside as it stands (what it still holds
   // may be read back from it) before a sound copy takes its place. Never a copy to restore.
-  virtual void keepAsIs(const std::string& destino, const Andamento& andamento = {}) const;
-  // Replaces everything in the store with the copy at `origem`, in one transaction: a failure,
+  virtual void keepAsIs(const std::string& target, const Progress& progress = {}) const;
+  // Replaces everything in the store with the copy at `source`, in one transaction: a failure,
   // a stop or a crash midway leaves the store as it was. Result sets opened before should be
   // reopened after.
-  virtual void restoreFrom(const std::string& origem, const Andamento& andamento = {});
+  virtual void restoreFrom(const std::string& source, const Progress& progress = {});
   // False for a store that keeps no file of its own (a server, whose copies are the server's
   // own, pg_dump): nothing should be prepared for the copies above, which refuse.
   virtual bool hasWholeStoreCopies() const { return true; }
@@ -111,23 +110,23 @@ class Database {
 
 // DBEngine's OpenDatabase: an existing file, shared and read-write (read-only when the file
 // or its folder cannot be written). Never creates the file. EngineError when the file is
-// missing or is not a database the engine can read. `definicoes` hold for every result set
-// of the connection. A name made by nomeDoServidor opens that PostgreSQL server instead
+// missing or is not a database the engine can read. `definitions` hold for every result set
+// of the connection. A name made by serverName opens that PostgreSQL server instead
 // (EngineError naming its host and database when it cannot).
-std::unique_ptr<Database> OpenDatabase(const std::string& path, Definicoes definicoes = {});
+std::unique_ptr<Database> OpenDatabase(const std::string& path, TableDefinitions definitions = {});
 
 // The name OpenDatabase takes for a PostgreSQL server: this prefix and one libpq connection
 // string ("host=loja dbname=zelmora user=caixa1", or "service=zelmora"), without a password.
-inline constexpr std::string_view kPrefixoDoServidor = "postgresql:";
-std::string nomeDoServidor(std::string_view conexao);
-bool ehServidor(std::string_view nome);
+inline constexpr std::string_view kServerPrefix = "postgresql:";
+std::string serverName(std::string_view connection);
+bool isServer(std::string_view name);
 
 // Asked when a server wants a password that libpq's password file (.pgpass) does not give:
 // the store as messages name it ("banco "zelmora" no servidor "loja"") and the user. No
 // answer gives up. An accepted password is kept in memory only, for every connection of the
 // program to that server, and never written anywhere.
-using PedidoDeSenha =
-    std::function<std::optional<std::string>(const std::string& banco, const std::string& usuario)>;
-void fixarPedidoDeSenha(PedidoDeSenha pedido);
+using PasswordPrompt =
+    std::function<std::optional<std::string>(const std::string& database, const std::string& user)>;
+void setPasswordPrompt(PasswordPrompt prompt);
 
 }  // namespace engine

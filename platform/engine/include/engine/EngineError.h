@@ -29,12 +29,12 @@ class EngineError : public std::runtime_error {
     kServerError = -13,
   };
 
-  EngineError(std::string message, int code, std::string detalhes = {})
-      : std::runtime_error(message), code_(code), detalhes_(std::move(detalhes)) {}
+  EngineError(std::string message, int code, std::string details = {})
+      : std::runtime_error(message), code_(code), details_(std::move(details)) {}
   int code() const { return code_; }
   // The store's own words about it (a server's English text), for a box's details; the message
   // itself says in Portuguese what happened.
-  const std::string& detalhes() const { return detalhes_; }
+  const std::string& details() const { return details_; }
   // True for "the file is locked by someone else" conditions, after the busy timeout ran out.
   bool isBusy() const;
   // True when the store's own contents cannot be read back as written (a damaged file).
@@ -42,7 +42,7 @@ class EngineError : public std::runtime_error {
 
  private:
   int code_;
-  std::string detalhes_;
+  std::string details_;
 };
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
-#include "engine/Dia.h"
-#include "engine/Moeda.h"
+#include "engine/Day.h"
+#include "engine/Money.h"
 
 namespace engine {
 
@@ -24,8 +24,8 @@ class Value {
   Value(double v) : v_(v) {}
   Value(std::string v) : v_(std::move(v)) {}
   Value(const char* v) : v_(std::string(v)) {}
-  Value(Moeda v) : v_(v) {}
-  Value(Dia v) : v_(v) {}
+  Value(Money v) : v_(v) {}
+  Value(Day v) : v_(v) {}
   Value(bool v) : v_(v) {}
 
   Kind kind() const { return static_cast<Kind>(v_.index()); }
@@ -36,8 +36,8 @@ class Value {
   // nullopt for null or for a value that does not convert.
   std::optional<std::int64_t> toInt() const;
   std::optional<double> toDouble() const;
-  std::optional<Moeda> toMoeda() const;
-  std::optional<Dia> toDate() const;
+  std::optional<Money> toMoney() const;
+  std::optional<Day> toDate() const;
   std::optional<bool> toBool() const;
   // Plain text, locale-free: "12", "33.3333", "2024-12-10", "1"/"0"; "" for null.
   std::string toText() const&;
@@ -47,7 +47,7 @@ class Value {
   friend bool operator==(const Value&, const Value&) = default;
 
  private:
-  std::variant<std::monostate, std::int64_t, double, std::string, Moeda, Dia, bool> v_;
+  std::variant<std::monostate, std::int64_t, double, std::string, Money, Day, bool> v_;
 };
 
 }  // namespace engine

@@ -38,7 +38,7 @@ std::atomic<unsigned> g_quedas{0};
 // connection of the program (each window's navigator has its own) so that one is asked once.
 std::mutex g_mutexDasSenhas;
 std::map<std::string, std::string> g_senhas;
-engine::PedidoDeSenha g_pedidoDeSenha;
+engine::PasswordPrompt g_pedidoDeSenha;
 
 std::optional<std::string> senhaGuardada(const std::string& conexao) {
   std::lock_guard trava(g_mutexDasSenhas);
@@ -260,7 +260,7 @@ PGconn* PgConexao::abrir(const std::optional<std::string>& senha) const {
 }
 
 void PgConexao::conectar() {
-  // While it connects the program goes on (EsperaPeloServidor): nothing else may use it.
+  // While it connects the program goes on (ServerWait): nothing else may use it.
   struct Marca {
     bool& ocupada;
     bool antes;
@@ -302,7 +302,7 @@ void PgConexao::conectar() {
     const Resultado r = resposta(nullptr);
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) falhar(r.get());
   } catch (const EngineError& e) {
-    throw erroDeConexao("o servidor não aceitou os ajustes da sessão", e.detalhes());
+    throw erroDeConexao("o servidor não aceitou os ajustes da sessão", e.details());
   }
 }
 
@@ -528,7 +528,7 @@ void PgConexao::depoisDeFalhar() noexcept {
 
 namespace engine {
 
-void fixarPedidoDeSenha(PedidoDeSenha pedido) {
+void setPasswordPrompt(PasswordPrompt pedido) {
   std::lock_guard trava(detalhe::g_mutexDasSenhas);
   detalhe::g_pedidoDeSenha = std::move(pedido);
   detalhe::g_senhas.clear();

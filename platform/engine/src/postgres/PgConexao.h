@@ -43,7 +43,7 @@ class PgConexao {
   Resultado executar(const std::string& sql, const Parametros& parametros = {},
                      bool binario = false);
   // The same for a long read: `continuar` is asked every tenth of a second while the server
-  // works (in place of the program's EsperaPeloServidor); when it says no the statement is
+  // works (in place of the program's ServerWait); when it says no the statement is
   // cancelled and the result is null. Inside BeginTrans it is not cancelled (that would abort
   // the transaction), only awaited. A server silent past the deadline is given up all the same.
   Resultado executarAcompanhado(const std::string& sql, const Parametros& parametros,
@@ -75,7 +75,7 @@ class PgConexao {
   // once and BeginTrans must be called again.
   //
   // Every statement is sent and then awaited without blocking in libpq: while the server works
-  // the program's EsperaPeloServidor is called, and a server silent for kPrazoDoServidor (or a
+  // the program's ServerWait is called, and a server silent for kServerTimeout (or a
   // wait the user gave up) drops the connection, rolling back on the server whatever was in
   // progress (kConnectionLost).
 
@@ -88,8 +88,8 @@ class PgConexao {
   PGconn* abrir(const std::optional<std::string>& senha) const;
   // Runs `passo` (a step of the connection's start, a read of the answer) each time the socket
   // is ready for what it last asked (POLLIN, POLLOUT), until it asks nothing. Meanwhile
-  // `continuar`, or else the program's EsperaPeloServidor, is called every tenth of a second;
-  // a server silent for kPrazoDoServidor ends it (Prazo), so does a "no" (Cancelada).
+  // `continuar`, or else the program's ServerWait, is called every tenth of a second;
+  // a server silent for kServerTimeout ends it (Prazo), so does a "no" (Cancelada).
   Espera aguardar(PGconn* pg, const std::function<short()>& passo,
                   const std::function<bool()>* continuar = nullptr) const;
   // The answer to what was just sent on pg_ (`oQue`: "COMMIT" for one, else null): its first

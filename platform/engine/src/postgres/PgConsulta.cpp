@@ -25,7 +25,7 @@ bool ehSelect(std::string_view sql) {
 
 bool consultarNoServidor(PgConexao& conexao, std::string_view sql,
                          const std::vector<Value>& valores, const OnRow& aCadaLinha,
-                         const Continuar& continuar) {
+                         const KeepGoing& continuar) {
   if (!ehSelect(sql))
     throw EngineError("Uma consulta só lê: a instrução deve ser um SELECT",
                       EngineError::kUnsupportedSource);

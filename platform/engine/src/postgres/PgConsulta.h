@@ -12,6 +12,6 @@ namespace engine::detalhe {
 // at a time as they arrive.
 bool consultarNoServidor(PgConexao& conexao, std::string_view sql,
                          const std::vector<Value>& valores, const OnRow& aCadaLinha,
-                         const Continuar& continuar);
+                         const KeepGoing& continuar);
 
 }  // namespace engine::detalhe

@@ -6,16 +6,16 @@
 
 namespace engine {
 
-bool ehServidor(std::string_view nome) { return nome.starts_with(kPrefixoDoServidor); }
+bool isServer(std::string_view nome) { return nome.starts_with(kServerPrefix); }
 
-std::string nomeDoServidor(std::string_view conexao) {
-  return std::string(kPrefixoDoServidor) + std::string(conexao);
+std::string serverName(std::string_view conexao) {
+  return std::string(kServerPrefix) + std::string(conexao);
 }
 
 namespace detalhe {
 
 std::unique_ptr<Database> abrirServidor(std::string_view nome) {
-  return std::make_unique<PgDatabase>(std::string(nome.substr(kPrefixoDoServidor.size())));
+  return std::make_unique<PgDatabase>(std::string(nome.substr(kServerPrefix.size())));
 }
 
 PgDatabase::PgDatabase(const std::string& conexao)
@@ -77,7 +77,7 @@ int PgDatabase::schemaVersion() const {
 }
 
 bool PgDatabase::query(std::string_view sql, const std::vector<Value>& values, const OnRow& onRow,
-                       const Continuar& continuar) {
+                       const KeepGoing& continuar) {
   return consultarNoServidor(*conexao_, sql, values, onRow, continuar);
 }
 

@@ -26,7 +26,7 @@ class PgDatabase final : public Database {
   void execute(std::string_view sql) override;
   SqlDialect sqlDialect() const override { return SqlDialect::postgresql; }
   bool query(std::string_view sql, const std::vector<Value>& values, const OnRow& onRow,
-             const Continuar& continuar) override;
+             const KeepGoing& continuar) override;
   bool hasWholeStoreCopies() const override { return false; }
   int schemaVersion() const override;
 

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "PgConexao.h"
-#include "engine/Espera.h"
+#include "engine/ServerWait.h"
 
 namespace engine::detalhe {
 namespace {
@@ -13,9 +13,9 @@ namespace {
 constexpr auto kIntervalo = std::chrono::milliseconds(100);
 
 std::mutex g_mutexDaEspera;
-EsperaPeloServidor g_espera;
+ServerWait g_espera;
 
-EsperaPeloServidor esperaAtual() {
+ServerWait esperaAtual() {
   std::lock_guard trava(g_mutexDaEspera);
   return g_espera;
 }
@@ -46,13 +46,13 @@ void PgConexao::cancelarNoServidor() const {
 
 PgConexao::Espera PgConexao::aguardar(PGconn* pg, const std::function<short()>& passo,
                                       const std::function<bool()>* continuar) const {
-  const EsperaPeloServidor espera = continuar ? EsperaPeloServidor{} : esperaAtual();
+  const ServerWait espera = continuar ? ServerWait{} : esperaAtual();
   bool avisou = false;
   struct AoTerminar {
-    const EsperaPeloServidor& espera;
+    const ServerWait& espera;
     const bool& avisou;
     ~AoTerminar() {
-      if (avisou && espera.terminou) espera.terminou();
+      if (avisou && espera.finished) espera.finished();
     }
   } aoTerminar{espera, avisou};
 
@@ -68,15 +68,15 @@ PgConexao::Espera PgConexao::aguardar(PGconn* pg, const std::function<short()>& 
       quer = passo();
       if (quer == 0) break;
     }
-    if (agora - sinal >= kPrazoDoServidor) return Espera::Prazo;
+    if (agora - sinal >= kServerTimeout) return Espera::Prazo;
     if (agora - aviso < kIntervalo) continue;
     aviso = agora;
     bool seguir = true;
     if (continuar) {
       seguir = (*continuar)();
-    } else if (espera.esperando) {
+    } else if (espera.waiting) {
       avisou = true;
-      seguir = espera.esperando(
+      seguir = espera.waiting(
           descricao_, std::chrono::duration_cast<std::chrono::milliseconds>(agora - inicio));
     }
     if (!seguir) return Espera::Cancelada;
@@ -130,7 +130,7 @@ void PgConexao::desistir(Espera espera, const char* oQue) {
   transacaoExterna_ = false;
   std::string mensagem = espera == Espera::Prazo
                              ? "O " + descricao_ + " não respondeu em " +
-                                   std::to_string(kPrazoDoServidor.count()) + " segundos"
+                                   std::to_string(kServerTimeout.count()) + " segundos"
                              : "A espera pelo " + descricao_ + " foi cancelada";
   if (oQue && std::strcmp(oQue, "COMMIT") == 0) {
     mensagem += "; a gravação pode ter sido confirmada ou não: confira antes de repetir.";
@@ -171,7 +171,7 @@ Resultado PgConexao::executarAcompanhado(const std::string& sql, const Parametro
 
 namespace engine {
 
-void fixarEsperaPeloServidor(EsperaPeloServidor espera) {
+void setServerWait(ServerWait espera) {
   std::lock_guard trava(detalhe::g_mutexDaEspera);
   detalhe::g_espera = std::move(espera);
 }

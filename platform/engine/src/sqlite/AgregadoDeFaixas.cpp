@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "Datas.h"
-#include "engine/Dia.h"
+#include "engine/Day.h"
 #include "engine/Value.h"
 
 namespace engine::detalhe {
@@ -38,7 +38,7 @@ struct Estado {
   Acumulado acumulados[kMaximoDeFaixas];
 };
 
-std::int32_t emDias(Dia dia) {
+std::int32_t emDias(Day dia) {
   return static_cast<std::int32_t>(std::chrono::sys_days{dia}.time_since_epoch().count());
 }
 
@@ -57,14 +57,14 @@ std::optional<std::int32_t> diaDoValor(sqlite3_value* x) {
 }
 
 // The amount the stored value holds, as lerColuna reads a currency field.
-std::optional<Moeda> valorDoValor(sqlite3_value* x) {
+std::optional<Money> valorDoValor(sqlite3_value* x) {
   switch (sqlite3_value_type(x)) {
     case SQLITE_INTEGER:
-      return Value(static_cast<std::int64_t>(sqlite3_value_int64(x))).toMoeda();
+      return Value(static_cast<std::int64_t>(sqlite3_value_int64(x))).toMoney();
     case SQLITE_FLOAT:
-      return Moeda::deReais(sqlite3_value_double(x));
+      return Money::fromReais(sqlite3_value_double(x));
     case SQLITE_TEXT:
-      return Value(std::string(texto(x))).toMoeda();
+      return Value(std::string(texto(x))).toMoney();
     default:
       return std::nullopt;
   }
@@ -107,8 +107,8 @@ void passo(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
   Acumulado& a = e->acumulados[faixa];
   ++a.quantidade;
-  if (const std::optional<Moeda> valor = valorDoValor(argv[1]))
-    a.soma += valor->emCentavos().dezMilesimos();
+  if (const std::optional<Money> valor = valorDoValor(argv[1]))
+    a.soma += valor->roundedToCents().tenThousandths();
   else
     ++a.semValor;
 }
@@ -149,7 +149,7 @@ class Resultado {
 };
 
 template <typename T>
-void somarFaixas(sqlite3_context* ctx, sqlite3_value** argv, T Acumulado::*campo, bool emReais) {
+void somarFaixas(sqlite3_context* ctx, sqlite3_value** argv, T Acumulado::*campo, bool inReais) {
   const Resultado r(argv[0]);
   if (!r.valido()) {
     sqlite3_result_null(ctx);
@@ -159,8 +159,8 @@ void somarFaixas(sqlite3_context* ctx, sqlite3_value** argv, T Acumulado::*campo
   const sqlite3_int64 ate = std::min<sqlite3_int64>(sqlite3_value_int64(argv[2]), r.faixas() - 1);
   std::int64_t total = 0;
   for (sqlite3_int64 i = de; i <= ate; ++i) total += r.acumulado(i).*campo;
-  if (emReais)
-    sqlite3_result_double(ctx, static_cast<double>(total) / Moeda::kEscala);
+  if (inReais)
+    sqlite3_result_double(ctx, static_cast<double>(total) / Money::kScale);
   else
     sqlite3_result_int64(ctx, total);
 }
@@ -182,7 +182,7 @@ void menorDia(sqlite3_context* ctx, int, sqlite3_value** argv) {
     return;
   }
   const auto dia = r.ler<std::int32_t>(offsetof(Estado, menorDia));
-  const std::string iso = textoIsoDoDia(Dia{std::chrono::sys_days{std::chrono::days{dia}}});
+  const std::string iso = isoDate(Day{std::chrono::sys_days{std::chrono::days{dia}}});
   sqlite3_result_text(ctx, iso.c_str(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
 }
 

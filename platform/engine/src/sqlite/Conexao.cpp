@@ -144,7 +144,7 @@ void Conexao::abrirComo(int flags, const std::string& nome) {
   sqlite3_extended_result_codes(db_, 1);
   // Long enough for another copy of the program to finish its write: a second copy waits
   // instead of failing.
-  sqlite3_busy_timeout(db_, static_cast<int>(esperaSeBloqueado().count()));
+  sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout().count()));
   // Connection settings only: neither writes to the file (but the pragma reads its header).
   rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = registrarContem(db_);
@@ -283,7 +283,7 @@ void Conexao::comecarTransacao() {
 
 void Conexao::comecarAEscrever(bool mudarParaWal) {
   using namespace std::chrono;
-  const milliseconds espera = esperaSeBloqueado();
+  const milliseconds espera = busyTimeout();
   const auto limite = steady_clock::now() + espera;
   if (!somenteLeitura_) vez_.emplace(caminho_, limite);
   try {
@@ -321,7 +321,7 @@ void Conexao::desfazerTransacao() {
   transacaoExterna_ = false;
   // Whatever ROLLBACK says, the turn goes: a failed one leaves SQLite to roll back on close.
   struct Solta {
-    std::optional<VezDeGravar>& vez;
+    std::optional<WriteTurn>& vez;
     ~Solta() { vez.reset(); }
   } solta{vez_};
   if (!sqlite3_get_autocommit(db_)) executar("ROLLBACK");

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "Comando.h"
-#include "engine/VezDeGravar.h"
+#include "engine/WriteTurn.h"
 
 namespace engine::detalhe {
 
@@ -122,7 +122,7 @@ class Conexao {
   bool somenteLeitura_ = false;
   bool walVerificado_ = false;
   bool transacaoExterna_ = false;
-  std::optional<VezDeGravar> vez_;  // held from BEGIN IMMEDIATE to its end
+  std::optional<WriteTurn> vez_;  // held from BEGIN IMMEDIATE to its end
 };
 
 }  // namespace engine::detalhe

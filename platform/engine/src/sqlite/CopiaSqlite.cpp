@@ -13,7 +13,7 @@
 #include "Erros.h"
 #include "arquivos/Citado.h"
 #include "arquivos/Sobras.h"
-#include "engine/VezDeGravar.h"
+#include "engine/WriteTurn.h"
 
 namespace engine::detalhe {
 namespace {
@@ -118,14 +118,14 @@ sqlite3* abrirDestino(const std::string& caminho) {
     sqlite3_close_v2(db);
     throw erro;
   }
-  sqlite3_busy_timeout(db, static_cast<int>(esperaSeBloqueado().count()));
+  sqlite3_busy_timeout(db, static_cast<int>(busyTimeout().count()));
   return db;
 }
 
 // Steps the backup to its end. A lock held by another writer is waited out for as long as a
 // connection would wait; a stop asked by `andamento` finishes the backup undone, which rolls
 // back whatever it had written to the destination.
-std::int64_t copiarPaginas(sqlite3* destino, sqlite3* origem, const Andamento& andamento,
+std::int64_t copiarPaginas(sqlite3* destino, sqlite3* origem, const Progress& andamento,
                            const std::string& arquivoDoErro) {
   sqlite3_backup* copia = sqlite3_backup_init(destino, "main", origem, "main");
   if (copia == nullptr) throw erroDoSqlite(destino, sqlite3_errcode(destino), arquivoDoErro);
@@ -139,7 +139,7 @@ std::int64_t copiarPaginas(sqlite3* destino, sqlite3* origem, const Andamento& a
     if (rc == SQLITE_DONE) break;
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
       if (bloqueadoDesde == std::chrono::steady_clock::time_point{}) bloqueadoDesde = antes;
-      if (std::chrono::steady_clock::now() - bloqueadoDesde < esperaSeBloqueado()) {
+      if (std::chrono::steady_clock::now() - bloqueadoDesde < busyTimeout()) {
         std::this_thread::sleep_for(kPausaSeBloqueado);
         continue;
       }
@@ -191,7 +191,7 @@ bool emWal(sqlite3* db, const std::string& arquivo) {
 namespace {
 
 struct AvisoNaVerificacao {
-  const Andamento* andamento;
+  const Progress* andamento;
   std::int64_t total;  // told as done: the check has no measure of its own
   std::chrono::steady_clock::time_point ultimo;
 };
@@ -208,7 +208,7 @@ int avisarNaVerificacao(void* contexto) {
 }  // namespace
 
 std::string problemasDeIntegridade(sqlite3* db, const std::string& arquivo,
-                                   const Andamento& andamento, std::int64_t total,
+                                   const Progress& andamento, std::int64_t total,
                                    Verificacao verificacao) {
   AvisoNaVerificacao aviso{&andamento, total, {}};  // the first call tells at once
   if (andamento) sqlite3_progress_handler(db, 10000, &avisarNaVerificacao, &aviso);
@@ -239,8 +239,8 @@ std::string problemasDeIntegridade(sqlite3* db, const std::string& arquivo,
   return achados;
 }
 
-void copiarArquivo(const std::string& origem, const std::string& destino,
-                   const Andamento& andamento, Conferencia conferencia) {
+void copiarArquivo(const std::string& origem, const std::string& destino, const Progress& andamento,
+                   Conferencia conferencia) {
   std::error_code ec;
   if (fs::equivalent(origem, destino, ec)) {
     throw EngineError(
@@ -292,7 +292,7 @@ void copiarArquivo(const std::string& origem, const std::string& destino,
 }
 
 void restaurarArquivo(const std::string& dados, const std::string& copia,
-                      const Andamento& andamento) {
+                      const Progress& andamento) {
   Conexao fonte(copia);
   Conexao destino(dados);
   if (destino.somenteLeitura()) {

@@ -15,12 +15,12 @@ namespace engine::detalhe {
 // written.
 // ComoEsta leaves the check out: a damaged file kept aside as it is.
 enum class Conferencia { Verificada, ComoEsta };
-void copiarArquivo(const std::string& origem, const std::string& destino,
-                   const Andamento& andamento, Conferencia conferencia = Conferencia::Verificada);
+void copiarArquivo(const std::string& origem, const std::string& destino, const Progress& andamento,
+                   Conferencia conferencia = Conferencia::Verificada);
 
 // Puts the pages of `copia` in place of those of `dados` in one write transaction of `dados`.
 void restaurarArquivo(const std::string& dados, const std::string& copia,
-                      const Andamento& andamento);
+                      const Progress& andamento);
 
 // PRAGMA integrity_check (or quick_check, which leaves out matching each index to its table):
 // empty when "ok", else its first findings. On a large file it takes seconds: `andamento`, when
@@ -28,7 +28,7 @@ void restaurarArquivo(const std::string& dados, const std::string& copia,
 // repainting, and may stop it.
 enum class Verificacao { Completa, Rapida };
 std::string problemasDeIntegridade(sqlite3* db, const std::string& arquivo,
-                                   const Andamento& andamento = {}, std::int64_t total = 1,
+                                   const Progress& andamento = {}, std::int64_t total = 1,
                                    Verificacao verificacao = Verificacao::Completa);
 
 }  // namespace engine::detalhe

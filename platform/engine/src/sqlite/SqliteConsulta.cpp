@@ -10,16 +10,16 @@ namespace {
 constexpr int kPassosPorPergunta = 20'000;
 
 int perguntarSeContinua(void* contexto) {
-  const auto* continuar = static_cast<const Continuar*>(contexto);
+  const auto* continuar = static_cast<const KeepGoing*>(contexto);
   return (*continuar)() ? 0 : 1;
 }
 
 class Acompanhamento {
  public:
-  Acompanhamento(sqlite3* db, const Continuar& continuar) : db_(db) {
+  Acompanhamento(sqlite3* db, const KeepGoing& continuar) : db_(db) {
     if (continuar)
       sqlite3_progress_handler(db_, kPassosPorPergunta, perguntarSeContinua,
-                               const_cast<Continuar*>(&continuar));
+                               const_cast<KeepGoing*>(&continuar));
   }
   ~Acompanhamento() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
   Acompanhamento(const Acompanhamento&) = delete;
@@ -69,7 +69,7 @@ Value coluna(sqlite3_stmt* s, int i) {
 }  // namespace
 
 bool consultar(Conexao& conexao, std::string_view sql, const std::vector<Value>& valores,
-               const OnRow& aCadaLinha, const Continuar& continuar) {
+               const OnRow& aCadaLinha, const KeepGoing& continuar) {
   if (continuar && !continuar()) return false;
   const Comando comando = prepararLeitura(conexao, sql);
   sqlite3_stmt* s = comando.get();

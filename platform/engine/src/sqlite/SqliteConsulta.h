@@ -11,6 +11,6 @@ namespace engine::detalhe {
 // Database::query on the file: one statement SQLite itself finds read-only, stepped row by
 // row; `continuar` asked through SQLite's progress handler.
 bool consultar(Conexao& conexao, std::string_view sql, const std::vector<Value>& valores,
-               const OnRow& aCadaLinha, const Continuar& continuar);
+               const OnRow& aCadaLinha, const KeepGoing& continuar);
 
 }  // namespace engine::detalhe

@@ -16,14 +16,14 @@ std::unique_ptr<Database> abrirServidor(std::string_view nome);
 
 // The server's tables are made by the program's own tools, with its kinds, and their codes
 // come from identity columns that never give a number twice: the definitions are the file's.
-std::unique_ptr<Database> OpenDatabase(const std::string& path, Definicoes definicoes) {
-  if (ehServidor(path)) return detalhe::abrirServidor(path);
+std::unique_ptr<Database> OpenDatabase(const std::string& path, TableDefinitions definicoes) {
+  if (isServer(path)) return detalhe::abrirServidor(path);
   return std::make_unique<detalhe::SqliteDatabase>(path, std::move(definicoes));
 }
 
 namespace detalhe {
 
-SqliteDatabase::SqliteDatabase(const std::string& caminho, Definicoes definicoes)
+SqliteDatabase::SqliteDatabase(const std::string& caminho, TableDefinitions definicoes)
     : conexao_(std::make_shared<Conexao>(caminho)),
       emUso_(caminho),
       definicoes_(std::move(definicoes)) {}
@@ -131,11 +131,11 @@ void SqliteDatabase::execute(std::string_view sql) {
 
 int SqliteDatabase::schemaVersion() const { return static_cast<int>(conexao_->versaoDoUsuario()); }
 
-std::string SqliteDatabase::checkIntegrity(const Andamento& andamento) const {
+std::string SqliteDatabase::checkIntegrity(const Progress& andamento) const {
   return problemasDeIntegridade(conexao_->db(), conexao_->caminho(), andamento);
 }
 
-std::string SqliteDatabase::quickCheck(const Andamento& andamento, std::stop_token parada) const {
+std::string SqliteDatabase::quickCheck(const Progress& andamento, std::stop_token parada) const {
   const Conexao propria(conexao_->caminho());
   // SQLite walks each tree in one step of its program, where the progress handler is not
   // called; an interrupt is seen at every page.
@@ -143,17 +143,17 @@ std::string SqliteDatabase::quickCheck(const Andamento& andamento, std::stop_tok
   return problemasDeIntegridade(propria.db(), propria.caminho(), andamento, 1, Verificacao::Rapida);
 }
 
-void SqliteDatabase::copyTo(const std::string& destino, const Andamento& andamento) const {
+void SqliteDatabase::copyTo(const std::string& destino, const Progress& andamento) const {
   copiarArquivo(conexao_->caminho(), destino, andamento);
 }
 
-void SqliteDatabase::keepAsIs(const std::string& destino, const Andamento& andamento) const {
+void SqliteDatabase::keepAsIs(const std::string& destino, const Progress& andamento) const {
   copiarArquivo(conexao_->caminho(), destino, andamento, Conferencia::ComoEsta);
 }
 
 // The copy's pages go in through a connection of their own; this one then finds a new layout
 // (the file's schema cookie changed) and reads the tables' fields again.
-void SqliteDatabase::restoreFrom(const std::string& origem, const Andamento& andamento) {
+void SqliteDatabase::restoreFrom(const std::string& origem, const Progress& andamento) {
   if (conexao_->emTransacao()) {
     throw EngineError("Há uma transação aberta neste arquivo de dados",
                       EngineError::kTransactionOpen);
@@ -162,7 +162,7 @@ void SqliteDatabase::restoreFrom(const std::string& origem, const Andamento& and
 }
 
 bool SqliteDatabase::query(std::string_view sql, const std::vector<Value>& values,
-                           const OnRow& onRow, const Continuar& continuar) {
+                           const OnRow& onRow, const KeepGoing& continuar) {
   return consultar(*conexao_, sql, values, onRow, continuar);
 }
 

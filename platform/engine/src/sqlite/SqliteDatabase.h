@@ -13,7 +13,7 @@ namespace engine::detalhe {
 
 class SqliteDatabase final : public Database {
  public:
-  SqliteDatabase(const std::string& caminho, Definicoes definicoes);
+  SqliteDatabase(const std::string& caminho, TableDefinitions definicoes);
   ~SqliteDatabase() override;
 
   std::unique_ptr<Recordset> OpenRecordset(const Query& query) override;
@@ -28,12 +28,12 @@ class SqliteDatabase final : public Database {
   int schemaVersion() const override;
   SqlDialect sqlDialect() const override { return SqlDialect::sqlite; }
   bool query(std::string_view sql, const std::vector<Value>& values, const OnRow& onRow,
-             const Continuar& continuar) override;
-  std::string checkIntegrity(const Andamento& andamento) const override;
-  std::string quickCheck(const Andamento& andamento, std::stop_token parada) const override;
-  void copyTo(const std::string& destino, const Andamento& andamento) const override;
-  void keepAsIs(const std::string& destino, const Andamento& andamento) const override;
-  void restoreFrom(const std::string& origem, const Andamento& andamento) override;
+             const KeepGoing& continuar) override;
+  std::string checkIntegrity(const Progress& andamento) const override;
+  std::string quickCheck(const Progress& andamento, std::stop_token parada) const override;
+  void copyTo(const std::string& destino, const Progress& andamento) const override;
+  void keepAsIs(const std::string& destino, const Progress& andamento) const override;
+  void restoreFrom(const std::string& origem, const Progress& andamento) override;
 
  private:
   struct TabelaLida {
@@ -48,7 +48,7 @@ class SqliteDatabase final : public Database {
   std::shared_ptr<Conexao> conexao_;
   // While it is open no save the user asks for goes over the file or what is kept beside it.
   arquivos::ArquivoDeDadosEmUso emUso_;
-  Definicoes definicoes_;
+  TableDefinitions definicoes_;
   std::map<std::string, TabelaLida> tabelas_;
 };
 

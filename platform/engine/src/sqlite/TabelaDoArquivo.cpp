@@ -79,12 +79,12 @@ Tabela lerTabela(const Conexao& conexao, std::string_view nome) {
   return t;
 }
 
-void aplicarDefinicoes(const Conexao& conexao, Tabela& t, const Definicoes& definicoes) {
-  const auto definicao = std::find_if(
-      definicoes.begin(), definicoes.end(),
-      [&](const DefinicaoDeTabela& d) { return iguaisSemCaixaAscii(d.tabela, t.nome); });
+void aplicarDefinicoes(const Conexao& conexao, Tabela& t, const TableDefinitions& definicoes) {
+  const auto definicao =
+      std::find_if(definicoes.begin(), definicoes.end(),
+                   [&](const TableDefinition& d) { return iguaisSemCaixaAscii(d.table, t.nome); });
   if (definicao == definicoes.end()) return;
-  for (const auto& [nome, tipo] : definicao->tipos) {
+  for (const auto& [nome, tipo] : definicao->kinds) {
     const int i = indiceDoCampo(t.campos, nome);
     if (i < 0) continue;
     Campo& campo = t.campos[static_cast<std::size_t>(i)];
@@ -92,7 +92,7 @@ void aplicarDefinicoes(const Conexao& conexao, Tabela& t, const Definicoes& defi
     campo.tipo = tipo;
     campo.semTipo = false;
   }
-  for (const auto& [tabela, campo] : definicao->referencias) {
+  for (const auto& [tabela, campo] : definicao->references) {
     const std::string outra = nomeDaTabela(conexao, tabela);
     if (outra.empty()) continue;
     const std::vector<Campo> campos = camposDe(conexao, outra);

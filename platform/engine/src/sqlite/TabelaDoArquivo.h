@@ -6,7 +6,7 @@
 
 #include "Conexao.h"
 #include "Esquema.h"
-#include "engine/Definicoes.h"
+#include "engine/TableDefinitions.h"
 
 // A table's layout as the data file's schema has it.
 namespace engine::detalhe {
@@ -18,6 +18,6 @@ std::vector<Campo> camposDe(const Conexao& conexao, const std::string& tabela);
 Tabela lerTabela(const Conexao& conexao, std::string_view nome);
 
 // The program's own kinds and references for `t`, where `definicoes` has the table.
-void aplicarDefinicoes(const Conexao& conexao, Tabela& t, const Definicoes& definicoes);
+void aplicarDefinicoes(const Conexao& conexao, Tabela& t, const TableDefinitions& definicoes);
 
 }  // namespace engine::detalhe

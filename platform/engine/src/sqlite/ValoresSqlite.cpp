@@ -43,7 +43,7 @@ Value lerColuna(sqlite3_stmt* s, int coluna, const Campo& campo) {
       if (guardado.kind() == Value::Kind::Real) return guardado;
       return ouGuardado(guardado.toDouble(), guardado);
     case FieldKind::Currency:
-      return ouGuardado(guardado.toMoeda(), guardado);
+      return ouGuardado(guardado.toMoney(), guardado);
     case FieldKind::Date:
       if (guardado.kind() != Value::Kind::Text) return guardado;  // a number is no day
       return ouGuardado(diaGuardado(guardado.toText()), guardado);
@@ -64,7 +64,7 @@ int ligar(sqlite3_stmt* s, int parametro, const Value& v) {
     case Value::Kind::Real:
       return sqlite3_bind_double(s, parametro, *v.toDouble());
     case Value::Kind::Currency:
-      return sqlite3_bind_double(s, parametro, v.toMoeda()->emReais());
+      return sqlite3_bind_double(s, parametro, v.toMoney()->inReais());
     case Value::Kind::Boolean:
       return sqlite3_bind_int(s, parametro, *v.toBool() ? 1 : 0);
     case Value::Kind::Text:

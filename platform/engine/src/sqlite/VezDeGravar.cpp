@@ -1,5 +1,3 @@
-#include "engine/VezDeGravar.h"
-
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "Erros.h"
+#include "engine/WriteTurn.h"
 
 namespace engine {
 namespace {
@@ -55,7 +54,7 @@ Travou esperar(int fd, off_t byte, Relogio::time_point limite) {
 
 }  // namespace
 
-std::chrono::milliseconds esperaSeBloqueado() {
+std::chrono::milliseconds busyTimeout() {
   const char* texto = std::getenv("ZELMORA_ESPERA_DO_ARQUIVO_MS");
   if (texto == nullptr || *texto == '\0') return kEsperaPadrao;
   char* fim = nullptr;
@@ -64,7 +63,7 @@ std::chrono::milliseconds esperaSeBloqueado() {
   return std::chrono::milliseconds(ms);
 }
 
-VezDeGravar::VezDeGravar(const std::string& arquivo, Relogio::time_point limite) {
+WriteTurn::WriteTurn(const std::string& arquivo, Relogio::time_point limite) {
   if (std::find(g_vezesDestaLinha.begin(), g_vezesDestaLinha.end(), arquivo) !=
       g_vezesDestaLinha.end())
     return;
@@ -88,7 +87,7 @@ VezDeGravar::VezDeGravar(const std::string& arquivo, Relogio::time_point limite)
   if (t == Travou::Ocupado) throw detalhe::erroDoSqlite(SQLITE_BUSY, "", arquivo);
 }
 
-VezDeGravar::~VezDeGravar() {
+WriteTurn::~WriteTurn() {
   if (fd_ < 0) return;
   ::close(fd_);  // closing the description lets its locks go
   const auto minha = std::find(g_vezesDestaLinha.begin(), g_vezesDestaLinha.end(), arquivo_);

@@ -34,7 +34,7 @@ class Data : public QWidget, private engine::RecordsetObserver {
   void setRecordSource(engine::Query query);
   QString RecordSource() const { return recordSource_; }
   // Given to the connection the navigator opens: the program's own kinds of its fields.
-  void setDefinicoes(engine::Definicoes definicoes) { definicoes_ = std::move(definicoes); }
+  void setDefinicoes(engine::TableDefinitions definicoes) { definicoes_ = std::move(definicoes); }
   // Added to the message for text typed where there is no current row: what the window offers
   // to begin one.
   void setComoComecarUmRegistro(const QString& dica) { comoComecar_ = dica; }
@@ -93,7 +93,7 @@ class Data : public QWidget, private engine::RecordsetObserver {
   QString databaseName_, recordSource_;
   std::optional<engine::Query> consulta_;  // set as a value, or read from recordSource_
   QString caminhoAberto_;                  // the path database_ was opened with
-  engine::Definicoes definicoes_;
+  engine::TableDefinitions definicoes_;
   QString comoComecar_;
   bool escrevendo_ = false;
   bool naBarra_ = false, moveuNaBarra_ = false;
