@@ -334,6 +334,24 @@ void RecordsetPorChaves::Delete() {
   avisar(&RecordsetObserver::afterChange);
 }
 
+void RecordsetPorChaves::Edit() {
+  garantirChaves();
+  if (modo_ == EditMode::AddNew || !temLinhaAtual()) {
+    throw EngineError("Não há registro atual para editar", EngineError::kNoCurrentRow);
+  }
+  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao_)];
+  std::optional<std::vector<Value>> mostrada = linhaMostrada(chave);
+  std::optional<std::vector<Value>> linha = lerLinhaParaEditar(chave);
+  chaveLida_ = chave;
+  linhaLida_ = linha;
+  if (!linha) throw linhaExcluida();
+  lidaParaEdicao_ = mostrada ? std::move(*mostrada) : *linha;
+  pendente_ = std::move(*linha);
+  alterado_.assign(tabela_->campos.size(), false);
+  chaveEmEdicao_ = chave;
+  modo_ = EditMode::Edit;
+}
+
 void RecordsetPorChaves::Update() {
   if (modo_ == EditMode::None) {
     throw EngineError("Não há registro em edição para gravar: use AddNew ou Edit antes",

@@ -38,6 +38,7 @@ class RecordsetPorChaves : public Recordset {
   bool isEOF() const override;
   bool isBOF() const override;
 
+  void Edit() override;
   void Update() override;
   void CancelUpdate() override;
   void Delete() override;
@@ -72,6 +73,10 @@ class RecordsetPorChaves : public Recordset {
   virtual void garantirChaves() const = 0;
   // The stored values of one row; nullopt when the row is gone from the store.
   virtual std::optional<std::vector<Value>> lerLinha(std::int64_t chave) const = 0;
+  // The row as Edit reads it; the server store also locks it inside BeginTrans.
+  virtual std::optional<std::vector<Value>> lerLinhaParaEditar(std::int64_t chave) const {
+    return lerLinha(chave);
+  }
   // The rows around `posicao`, as a grid paints them, into espiadas_.
   virtual void espiarEmBloco(long posicao) const = 0;
   // The store writes the pending row: a new one, its key returned, or the edited one.

@@ -23,8 +23,6 @@ class PgRecordset final : public RecordsetPorChaves {
   PgRecordset(std::shared_ptr<PgConexao> conexao, std::shared_ptr<const Tabela> tabela,
               const std::optional<Condition>& condicao);
 
-  void Edit() override;
-
   void FindFirst(const Condition& condition) override;
 
  private:
@@ -43,6 +41,11 @@ class PgRecordset final : public RecordsetPorChaves {
   }
   // With `travar`, the row stays locked until the transaction ends.
   std::optional<std::vector<Value>> lerLinha(std::int64_t chave, bool travar) const;
+  // Inside BeginTrans the row stays locked until CommitTrans: another terminal's Edit of it
+  // waits, then reads what this one wrote (a payment is never made twice).
+  std::optional<std::vector<Value>> lerLinhaParaEditar(std::int64_t chave) const override {
+    return lerLinha(chave, conexao_->emTransacao());
+  }
   void espiarEmBloco(long posicao) const override;
 
   // The position of the first row that meets `condicao`; for a condition the server decides

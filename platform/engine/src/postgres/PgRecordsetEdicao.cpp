@@ -4,26 +4,6 @@
 
 namespace engine::detalhe {
 
-void PgRecordset::Edit() {
-  garantirChaves();
-  if (modo_ == EditMode::AddNew || !temLinhaAtual()) {
-    throw EngineError("Não há registro atual para editar", EngineError::kNoCurrentRow);
-  }
-  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao_)];
-  std::optional<std::vector<Value>> mostrada = linhaMostrada(chave);
-  // Inside BeginTrans the row stays locked until CommitTrans: another terminal's Edit of it
-  // waits, then reads what this one wrote (a payment is never made twice).
-  std::optional<std::vector<Value>> linha = lerLinha(chave, conexao_->emTransacao());
-  chaveLida_ = chave;
-  linhaLida_ = linha;
-  if (!linha) throw linhaExcluida();
-  lidaParaEdicao_ = mostrada ? std::move(*mostrada) : *linha;
-  pendente_ = std::move(*linha);
-  alterado_.assign(tabela_->campos.size(), false);
-  chaveEmEdicao_ = chave;
-  modo_ = EditMode::Edit;
-}
-
 std::int64_t PgRecordset::inserirPendente() {
   std::string colunas, valores;
   Parametros parametros;

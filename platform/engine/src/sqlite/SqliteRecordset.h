@@ -24,8 +24,6 @@ class SqliteRecordset final : public RecordsetPorChaves {
   SqliteRecordset(std::shared_ptr<Conexao> conexao, std::shared_ptr<const Tabela> tabela,
                   const std::optional<Condition>& condicao);
 
-  void Edit() override;
-
   void FindFirst(const Condition& condition) override;
 
  private:

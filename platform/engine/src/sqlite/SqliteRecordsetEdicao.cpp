@@ -6,24 +6,6 @@
 
 namespace engine::detalhe {
 
-void SqliteRecordset::Edit() {
-  garantirChaves();
-  if (modo_ == EditMode::AddNew || !temLinhaAtual()) {
-    throw EngineError("Não há registro atual para editar", EngineError::kNoCurrentRow);
-  }
-  const std::int64_t chave = chaves_[static_cast<std::size_t>(posicao_)];
-  std::optional<std::vector<Value>> mostrada = linhaMostrada(chave);
-  std::optional<std::vector<Value>> linha = lerLinha(chave);
-  chaveLida_ = chave;
-  linhaLida_ = linha;
-  if (!linha) throw linhaExcluida();
-  lidaParaEdicao_ = mostrada ? std::move(*mostrada) : *linha;
-  pendente_ = std::move(*linha);
-  alterado_.assign(tabela_->campos.size(), false);
-  chaveEmEdicao_ = chave;
-  modo_ = EditMode::Edit;
-}
-
 std::int64_t SqliteRecordset::inserirPendente() {
   // The key is chosen in the write transaction (?1), not left to the store.
   std::string colunas = tabela_->colunaRowid, valores = "?1";
