@@ -46,52 +46,6 @@ Resultado rodar(PGconn* c, const std::string& sql) {
   return r;
 }
 
-bool letraDeNome(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-         u >= 0x80;
-}
-
-// The fixtures' names as the file spells them: quoted outside literals, so the server keeps
-// their case.
-std::string comNomesCitados(const std::string& sql) {
-  static const char* kNomes[] = {"tblClientes",     "tblVencimentos", "Código",       "Nome",
-                                 "Endereço",        "Cidade",         "Estado",       "CEP",
-                                 "Telefone",        "CodCliente",     "dtVencimento", "Valor",
-                                 "Pagou",           "tblPagamentos",  "PagoEm",       "EstornadoEm",
-                                 "MotivoDoEstorno", "Multa",          "Juros",        "Forma"};
-  std::string saida;
-  char aspa = 0;
-  for (std::size_t i = 0; i < sql.size();) {
-    const char ch = sql[i];
-    if (aspa) {
-      if (ch == aspa) aspa = 0;
-      saida += ch, ++i;
-      continue;
-    }
-    if (ch == '\'' || ch == '"') {
-      aspa = ch;
-      saida += ch, ++i;
-      continue;
-    }
-    bool citou = false;
-    if (i == 0 || !letraDeNome(sql[i - 1])) {
-      for (const char* nome : kNomes) {
-        const std::string_view n(nome);
-        if (sql.compare(i, n.size(), n) == 0 &&
-            (i + n.size() == sql.size() || !letraDeNome(sql[i + n.size()]))) {
-          saida += "\"" + std::string(n) + "\"";
-          i += n.size();
-          citou = true;
-          break;
-        }
-      }
-    }
-    if (!citou) saida += ch, ++i;
-  }
-  return saida;
-}
-
 constexpr const char* kTemClientes =
     "SELECT count(*) FROM pg_attribute WHERE attrelid = to_regclass('\"tblClientes\"') "
     "AND attname = 'Código' AND attidentity <> ''";
@@ -166,7 +120,7 @@ void apagarBancoNoServidorDeTeste(const std::string& conexao) {
 
 void executarNoServidor(const std::string& conexao, const std::string& sql) {
   Conexao c = conectar(conexao);
-  rodar(c.get(), comNomesCitados(sql));
+  rodar(c.get(), sql);
   const Resultado tem = rodar(c.get(), kTemClientes);
   if (std::string_view(PQgetvalue(tem.get(), 0, 0)) == "0") return;
   rodar(c.get(), kIdentidadeAdiante);
@@ -175,7 +129,7 @@ void executarNoServidor(const std::string& conexao, const std::string& sql) {
 
 std::string valorNoServidor(const std::string& conexao, const std::string& sql) {
   Conexao c = conectar(conexao);
-  const Resultado r = rodar(c.get(), comNomesCitados(sql));
+  const Resultado r = rodar(c.get(), sql);
   if (PQntuples(r.get()) == 0 || PQgetisnull(r.get(), 0, 0)) return {};
   // A yes/no reads as the file's 0 or 1.
   constexpr Oid kBooleano = 16;
@@ -220,7 +174,7 @@ TerminalDeTeste::TerminalDeTeste(const std::string& conexao)
 TerminalDeTeste::~TerminalDeTeste() { PQfinish(static_cast<PGconn*>(conexao_)); }
 
 void TerminalDeTeste::executar(const std::string& sql) {
-  rodar(static_cast<PGconn*>(conexao_), comNomesCitados(sql));
+  rodar(static_cast<PGconn*>(conexao_), sql);
 }
 
 bool alguemEsperaUmaTrava(const std::string& conexao) {

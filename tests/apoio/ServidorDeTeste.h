@@ -26,10 +26,10 @@ void apagarBancoNoServidorDeTeste(const std::string& conexao);
 std::string comParametro(const std::string& conexao, const std::string& chave,
                          const std::string& valor);
 
-// Fixture SQL written for the data file, run on the server: the program's table and field
-// names are quoted (so the server keeps their case), and afterwards the identities of client
-// codes and instalment keys are moved past codes the fixture gave itself. What the stores
-// spell differently comes from SqlDoArmazem.h.
+// Fixture SQL run on the server as written, so the program's table and field names come
+// quoted ("tblClientes", "Código"), as the server's mixed-case schema needs and the data file
+// accepts. Afterwards the identities of client codes and instalment keys are moved past codes
+// the fixture gave itself. What the stores spell differently comes from SqlDoArmazem.h.
 void executarNoServidor(const std::string& conexao, const std::string& sql);
 std::string valorNoServidor(const std::string& conexao, const std::string& sql);
 

@@ -26,7 +26,7 @@ using apoio::textoDe;
 
 // A plan's instalments are of R$ 4,1667 (100 / 24); a row the worker types in the grid is of
 // R$ 7,00, so that the two are told apart.
-constexpr const char* kSoDoPlano = " AND Valor <> 7";
+constexpr const char* kSoDoPlano = " AND \"Valor\" <> 7";
 
 struct Relato {
   std::set<long long> clientes, planos;
@@ -67,54 +67,57 @@ void conferirArquivoSao(const std::string& banco) {
     EXPECT_EQ(textoDe(banco, "PRAGMA integrity_check"), "ok");
   }
   EXPECT_EQ(
-      contarLinhas(banco, "SELECT count(*) FROM (SELECT CodCliente FROM tblVencimentos WHERE TRUE" +
-                              std::string(kSoDoPlano) +
-                              " GROUP BY CodCliente HAVING count(*) <> 24) AS p"),
+      contarLinhas(
+          banco, "SELECT count(*) FROM (SELECT \"CodCliente\" FROM \"tblVencimentos\" WHERE TRUE" +
+                     std::string(kSoDoPlano) +
+                     " GROUP BY \"CodCliente\" HAVING count(*) <> 24) AS p"),
       0)
       << "a plan was left with some of its instalments only";
   // Every instalment is paid through the record and undone through it: each client has as
   // many paid instalments as payments standing, so no Pagou went without its record.
   EXPECT_EQ(
-      contarLinhas(banco,
-                   "SELECT count(*) FROM tblClientes c WHERE (SELECT count(*) FROM "
-                   "tblVencimentos v WHERE v.CodCliente = c.\"Código\" AND v.Pagou = TRUE) <> "
-                   "(SELECT count(*) FROM tblPagamentos p WHERE p.CodCliente = "
-                   "c.\"Código\" AND p.EstornadoEm IS NULL)"),
+      contarLinhas(
+          banco,
+          "SELECT count(*) FROM \"tblClientes\" c WHERE (SELECT count(*) FROM "
+          "\"tblVencimentos\" v WHERE v.\"CodCliente\" = c.\"Código\" AND v.\"Pagou\" = TRUE) <> "
+          "(SELECT count(*) FROM \"tblPagamentos\" p WHERE p.\"CodCliente\" = "
+          "c.\"Código\" AND p.\"EstornadoEm\" IS NULL)"),
       0)
       << "a payment or an undo was left half written";
 }
 
 void conferirCompromissos(const std::string& banco, const Relato& r) {
   for (long long cliente : r.clientes)
-    EXPECT_EQ(contarLinhas(banco, "SELECT count(*) FROM tblClientes WHERE \"Código\"=" +
+    EXPECT_EQ(contarLinhas(banco, "SELECT count(*) FROM \"tblClientes\" WHERE \"Código\"=" +
                                       std::to_string(cliente)),
               1)
         << "client " << cliente << " was reported saved and is gone";
   for (long long cliente : r.planos)
-    EXPECT_EQ(contarLinhas(banco, "SELECT count(*) FROM tblVencimentos WHERE CodCliente=" +
+    EXPECT_EQ(contarLinhas(banco, "SELECT count(*) FROM \"tblVencimentos\" WHERE \"CodCliente\"=" +
                                       std::to_string(cliente) + kSoDoPlano),
               24)
         << "plan of client " << cliente;
   for (const auto& [cliente, quantas] : r.linhasDigitadas)
     EXPECT_GE(contarLinhas(banco,
-                           "SELECT count(*) FROM tblVencimentos WHERE Valor = 7 AND "
-                           "CodCliente=" +
+                           "SELECT count(*) FROM \"tblVencimentos\" WHERE \"Valor\" = 7 AND "
+                           "\"CodCliente\"=" +
                                std::to_string(cliente)),
               quantas)
         << "a row typed in the grid for client " << cliente << " was reported saved and is lost";
   for (const auto& [codigo, cliente] : r.estornos)
-    EXPECT_EQ(contarLinhas(banco,
-                           "SELECT count(*) FROM tblPagamentos WHERE EstornadoEm IS NOT NULL AND "
-                           "\"Código\"=" +
-                               std::to_string(codigo)),
-              1)
+    EXPECT_EQ(
+        contarLinhas(banco,
+                     "SELECT count(*) FROM \"tblPagamentos\" WHERE \"EstornadoEm\" IS NOT NULL AND "
+                     "\"Código\"=" +
+                         std::to_string(codigo)),
+        1)
         << "undo of payment " << codigo << " was reported saved and is lost";
   // An undo reopens one of a client's identical instalments, not necessarily the one paid;
   // the worker undoes only even clients' payments, and the counts above check those.
   for (const auto& [chave, cliente] : r.pagos) {
     if (cliente % 2 == 0) continue;
-    EXPECT_EQ(contarLinhas(banco,
-                           "SELECT Pagou FROM tblVencimentos WHERE rowid=" + std::to_string(chave)),
+    EXPECT_EQ(contarLinhas(banco, "SELECT \"Pagou\" FROM \"tblVencimentos\" WHERE rowid=" +
+                                      std::to_string(chave)),
               1)
         << "payment of instalment " << chave << " was reported saved and is lost";
   }
@@ -153,11 +156,11 @@ TEST(Concorrencia, UmLeEnquantoOutroEscreveSemBloqueioNemPerda) {
     conferirArquivoSao(banco);
     // The reader's last refresh came after every writer had finished committing? Not
     // necessarily; but it never sees more than exists, and a fresh look sees them all.
-    EXPECT_LE(lido.ultimaContagem, contarLinhas(banco, "SELECT count(*) FROM tblClientes"));
+    EXPECT_LE(lido.ultimaContagem, contarLinhas(banco, "SELECT count(*) FROM \"tblClientes\""));
     apoio::Processo olharFinal({TRABALHADOR, naPasta, "ler", "1"});
     ASSERT_EQ(olharFinal.esperar(), 0);
     EXPECT_EQ(lerRelato(olharFinal.linhas()).ultimaContagem,
-              contarLinhas(banco, "SELECT count(*) FROM tblClientes"));
+              contarLinhas(banco, "SELECT count(*) FROM \"tblClientes\""));
   }
 }
 
@@ -214,16 +217,17 @@ TEST(Concorrencia, DuasCopiasNoArquivoVelhoUmaAtualizaAOutraEspera) {
   apoio::executarSql(
       modelo,
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-      "INSERT INTO tblClientes (Nome, Cidade) SELECT 'Cliente ' || i, 'Cidade' FROM n;"
+      "INSERT INTO \"tblClientes\" (\"Nome\", \"Cidade\") SELECT 'Cliente ' || i, 'Cidade' FROM n;"
       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
-      "INSERT INTO tblVencimentos SELECT i / 10 + 1, date('2025-01-10', '+' || (i % 10) || "
+      "INSERT INTO \"tblVencimentos\" SELECT i / 10 + 1, date('2025-01-10', '+' || (i % 10) || "
       "' months'), 10 + i % 7, i % 3 = 0 FROM n;"
-      "DROP TABLE tblPagamentos; DROP INDEX ixVencimentosPagouVencimento;"
+      "DROP TABLE \"tblPagamentos\"; DROP INDEX ixVencimentosPagouVencimento;"
       "DROP INDEX ixVencimentosEmAbertoPorCliente;"
       "DELETE FROM sqlite_sequence WHERE name = 'tblPagamentos'; PRAGMA user_version = 0;");
   const std::string kSoma =
-      "SELECT (SELECT count(*) || ':' || total(rowid * Valor) || ':' || total(Pagou) FROM "
-      "tblVencimentos) || ':' || (SELECT count(*) || ':' || total(length(Nome)) FROM tblClientes)";
+      "SELECT (SELECT count(*) || ':' || total(rowid * \"Valor\") || ':' || total(\"Pagou\") FROM "
+      "\"tblVencimentos\") || ':' || (SELECT count(*) || ':' || total(length(\"Nome\")) FROM "
+      "\"tblClientes\")";
   const std::string soma = textoDe(modelo, kSoma);
   const std::string banco = pasta.arquivo("zelmora.mdb");
   const std::string nova = "versao " + std::to_string(dados::kVersaoDoEsquema);
@@ -256,9 +260,9 @@ TEST(Crash, AtualizacaoMortaAQualquerMomentoDeixaArquivoVelhoOuNovo) {
   if (apoio::noServidor()) GTEST_SKIP() << apoio::kSoDoOutroArmazem << "atualiza um arquivo";
   const std::string kClientesEParcelas =
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-      "INSERT INTO tblClientes (Nome, Cidade) SELECT 'Cliente ' || i, 'Cidade' FROM n;"
+      "INSERT INTO \"tblClientes\" (\"Nome\", \"Cidade\") SELECT 'Cliente ' || i, 'Cidade' FROM n;"
       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
-      "INSERT INTO tblVencimentos SELECT i / 10 + 1, date('2025-01-10', '+' || (i % 10) || "
+      "INSERT INTO \"tblVencimentos\" SELECT i / 10 + 1, date('2025-01-10', '+' || (i % 10) || "
       "' months'), 10 + i % 7, i % 3 = 0 FROM n;";
   const struct {
     const char* nome;
@@ -266,23 +270,26 @@ TEST(Crash, AtualizacaoMortaAQualquerMomentoDeixaArquivoVelhoOuNovo) {
     const char* versao;
   } origens[] = {
       {"versão 0",
-       "DROP TABLE tblPagamentos; DROP INDEX ixVencimentosPagouVencimento;"
+       "DROP TABLE \"tblPagamentos\"; DROP INDEX ixVencimentosPagouVencimento;"
        "DROP INDEX ixVencimentosEmAbertoPorCliente;"
        "DELETE FROM sqlite_sequence WHERE name = 'tblPagamentos'; PRAGMA user_version = 0;",
        "0"},
       {"versão 1",
        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 29999) "
-       "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) SELECT i / 3 + 1, "
+       "INSERT INTO \"tblPagamentos\" (\"CodCliente\", \"dtVencimento\", \"Valor\", \"PagoEm\") "
+       "SELECT i / 3 + 1, "
        "'2025-01-10', 10 + i % 7, '2025-01-11 10:00:00' FROM n;"
-       "ALTER TABLE tblPagamentos DROP COLUMN Multa; ALTER TABLE tblPagamentos DROP COLUMN Juros;"
-       "ALTER TABLE tblPagamentos DROP COLUMN Forma; PRAGMA user_version = 1;",
+       "ALTER TABLE \"tblPagamentos\" DROP COLUMN \"Multa\"; ALTER TABLE \"tblPagamentos\" DROP "
+       "COLUMN \"Juros\";"
+       "ALTER TABLE \"tblPagamentos\" DROP COLUMN \"Forma\"; PRAGMA user_version = 1;",
        "1"},
   };
   const std::string kSoma =
-      "SELECT (SELECT count(*) || ':' || total(rowid * Valor) || ':' || total(Pagou) FROM "
-      "tblVencimentos) || ':' || (SELECT count(*) || ':' || total(length(Nome)) FROM tblClientes)";
+      "SELECT (SELECT count(*) || ':' || total(rowid * \"Valor\") || ':' || total(\"Pagou\") FROM "
+      "\"tblVencimentos\") || ':' || (SELECT count(*) || ':' || total(length(\"Nome\")) FROM "
+      "\"tblClientes\")";
   const std::string kPagamentos =
-      "SELECT count(*) || ':' || total(\"Código\" * Valor) FROM tblPagamentos";
+      "SELECT count(*) || ':' || total(\"Código\" * \"Valor\") FROM \"tblPagamentos\"";
   // What each version adds: version 1 its table and indexes, version 2 the payment's fields.
   const std::string kObjetosNovos =
       "SELECT (SELECT count(*) FROM sqlite_master WHERE name IN ('tblPagamentos', "

@@ -28,8 +28,8 @@ class Recebimento : public ::testing::Test {
     pasta = std::make_unique<apoio::PastaTemporaria>();
     banco = apoio::criarBancoVazio(*pasta);
     apoio::executarSql(banco,
-                       "INSERT INTO tblClientes (Nome) VALUES ('Ana'), ('Bia');"
-                       "INSERT INTO tblVencimentos VALUES (1, '2026-03-10', 100, FALSE),"
+                       "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana'), ('Bia');"
+                       "INSERT INTO \"tblVencimentos\" VALUES (1, '2026-03-10', 100, FALSE),"
                        " (1, '2026-04-10', 100, FALSE), (1, '2026-02-10', 33.3333, FALSE),"
                        " (1, '2026-03-10', 50, TRUE), (2, '2026-03-10', 10, FALSE);");
     db = engine::OpenDatabase(banco);
@@ -41,22 +41,23 @@ class Recebimento : public ::testing::Test {
 
   // Every instalment "client|due|amount|paid" in key order, then every payment.
   std::string estado() const {
-    return apoio::textoDe(banco, "SELECT " + apoio::juntados(banco, "l", ";") +
-                                     " FROM (SELECT CodCliente || '|' || dtVencimento || '|' || " +
-                                     apoio::comCasas(banco, "Valor", 4) +
-                                     " || '|' || CASE WHEN Pagou THEN 1 ELSE 0 END AS l "
-                                     "FROM tblVencimentos ORDER BY rowid) AS t") +
+    return apoio::textoDe(banco,
+                          "SELECT " + apoio::juntados(banco, "l", ";") +
+                              " FROM (SELECT \"CodCliente\" || '|' || \"dtVencimento\" || '|' || " +
+                              apoio::comCasas(banco, "\"Valor\"", 4) +
+                              " || '|' || CASE WHEN \"Pagou\" THEN 1 ELSE 0 END AS l "
+                              "FROM \"tblVencimentos\" ORDER BY rowid) AS t") +
            "#" + pagamentos();
   }
   std::string pagamentos() const {
-    return apoio::textoDe(banco,
-                          "SELECT " + apoio::juntados(banco, "l", ";") +
-                              " FROM (SELECT CodCliente || '|' || dtVencimento || '|' || " +
-                              apoio::comCasas(banco, "Valor", 4) + " || '|' || " +
-                              apoio::comCasas(banco, "Multa", 4) + " || '|' || " +
-                              apoio::comCasas(banco, "Juros", 4) +
-                              " || '|' || Forma || '|' || PagoEm AS l FROM tblPagamentos ORDER BY "
-                              "\"Código\") AS t");
+    return apoio::textoDe(
+        banco, "SELECT " + apoio::juntados(banco, "l", ";") +
+                   " FROM (SELECT \"CodCliente\" || '|' || \"dtVencimento\" || '|' || " +
+                   apoio::comCasas(banco, "\"Valor\"", 4) + " || '|' || " +
+                   apoio::comCasas(banco, "\"Multa\"", 4) + " || '|' || " +
+                   apoio::comCasas(banco, "\"Juros\"", 4) +
+                   " || '|' || \"Forma\" || '|' || \"PagoEm\" AS l FROM \"tblPagamentos\" ORDER BY "
+                   "\"Código\") AS t");
   }
 
   std::unique_ptr<apoio::PastaTemporaria> pasta;
@@ -127,9 +128,10 @@ TEST_F(Recebimento, ParcialPagaEncargosPrimeiroEDivideAParcela) {
   EXPECT_EQ(dados::estornarPagamento(*db, pago, "engano", as(12)),
             dados::ResultadoDoEstorno::Estornado);
   EXPECT_EQ(
-      apoio::textoDe(banco, "SELECT " + apoio::comCasas(banco, "sum(Valor)", 4) +
-                                " FROM tblVencimentos WHERE CodCliente = 1 AND dtVencimento = "
-                                "'2026-03-10' AND Pagou = FALSE"),
+      apoio::textoDe(banco,
+                     "SELECT " + apoio::comCasas(banco, "sum(\"Valor\")", 4) +
+                         " FROM \"tblVencimentos\" WHERE \"CodCliente\" = 1 AND \"dtVencimento\" = "
+                         "'2026-03-10' AND \"Pagou\" = FALSE"),
       "100.0000");
 }
 
@@ -283,13 +285,14 @@ TEST_F(Recebimento, OutraCopiaMudouUmaDelasENadaEGravado) {
     const char* sql;
     SituacaoDoRecebimento situacao;
   } const casos[] = {
-      {"paga", "UPDATE tblVencimentos SET Pagou = TRUE WHERE rowid = 2",
+      {"paga", "UPDATE \"tblVencimentos\" SET \"Pagou\" = TRUE WHERE rowid = 2",
        SituacaoDoRecebimento::JaPagaOuExcluida},
-      {"excluída", "DELETE FROM tblVencimentos WHERE rowid = 2",
+      {"excluída", "DELETE FROM \"tblVencimentos\" WHERE rowid = 2",
        SituacaoDoRecebimento::JaPagaOuExcluida},
-      {"valor mudado", "UPDATE tblVencimentos SET Valor = 99 WHERE rowid = 2",
+      {"valor mudado", "UPDATE \"tblVencimentos\" SET \"Valor\" = 99 WHERE rowid = 2",
        SituacaoDoRecebimento::AlteradaPorOutroUsuario},
-      {"vencimento mudado", "UPDATE tblVencimentos SET dtVencimento = '2026-04-11' WHERE rowid = 2",
+      {"vencimento mudado",
+       "UPDATE \"tblVencimentos\" SET \"dtVencimento\" = '2026-04-11' WHERE rowid = 2",
        SituacaoDoRecebimento::AlteradaPorOutroUsuario},
   };
   for (const auto& c : casos) {

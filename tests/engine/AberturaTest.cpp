@@ -128,7 +128,7 @@ TEST_F(AbrirBanco, soMudaParaWalAoGravar) {
     rs->Update();
   }
   EXPECT_EQ(textoDe(caminho, "PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(textoDe(caminho, "SELECT Nome FROM tblClientes"), "Ana Maria");
+  EXPECT_EQ(textoDe(caminho, "SELECT \"Nome\" FROM \"tblClientes\""), "Ana Maria");
 }
 
 // The user must learn which file refused the write, and that it can only be read.
@@ -164,7 +164,7 @@ TEST(AbrirSemPermissao, arquivoSomenteLeituraAbreLeENaoGrava) {
   semPrivilegios([] {
     PastaTemporaria pasta;
     const std::string caminho = criarBancoVazio(pasta);
-    executarSql(caminho, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+    executarSql(caminho, "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana')");
     ::chmod(caminho.c_str(), 0400);
     auto db = OpenDatabase(caminho);
     auto rs = db->OpenRecordset("tblClientes");
@@ -183,7 +183,7 @@ TEST(AbrirSemPermissao, pastaSomenteLeituraAindaLe) {
   semPrivilegios([] {
     PastaTemporaria pasta;
     const std::string caminho = criarBancoVazio(pasta);
-    executarSql(caminho, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+    executarSql(caminho, "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana')");
     const std::string antes = apoio::bytesDe(caminho);
     ::chmod(pasta.caminho().c_str(), 0555);
     auto db = OpenDatabase(caminho);

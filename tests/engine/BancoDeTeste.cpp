@@ -25,7 +25,8 @@ std::string literal(const std::string& texto) {
 void BancoDeTeste::inserirClientes(const std::vector<std::string>& nomes) {
   std::string sql = "BEGIN;";
   for (const std::string& nome : nomes) {
-    sql += "INSERT INTO tblClientes (Nome, Cidade) VALUES (" + literal(nome) + ", 'Recife');";
+    sql += "INSERT INTO \"tblClientes\" (\"Nome\", \"Cidade\") VALUES (" + literal(nome) +
+           ", 'Recife');";
   }
   executarSql(caminho, sql + "COMMIT;");
 }

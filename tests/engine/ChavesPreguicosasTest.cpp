@@ -44,9 +44,9 @@ const Tabela kTabelas[] = {
 
 const Mudanca kMudancas[] = {
     {"nenhuma", ""},
-    {"outro_acrescenta", "INSERT INTO tblClientes (Nome) VALUES ('Davi')"},
-    {"outro_altera", "UPDATE tblClientes SET Nome = Nome || '!'"},
-    {"outro_apaga_a_primeira", "DELETE FROM tblClientes WHERE \"Código\" = 1"},
+    {"outro_acrescenta", "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Davi')"},
+    {"outro_altera", "UPDATE \"tblClientes\" SET \"Nome\" = \"Nome\" || '!'"},
+    {"outro_apaga_a_primeira", "DELETE FROM \"tblClientes\" WHERE \"Código\" = 1"},
 };
 
 const PrimeiroUso kPrimeirosUsos[] = {
@@ -102,7 +102,7 @@ class ChavesPreguicosas
     const std::string caminho = criarBancoVazio(pasta);
     std::string sql = "BEGIN;";
     for (const std::string& nome : tabela.clientes) {
-      sql += "INSERT INTO tblClientes (Nome) VALUES (" + literal(nome) + ");";
+      sql += "INSERT INTO \"tblClientes\" (\"Nome\") VALUES (" + literal(nome) + ");";
     }
     executarSql(caminho, sql + "COMMIT;");
     auto db = engine::OpenDatabase(caminho);
@@ -133,7 +133,7 @@ class ChavesPreguicosas
       h += onde(*rs);
     });
     return h + "no arquivo: " +
-           std::to_string(contarLinhas(caminho, "SELECT count(*) FROM tblClientes"));
+           std::to_string(contarLinhas(caminho, "SELECT count(*) FROM \"tblClientes\""));
   }
 };
 
@@ -162,10 +162,11 @@ TEST_F(AberturaSemChaves, primeiraLinhaApagadaAntesDoUsoNaoDesviaAGravacao) {
   auto db = abrir();
   auto rs = db->OpenRecordset("tblClientes");
   EXPECT_EQ(rs->Field("Nome").toText(), "Ana");
-  executarSql(caminho, "DELETE FROM tblClientes WHERE Nome = 'Ana'");
+  executarSql(caminho, "DELETE FROM \"tblClientes\" WHERE \"Nome\" = 'Ana'");
   erroDe([&] { rs->Edit(); }, EngineError::kRowDeleted);
   EXPECT_EQ(rs->RecordCount(), 2);
-  EXPECT_EQ(textoDe(caminho, "SELECT " + juntados(caminho, "Nome") + " FROM tblClientes"), "Bia");
+  EXPECT_EQ(textoDe(caminho, "SELECT " + juntados(caminho, "\"Nome\"") + " FROM \"tblClientes\""),
+            "Bia");
 }
 
 // A row deleted further on before the keys are read is simply not in the set: the set is the
@@ -176,7 +177,7 @@ TEST_F(AberturaSemChaves, linhaDoMeioApagadaAntesDoUsoFicaDeFora) {
   inserirClientes({"Ana", "Bia", "Caio"});
   auto db = abrir();
   auto rs = db->OpenRecordset("tblClientes");
-  executarSql(caminho, "DELETE FROM tblClientes WHERE Nome = 'Bia'");
+  executarSql(caminho, "DELETE FROM \"tblClientes\" WHERE \"Nome\" = 'Bia'");
   EXPECT_EQ(rs->RecordCount(), 2);
   rs->MoveNext();
   EXPECT_EQ(rs->Field("Nome").toText(), "Caio");

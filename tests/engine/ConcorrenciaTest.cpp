@@ -57,9 +57,9 @@ TEST_F(OutraCopia, mudancasDaOutraAparecemAoReabrir) {
   auto db = abrir();
   auto rs = db->OpenRecordset("tblClientes");
   executarSql(caminho,
-              "INSERT INTO tblClientes (Nome) VALUES ('Davi');"
-              "UPDATE tblClientes SET Nome='Beatriz' WHERE Nome='Bia';"
-              "DELETE FROM tblClientes WHERE Nome='Ana'");
+              "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Davi');"
+              "UPDATE \"tblClientes\" SET \"Nome\"='Beatriz' WHERE \"Nome\"='Bia';"
+              "DELETE FROM \"tblClientes\" WHERE \"Nome\"='Ana'");
   EXPECT_EQ(rs->RecordCount(), 3) << "um dynaset guarda as chaves que leu";
   rs->MoveNext();
   EXPECT_EQ(rs->Field("Nome"), Value("Beatriz")) << "a linha é lida quando fica atual";
@@ -75,7 +75,7 @@ TEST_F(OutraCopia, linhaExcluidaPelaOutraNaoSeGravaCalada) {
   rs->MoveNext();  // Bia
   rs->Edit();
   rs->SetField("Nome", "Beatriz");
-  executarSql(caminho, "DELETE FROM tblClientes WHERE Nome='Bia'");
+  executarSql(caminho, "DELETE FROM \"tblClientes\" WHERE \"Nome\"='Bia'");
   const std::string msg = erroDe([&] { rs->Update(); }, EngineError::kRowDeleted);
   EXPECT_NE(msg.find("excluído"), std::string::npos) << msg;
   EXPECT_EQ(rs->editMode(), engine::Recordset::EditMode::Edit) << "o que foi digitado se perdeu";
@@ -85,7 +85,7 @@ TEST_F(OutraCopia, linhaExcluidaPelaOutraNaoSeGravaCalada) {
   EXPECT_TRUE(rs->Field("Nome").isNull());
   erroDe([&] { rs->Edit(); }, EngineError::kRowDeleted);
   erroDe([&] { rs->Delete(); }, EngineError::kRowDeleted);
-  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblClientes"), 2);
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM \"tblClientes\""), 2);
 }
 
 // The program's wait for a locked file, shortened as a user may set it (README).
@@ -128,9 +128,10 @@ TEST_F(OutraCopia, arquivoBloqueadoDizQueEstaBloqueado) {
     if (outra) outra->exec("COMMIT");
     if (outraCopia) outraCopia->CommitTrans();
     rs->Update();
-    EXPECT_EQ(textoDe(caminho, "SELECT Nome || Cidade FROM tblClientes WHERE \"Código\"=1"),
-              "Ana MariaOlinda");
-    executarSql(caminho, "UPDATE tblClientes SET Nome='Ana', Cidade='Recife'");
+    EXPECT_EQ(
+        textoDe(caminho, "SELECT \"Nome\" || \"Cidade\" FROM \"tblClientes\" WHERE \"Código\"=1"),
+        "Ana MariaOlinda");
+    executarSql(caminho, "UPDATE \"tblClientes\" SET \"Nome\"='Ana', \"Cidade\"='Recife'");
   }
 }
 
@@ -181,11 +182,11 @@ TEST_F(OutraCopia, gravacaoRecusadaNaoDeixaNadaPelaMetade) {
   EXPECT_EQ(rs->editMode(), engine::Recordset::EditMode::AddNew);
   EXPECT_EQ(rs->RecordCount(), 0);
   EXPECT_FALSE(db->inTransaction());
-  executarSql(caminho, "INSERT INTO tblVencimentos (CodCliente) VALUES (2)");  // not locked
+  executarSql(caminho, "INSERT INTO \"tblVencimentos\" (\"CodCliente\") VALUES (2)");  // not locked
   rs->SetField("Pagou", false);
   rs->Update();
   EXPECT_EQ(rs->RecordCount(), 1);
-  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos"), 2);
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM \"tblVencimentos\""), 2);
 
   db->BeginTrans();
   rs->AddNew();
@@ -195,7 +196,8 @@ TEST_F(OutraCopia, gravacaoRecusadaNaoDeixaNadaPelaMetade) {
   rs->SetField("Pagou", true);
   rs->Update();
   db->CommitTrans();
-  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE Pagou=TRUE"), 1);
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM \"tblVencimentos\" WHERE \"Pagou\"=TRUE"),
+            1);
 }
 
 // Each table's layout is read once per connection, but a column another program added must
@@ -209,8 +211,8 @@ TEST_F(OutraCopia, campoNovoApareceAoReabrir) {
           ->fieldCount(),
       7);
   executarSql(caminho,
-              "ALTER TABLE tblClientes ADD COLUMN Email TEXT;"
-              "UPDATE tblClientes SET Email='ana@exemplo.com' WHERE \"Código\"=1");
+              "ALTER TABLE \"tblClientes\" ADD COLUMN Email TEXT;"
+              "UPDATE \"tblClientes\" SET Email='ana@exemplo.com' WHERE \"Código\"=1");
   auto rs =
       db->OpenRecordset(engine::parseRecordSource("SELECT * FROM tblClientes WHERE \"Código\"=1"));
   ASSERT_EQ(rs->fieldCount(), 8);
@@ -232,13 +234,13 @@ TEST_F(Transacao, confirmarGravaTudoDesfazerNada) {
       rs->SetField("Valor", 100.0 / 3);
       rs->Update();
     }
-    EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos"), 0)
+    EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM \"tblVencimentos\""), 0)
         << "outra conexão viu linhas ainda não confirmadas";
     confirmar ? db->CommitTrans() : db->Rollback();
     EXPECT_FALSE(db->inTransaction());
   }
-  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos"), 3);
-  EXPECT_EQ(textoDe(caminho, "SELECT sum(Valor) FROM tblVencimentos"), "99.9999");
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM \"tblVencimentos\""), 3);
+  EXPECT_EQ(textoDe(caminho, "SELECT sum(\"Valor\") FROM \"tblVencimentos\""), "99.9999");
 }
 
 TEST_F(Transacao, naoSeAninhaENaoSeFechaSemAbrir) {
@@ -259,11 +261,11 @@ TEST_F(Transacao, fecharOBancoComTransacaoAbertaDesfaz) {
     db->BeginTrans();
     sobrevivente->Delete();
   }
-  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblClientes"), 3);
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM \"tblClientes\""), 3);
   // The result set outlives its Database and still writes, now on its own.
   sobrevivente->MoveFirst();
   sobrevivente->Delete();
-  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblClientes"), 2);
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM \"tblClientes\""), 2);
 }
 
 // A file made by hand with the sqlite3 shell: no AUTOINCREMENT, loose or missing types, dates
@@ -295,16 +297,16 @@ TEST(ArquivoFeitoAMao, funcionaComoOsNossos) {
   abertas->Edit();
   abertas->SetField("Pagou", true);
   abertas->Update();
-  EXPECT_EQ(textoDe(caminho, "SELECT " + citado(caminho, "Pagou") +
-                                 " FROM tblVencimentos WHERE Valor=100.5"),
+  EXPECT_EQ(textoDe(caminho, "SELECT " + citado(caminho, "\"Pagou\"") +
+                                 " FROM \"tblVencimentos\" WHERE \"Valor\"=100.5"),
             "1");
   abertas->AddNew();
   abertas->SetField("CodCliente", 1);
   abertas->SetField("Valor", Money::fromTenThousandths(1'005'000));
   abertas->Update();
-  EXPECT_EQ(
-      textoDe(caminho, "SELECT " + citado(caminho, "Valor") + " FROM tblVencimentos WHERE rowid=3"),
-      "100.5");
+  EXPECT_EQ(textoDe(caminho, "SELECT " + citado(caminho, "\"Valor\"") +
+                                 " FROM \"tblVencimentos\" WHERE rowid=3"),
+            "100.5");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class Conflitos : public BancoDeTeste, public ::testing::WithParamInterface<Conf
     BancoDeTeste::SetUp();
     inserirClientes({"Ana", "Bia", "Caio"});
     executarSql(caminho,
-                "INSERT INTO tblVencimentos VALUES (1, '2024-07-01', 10, FALSE), "
+                "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-07-01', 10, FALSE), "
                 "(1, '2024-08-01', 10, FALSE), (1, '2024-09-01', 10, FALSE)");
   }
 };
@@ -80,44 +80,45 @@ TEST_P(Conflitos, conferidoNaMesmaTransacao) {
 }
 
 std::string cliente2(const std::string&) {
-  return "SELECT Nome || '/' || Cidade FROM tblClientes WHERE \"Código\"=2";
+  return "SELECT \"Nome\" || '/' || \"Cidade\" FROM \"tblClientes\" WHERE \"Código\"=2";
 }
 std::string parcela2(const std::string& banco) {
-  return "SELECT dtVencimento || '/' || " + citado(banco, "Valor") + " || '/' || " +
-         citado(banco, "Pagou") + " FROM tblVencimentos WHERE rowid=2";
+  return "SELECT \"dtVencimento\" || '/' || " + citado(banco, "\"Valor\"") + " || '/' || " +
+         citado(banco, "\"Pagou\"") + " FROM \"tblVencimentos\" WHERE rowid=2";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Conflitos,
-    ::testing::Values(Conflito{"mesmoCampoDoCliente", "tblClientes", 1, false, false,
-                               "UPDATE tblClientes SET Nome='Bianca' WHERE \"Código\"=2", "Nome",
-                               "Beatriz", EngineError::kRowChanged, cliente2, "Bianca/Recife"},
-                      Conflito{"outroCampoDoClienteSobrevive", "tblClientes", 1, false, false,
-                               "UPDATE tblClientes SET Cidade='Olinda' WHERE \"Código\"=2", "Nome",
-                               "Beatriz", 0, cliente2, "Beatriz/Olinda"},
-                      Conflito{"outroCampoComALinhaInteira", "tblClientes", 1, true, false,
-                               "UPDATE tblClientes SET Cidade='Olinda' WHERE \"Código\"=2", "Nome",
-                               "Beatriz", EngineError::kRowChanged, cliente2, "Bia/Olinda"},
-                      Conflito{"clienteMudadoNaoSeExclui", "tblClientes", 1, false, false,
-                               "UPDATE tblClientes SET Telefone='0' WHERE \"Código\"=2", nullptr,
-                               Value(), EngineError::kRowChanged, cliente2, "Bia/Recife"},
-                      // Only Valor is written and it still reads 10: the query's condition alone
-                      // shows that the instalment was paid meanwhile.
-                      Conflito{"parcelaPagaNaoVoltaAAberta", kAbertasDoCliente1, 1, false, false,
-                               "UPDATE tblVencimentos SET Pagou=TRUE WHERE rowid=2", "Valor", 20.0,
-                               EngineError::kRowChanged, parcela2, "2024-08-01/10.0/1"},
-                      Conflito{"parcelaPagaNaoSeExclui", kAbertasDoCliente1, 1, true, false,
-                               "UPDATE tblVencimentos SET Pagou=TRUE WHERE rowid=2", nullptr,
-                               Value(), EngineError::kRowChanged, parcela2, "2024-08-01/10.0/1"},
-                      // The row becomes current only after the other copy's change; what the user
-                      // saw is what the grid painted.
-                      Conflito{"valorMudadoDepoisDePintado", "tblVencimentos", 1, true, true,
-                               "UPDATE tblVencimentos SET Valor=15 WHERE rowid=2", "dtVencimento",
-                               engine::Day{std::chrono::year{2024} / 8 / 5},
-                               EngineError::kRowChanged, parcela2, "2024-08-01/15.0/0"},
-                      Conflito{"outraParcelaMudadaNaoImporta", kAbertasDoCliente1, 1, true, true,
-                               "UPDATE tblVencimentos SET Valor=15 WHERE rowid=3", "Valor", 20.0, 0,
-                               parcela2, "2024-08-01/20.0/0"}),
+    ::testing::Values(
+        Conflito{"mesmoCampoDoCliente", "tblClientes", 1, false, false,
+                 "UPDATE \"tblClientes\" SET \"Nome\"='Bianca' WHERE \"Código\"=2", "Nome",
+                 "Beatriz", EngineError::kRowChanged, cliente2, "Bianca/Recife"},
+        Conflito{"outroCampoDoClienteSobrevive", "tblClientes", 1, false, false,
+                 "UPDATE \"tblClientes\" SET \"Cidade\"='Olinda' WHERE \"Código\"=2", "Nome",
+                 "Beatriz", 0, cliente2, "Beatriz/Olinda"},
+        Conflito{"outroCampoComALinhaInteira", "tblClientes", 1, true, false,
+                 "UPDATE \"tblClientes\" SET \"Cidade\"='Olinda' WHERE \"Código\"=2", "Nome",
+                 "Beatriz", EngineError::kRowChanged, cliente2, "Bia/Olinda"},
+        Conflito{"clienteMudadoNaoSeExclui", "tblClientes", 1, false, false,
+                 "UPDATE \"tblClientes\" SET \"Telefone\"='0' WHERE \"Código\"=2", nullptr, Value(),
+                 EngineError::kRowChanged, cliente2, "Bia/Recife"},
+        // Only Valor is written and it still reads 10: the query's condition alone
+        // shows that the instalment was paid meanwhile.
+        Conflito{"parcelaPagaNaoVoltaAAberta", kAbertasDoCliente1, 1, false, false,
+                 "UPDATE \"tblVencimentos\" SET \"Pagou\"=TRUE WHERE rowid=2", "Valor", 20.0,
+                 EngineError::kRowChanged, parcela2, "2024-08-01/10.0/1"},
+        Conflito{"parcelaPagaNaoSeExclui", kAbertasDoCliente1, 1, true, false,
+                 "UPDATE \"tblVencimentos\" SET \"Pagou\"=TRUE WHERE rowid=2", nullptr, Value(),
+                 EngineError::kRowChanged, parcela2, "2024-08-01/10.0/1"},
+        // The row becomes current only after the other copy's change; what the user
+        // saw is what the grid painted.
+        Conflito{"valorMudadoDepoisDePintado", "tblVencimentos", 1, true, true,
+                 "UPDATE \"tblVencimentos\" SET \"Valor\"=15 WHERE rowid=2", "dtVencimento",
+                 engine::Day{std::chrono::year{2024} / 8 / 5}, EngineError::kRowChanged, parcela2,
+                 "2024-08-01/15.0/0"},
+        Conflito{"outraParcelaMudadaNaoImporta", kAbertasDoCliente1, 1, true, true,
+                 "UPDATE \"tblVencimentos\" SET \"Valor\"=15 WHERE rowid=3", "Valor", 20.0, 0,
+                 parcela2, "2024-08-01/20.0/0"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST_P(Contem, achaComoODobramentoCompleto) {
   if (noServidor() && std::string(GetParam().nomeEmSql).find("X'") != std::string::npos) {
     GTEST_SKIP() << kSoDoOutroArmazem << "texto que não é UTF-8";
   }
-  executarSql(caminho,
-              std::string("INSERT INTO tblClientes (Nome) VALUES (") + GetParam().nomeEmSql + ")");
+  executarSql(caminho, std::string("INSERT INTO \"tblClientes\" (\"Nome\") VALUES (") +
+                           GetParam().nomeEmSql + ")");
   auto db = abrir();
   auto rs = db->OpenRecordset("tblClientes");
   rs->FindFirst(engine::Condition::contains("Nome", GetParam().agulha));

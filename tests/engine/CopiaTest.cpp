@@ -26,18 +26,20 @@ class Copia : public BancoDeTeste {
   void SetUp() override {
     SO_NO_ARQUIVO();  // the server has no file to copy: TEST(CopiaNoServidor, ...) below
     BancoDeTeste::SetUp();
-    executarSql(caminho,
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
-                "INSERT INTO tblClientes (Nome, Cidade) SELECT 'Cliente ' || i || ' ' || "
-                "hex(randomblob(400)), 'Recife' FROM n;"
-                "INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) "
-                "SELECT Código, '2026-12-22', 10.5, 0 FROM tblClientes;");
+    executarSql(
+        caminho,
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+        "INSERT INTO \"tblClientes\" (\"Nome\", \"Cidade\") SELECT 'Cliente ' || i || ' ' || "
+        "hex(randomblob(400)), 'Recife' FROM n;"
+        "INSERT INTO \"tblVencimentos\" (\"CodCliente\", \"dtVencimento\", \"Valor\", \"Pagou\") "
+        "SELECT \"Código\", '2026-12-22', 10.5, 0 FROM \"tblClientes\";");
   }
 
   static std::string resumo(const std::string& banco) {
     return textoDe(banco,
-                   "SELECT count(*) || '/' || total(length(Nome)) || '/' || "
-                   "(SELECT count(*) || '/' || total(Valor) FROM tblVencimentos) FROM tblClientes");
+                   "SELECT count(*) || '/' || total(length(\"Nome\")) || '/' || "
+                   "(SELECT count(*) || '/' || total(\"Valor\") FROM \"tblVencimentos\") FROM "
+                   "\"tblClientes\"");
   }
 
   static int modo(const std::string& arquivo) {
@@ -74,7 +76,8 @@ TEST_F(Copia, escritasDuranteACopiaNaoEntramNemARecomecam) {
   const std::string destino = pasta.arquivo("copia.mdb");
   int passos = 0;
   abrir()->copyTo(destino, [&](std::int64_t, std::int64_t) {
-    if (++passos <= 3) executarSql(caminho, "INSERT INTO tblClientes (Nome) VALUES ('novo')");
+    if (++passos <= 3)
+      executarSql(caminho, "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('novo')");
     return passos < 1000;
   });
   EXPECT_EQ(resumo(destino), antes);
@@ -123,10 +126,11 @@ TEST_F(Copia, copiaDeArquivoDanificadoRecusadaSemTocarNoDestino) {
          f << std::string(3000, '\x7f');
        }},
       {"índice que não bate com a tabela", [](const std::string& banco) {
-         executarSql(banco,
-                     "CREATE INDEX ixNome ON tblClientes (Nome); PRAGMA writable_schema = ON; "
-                     "UPDATE sqlite_master SET sql = 'CREATE INDEX ixNome ON tblClientes "
-                     "(Cidade)' WHERE name = 'ixNome'");
+         executarSql(
+             banco,
+             "CREATE INDEX ixNome ON \"tblClientes\" (\"Nome\"); PRAGMA writable_schema = ON; "
+             "UPDATE sqlite_master SET sql = 'CREATE INDEX ixNome ON tblClientes "
+             "(Cidade)' WHERE name = 'ixNome'");
        }}};
   for (const auto& [dano, danificar] : danos) {
     PastaTemporaria outra;
@@ -153,8 +157,8 @@ TEST_F(Copia, restaurarTrocaTudoEmUmaTransacao) {
   db->copyTo(copia);
   const std::string daCopia = resumo(copia);
   executarSql(caminho,
-              "DELETE FROM tblVencimentos WHERE CodCliente > 10;"
-              "INSERT INTO tblClientes (Nome) VALUES ('Depois da cópia');");
+              "DELETE FROM \"tblVencimentos\" WHERE \"CodCliente\" > 10;"
+              "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Depois da cópia');");
   const std::string depois = resumo(caminho);
   ASSERT_NE(depois, daCopia);
 

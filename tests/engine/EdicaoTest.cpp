@@ -32,8 +32,9 @@ class Edicao : public BancoDeTeste {
     rs = db->OpenRecordset("tblClientes");
   }
   std::string nomes() {
-    return textoDe(caminho, "SELECT " + juntados(caminho, "Nome") +
-                                " FROM (SELECT Nome FROM tblClientes ORDER BY \"Código\") AS t");
+    return textoDe(caminho,
+                   "SELECT " + juntados(caminho, "\"Nome\"") +
+                       " FROM (SELECT \"Nome\" FROM \"tblClientes\" ORDER BY \"Código\") AS t");
   }
   std::unique_ptr<engine::Database> db;
   std::unique_ptr<Recordset> rs;
@@ -60,7 +61,7 @@ TEST_F(Edicao, novaLinhaEntraNoFimEALinhaAtualFica) {
 }
 
 TEST_F(Edicao, novaLinhaNumConjuntoVazioNaoViraALinhaAtual) {
-  executarSql(caminho, "DELETE FROM tblClientes");
+  executarSql(caminho, "DELETE FROM \"tblClientes\"");
   auto vazio = db->OpenRecordset("tblClientes");
   vazio->AddNew();
   vazio->SetField("Nome", "Eva");
@@ -76,7 +77,7 @@ TEST_F(Edicao, editarGravaSoOQueMudou) {
   rs->Edit();
   rs->SetField("Nome", "Beatriz");
   // Another copy changes a field this one did not touch: it must survive our save.
-  executarSql(caminho, "UPDATE tblClientes SET Cidade='Olinda' WHERE Nome='Bia'");
+  executarSql(caminho, "UPDATE \"tblClientes\" SET \"Cidade\"='Olinda' WHERE \"Nome\"='Bia'");
   rs->Update();
   EXPECT_EQ(rs->Field("Nome"), Value("Beatriz"));
   EXPECT_EQ(rs->Field("Cidade"), Value("Olinda"));
@@ -163,12 +164,12 @@ class ChaveDaLinhaNova : public BancoDeTeste,
 TEST_P(ChaveDaLinhaNova, nuncaAChaveDeUmaLinhaListada) {
   inserirClientes({"Ana"});
   executarSql(caminho,
-              "INSERT INTO tblVencimentos VALUES (1, '2024-07-01', 10, FALSE), "
+              "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-07-01', 10, FALSE), "
               "(1, '2024-08-01', 10, FALSE), (1, '2024-09-01', 10, FALSE)");
   auto db = abrir();
   auto rs = db->OpenRecordset(engine::parseRecordSource(GetParam().fonte));
   ASSERT_EQ(rs->RecordCount(), 3);
-  executarSql(caminho, "DELETE FROM tblVencimentos WHERE rowid = 3");
+  executarSql(caminho, "DELETE FROM \"tblVencimentos\" WHERE rowid = 3");
   rs->AddNew();
   rs->SetField("CodCliente", 1);
   rs->SetField("dtVencimento", Value(Day{2024y / October / 1}));
@@ -186,8 +187,9 @@ TEST_P(ChaveDaLinhaNova, nuncaAChaveDeUmaLinhaListada) {
   EXPECT_EQ(std::set<Bookmark>(chaves.begin(), chaves.end()).size(), 4u) << "uma linha duas vezes";
   EXPECT_EQ(rs->Field("Valor").toDouble().value_or(0), 20.0);
   rs->Delete();
-  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos"), 2);
-  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE Valor IS NULL"), 0);
+  EXPECT_EQ(contarLinhas(caminho, "SELECT count(*) FROM \"tblVencimentos\""), 2);
+  EXPECT_EQ(
+      contarLinhas(caminho, "SELECT count(*) FROM \"tblVencimentos\" WHERE \"Valor\" IS NULL"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,7 +220,7 @@ struct CasoDeValor {
 class ValorDoCampo : public BancoDeTeste, public ::testing::WithParamInterface<CasoDeValor> {};
 
 TEST_P(ValorDoCampo, convertidoParaOTipoOuRecusado) {
-  executarSql(caminho, "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, FALSE)");
+  executarSql(caminho, "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-01-10', 10, FALSE)");
   auto db = abrir();
   auto rs = db->OpenRecordset("tblVencimentos");
   rs->Edit();
@@ -227,8 +229,8 @@ TEST_P(ValorDoCampo, convertidoParaOTipoOuRecusado) {
     erroDe([&] { rs->SetField(c.campo, c.entrada); }, EngineError::kBadValue);
     rs->Update();
     EXPECT_EQ(contarLinhas(caminho,
-                           "SELECT count(*) FROM tblVencimentos WHERE CodCliente=1 AND "
-                           "dtVencimento='2024-01-10' AND Valor=10 AND Pagou=FALSE"),
+                           "SELECT count(*) FROM \"tblVencimentos\" WHERE \"CodCliente\"=1 AND "
+                           "\"dtVencimento\"='2024-01-10' AND \"Valor\"=10 AND \"Pagou\"=FALSE"),
               1);
     return;
   }
@@ -236,7 +238,8 @@ TEST_P(ValorDoCampo, convertidoParaOTipoOuRecusado) {
   EXPECT_EQ(rs->Field(c.campo), *c.guardado);
   rs->Update();
   EXPECT_EQ(rs->Field(c.campo), *c.guardado);
-  EXPECT_EQ(textoDe(caminho, "SELECT " + citado(caminho, c.campo) + " FROM tblVencimentos"),
+  EXPECT_EQ(textoDe(caminho, "SELECT " + citado(caminho, "\"" + std::string(c.campo) + "\"") +
+                                 " FROM \"tblVencimentos\""),
             c.noArquivo);
 }
 
@@ -295,7 +298,7 @@ TEST_F(Edicao, camposNuncaDadosFicamComOPadraoDaTabela) {
   parcelas->MoveFirst();
   EXPECT_EQ(parcelas->Field("Pagou"), Value(false));
   EXPECT_EQ(parcelas->Field("Valor"), Value(Money::fromTenThousandths(1)));
-  EXPECT_EQ(textoDe(caminho, "SELECT " + citado(caminho, "Valor") + " FROM tblVencimentos"),
+  EXPECT_EQ(textoDe(caminho, "SELECT " + citado(caminho, "\"Valor\"") + " FROM \"tblVencimentos\""),
             "0.0001");
 }
 

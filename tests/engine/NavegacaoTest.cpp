@@ -80,7 +80,7 @@ TEST_F(Navegacao, posicaoEMarcadoresLevamALinha) {
 }
 
 TEST_F(Navegacao, peekRowNaoMoveEMostraNulosDeLinhaSumida) {
-  executarSql(caminho, "DELETE FROM tblClientes WHERE Nome='Caio'");
+  executarSql(caminho, "DELETE FROM \"tblClientes\" WHERE \"Nome\"='Caio'");
   EXPECT_EQ(rs->peekRow(1)[1], Value("Bia"));
   EXPECT_EQ(rs->peekRow(1)[0], Value(2));
   EXPECT_EQ(onde(*rs), "pos=0 bof=0 eof=0 nome=Ana");
@@ -97,7 +97,7 @@ TEST(PeekRowGrande, leEmBlocosEVeOQueOutroProgramaGravou) {
   const std::string caminho = criarBancoVazio(pasta);
   executarSql(caminho,
               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
-              "INSERT INTO tblClientes (Nome) SELECT 'Cliente ' || i FROM n");
+              "INSERT INTO \"tblClientes\" (\"Nome\") SELECT 'Cliente ' || i FROM n");
   auto db = engine::OpenDatabase(caminho);
   auto rs = db->OpenRecordset("tblClientes");
   for (long p = 0; p < rs->RecordCount(); ++p) {
@@ -107,7 +107,8 @@ TEST(PeekRowGrande, leEmBlocosEVeOQueOutroProgramaGravou) {
     ASSERT_EQ(rs->peekRow(p)[0], Value(p + 1));
   }
   EXPECT_EQ(rs->peekRow(499)[1], Value("Cliente 500"));
-  executarSql(caminho, "UPDATE tblClientes SET Nome = 'Renomeado' WHERE \"Código\" IN (1, 500)");
+  executarSql(caminho,
+              "UPDATE \"tblClientes\" SET \"Nome\" = 'Renomeado' WHERE \"Código\" IN (1, 500)");
   rs->peekRow(250);  // a row not kept: the next read notices the commit
   EXPECT_EQ(rs->peekRow(499)[1], Value("Renomeado"));
   EXPECT_EQ(rs->peekRow(0)[1], Value("Renomeado"));
@@ -203,10 +204,11 @@ TEST_F(Navegacao, observadorPodeSairDuranteOAviso) {
 }
 
 TEST_F(Navegacao, consultaTrazSoAsLinhasDaCondicao) {
-  executarSql(caminho,
-              "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, FALSE), (2, '2024-01-10', "
-              "20, FALSE),"
-              " (1, '2024-02-10', 30, TRUE), (1, '2024-03-10', 40, FALSE)");
+  executarSql(
+      caminho,
+      "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-01-10', 10, FALSE), (2, '2024-01-10', "
+      "20, FALSE),"
+      " (1, '2024-02-10', 30, TRUE), (1, '2024-03-10', 40, FALSE)");
   auto abertas = db->OpenRecordset(engine::parseRecordSource(
       "SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;"));
   EXPECT_EQ(abertas->RecordCount(), 2);
@@ -229,15 +231,16 @@ class FonteLida : public BancoDeTeste, public ::testing::WithParamInterface<cons
 
 TEST_P(FonteLida, selecionaOQueOSqliteSeleciona) {
   SO_NO_ARQUIVO();
-  executarSql(caminho,
-              "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, FALSE), (2, '2024-01-10', "
-              "1.5, FALSE),"
-              " (12, '2024-02-10', 30, TRUE), (-1, '2024-03-10', 100, FALSE), (21, '2021-12-01', "
-              "0.5, FALSE)");
+  executarSql(
+      caminho,
+      "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-01-10', 10, FALSE), (2, '2024-01-10', "
+      "1.5, FALSE),"
+      " (12, '2024-02-10', 30, TRUE), (-1, '2024-03-10', 100, FALSE), (21, '2021-12-01', "
+      "0.5, FALSE)");
   auto db = abrir();
   const std::string condicao = GetParam();
   const std::int64_t esperado =
-      contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE " + condicao);
+      contarLinhas(caminho, "SELECT count(*) FROM \"tblVencimentos\" WHERE " + condicao);
   const auto abrirFonte = [&](const std::string& fonte) {
     return db->OpenRecordset(engine::parseRecordSource(fonte));
   };
@@ -247,26 +250,27 @@ TEST_P(FonteLida, selecionaOQueOSqliteSeleciona) {
   auto rs = abrirFonte("SELECT * FROM tblVencimentos WHERE " + condicao + ";");
   EXPECT_EQ(rs->RecordCount(), esperado);
   rs->FindFirst(engine::Condition::equals("Pagou", false));
-  EXPECT_EQ(rs->NoMatch(), contarLinhas(caminho, "SELECT count(*) FROM tblVencimentos WHERE (" +
-                                                     condicao + ") AND Pagou=FALSE") == 0);
+  EXPECT_EQ(rs->NoMatch(), contarLinhas(caminho, "SELECT count(*) FROM \"tblVencimentos\" WHERE (" +
+                                                     condicao + ") AND \"Pagou\"=FALSE") == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, FonteLida,
-    ::testing::Values("CodCliente=1 AND Pagou=False", "CodCliente=12", "CodCliente = -1",
-                      "codcliente=1 and pagou=false", "\"CodCliente\" = 2", "Pagou = TRUE",
-                      "CodCliente=21 AND Pagou=False", "0=1", "1=1", "1=1 AND CodCliente=2",
-                      "dtVencimento >= '2024-01-01' AND dtVencimento < '2024-02-01'",
-                      "dtVencimento >= '2024-01-10' AND dtVencimento < '2024-01-10'",
-                      "CodCliente >= 2 AND CodCliente < 21"));
+    ::testing::Values("\"CodCliente\"=1 AND \"Pagou\"=False", "\"CodCliente\"=12",
+                      "\"CodCliente\" = -1", "codcliente=1 and pagou=false", "\"CodCliente\" = 2",
+                      "\"Pagou\" = TRUE", "\"CodCliente\"=21 AND \"Pagou\"=False", "0=1", "1=1",
+                      "1=1 AND \"CodCliente\"=2",
+                      "\"dtVencimento\" >= '2024-01-01' AND \"dtVencimento\" < '2024-02-01'",
+                      "\"dtVencimento\" >= '2024-01-10' AND \"dtVencimento\" < '2024-01-10'",
+                      "\"CodCliente\" >= 2 AND \"CodCliente\" < 21"));
 
 class FonteRecusada : public BancoDeTeste, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FonteRecusada, naoEhTabelaNemConsultaDoPrograma) {
   executarSql(caminho, noServidor() ? "CREATE TABLE semRowid (a text PRIMARY KEY);"
-                                      "CREATE VIEW vClientes AS SELECT * FROM tblClientes"
+                                      "CREATE VIEW vClientes AS SELECT * FROM \"tblClientes\""
                                     : "CREATE TABLE semRowid (a PRIMARY KEY) WITHOUT ROWID;"
-                                      "CREATE VIEW vClientes AS SELECT * FROM tblClientes");
+                                      "CREATE VIEW vClientes AS SELECT * FROM \"tblClientes\"");
   auto db = abrir();
   erroDe([&] { db->OpenRecordset(engine::parseRecordSource(GetParam())); },
          EngineError::kUnsupportedSource);

@@ -52,7 +52,7 @@ class Procura : public BancoDeTeste, public ::testing::WithParamInterface<CasoDe
   void SetUp() override {
     BancoDeTeste::SetUp();
     inserirClientes(kClientes);
-    executarSql(caminho, "INSERT INTO tblClientes (Cidade) VALUES ('sem nome')");  // 17
+    executarSql(caminho, "INSERT INTO \"tblClientes\" (\"Cidade\") VALUES ('sem nome')");  // 17
   }
 };
 
@@ -142,7 +142,7 @@ TEST_F(ProcuraNoBanco, nuncaNaoPerguntaAoArquivo) {
   inserirClientes({"Ana"});
   auto db = abrir();
   auto rs = db->OpenRecordset("tblClientes");
-  executarSql(caminho, "DROP TABLE tblClientes");
+  executarSql(caminho, "DROP TABLE \"tblClientes\"");
   rs->FindFirst(Condition::never());
   EXPECT_TRUE(rs->NoMatch());
   EXPECT_THROW(rs->FindFirst(Condition::contains("Nome", "a")), EngineError);
@@ -154,8 +154,8 @@ TEST_F(ProcuraNoBanco, soLinhasDoConjuntoNaOrdemDoConjunto) {
   auto rs = db->OpenRecordset("tblClientes");
   // Added after the set was opened: not part of it, even though it matches first by code...
   executarSql(caminho,
-              "DELETE FROM tblClientes WHERE Nome='Ana';"
-              "INSERT INTO tblClientes (Nome) VALUES ('Ana Nova')");
+              "DELETE FROM \"tblClientes\" WHERE \"Nome\"='Ana';"
+              "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana Nova')");
   rs->FindFirst(Condition::contains("Nome", "ana"));
   EXPECT_TRUE(rs->NoMatch());
   rs->FindFirst(Condition::contains("Nome", "a"));
@@ -163,10 +163,11 @@ TEST_F(ProcuraNoBanco, soLinhasDoConjuntoNaOrdemDoConjunto) {
 }
 
 TEST_F(ProcuraNoBanco, consultaAchaSoDentroDaSuaCondicao) {
-  executarSql(caminho,
-              "INSERT INTO tblVencimentos VALUES (1, '2024-03-10', 30, FALSE), (2, '2024-01-10', "
-              "10, FALSE),"
-              " (1, '2024-01-10', 10, TRUE), (1, '2024-02-10', 20, FALSE)");
+  executarSql(
+      caminho,
+      "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-03-10', 30, FALSE), (2, '2024-01-10', "
+      "10, FALSE),"
+      " (1, '2024-01-10', 10, TRUE), (1, '2024-02-10', 20, FALSE)");
   auto db = abrir();
   auto rs = db->OpenRecordset(engine::parseRecordSource(
       "SELECT * FROM tblVencimentos WHERE CodCliente=1 AND Pagou=False;"));
@@ -184,10 +185,11 @@ TEST_F(ProcuraNoBanco, consultaAchaSoDentroDaSuaCondicao) {
 // client 2's and each client's by due date: a query still lists them in key order, as the
 // server does, and searches and adds by that order.
 TEST_F(ProcuraNoBanco, consultaPorOutroIndiceVemNaOrdemDasChaves) {
-  executarSql(caminho,
-              "INSERT INTO tblVencimentos VALUES (2, '2024-01-10', 10, FALSE), (1, '2024-03-10', "
-              "20, FALSE),"
-              " (1, '2024-02-10', 30, FALSE)");
+  executarSql(
+      caminho,
+      "INSERT INTO \"tblVencimentos\" VALUES (2, '2024-01-10', 10, FALSE), (1, '2024-03-10', "
+      "20, FALSE),"
+      " (1, '2024-02-10', 30, FALSE)");
   auto db = abrir();
   auto rs = db->OpenRecordset(engine::parseRecordSource(
       "SELECT * FROM tblVencimentos WHERE CodCliente >= 1 AND Pagou = False"));
@@ -211,7 +213,7 @@ TEST_F(ProcuraNoBanco, consultaPorOutroIndiceVemNaOrdemDasChaves) {
 TEST_F(ProcuraNoBanco, muitasLinhasForaDaOrdemDasChaves) {
   // Without the index by (CodCliente, Pagou) SQLite takes the one of open instalments.
   std::string sql = noServidor() ? "" : "DROP INDEX ixVencimentosClientePagou;";
-  sql += "INSERT INTO tblVencimentos VALUES ";
+  sql += "INSERT INTO \"tblVencimentos\" VALUES ";
   for (int i = 0; i < 40; ++i) {
     char linha[64];
     std::snprintf(linha, sizeof linha, "%s(1, '2024-%02d-%02d', %d, FALSE)", i ? ", " : "",
@@ -221,8 +223,9 @@ TEST_F(ProcuraNoBanco, muitasLinhasForaDaOrdemDasChaves) {
   executarSql(caminho, sql);
   if (!noServidor()) {
     ASSERT_EQ(
-        contarLinhas(caminho,
-                     "SELECT rowid FROM tblVencimentos WHERE CodCliente = 1 AND Pagou = FALSE"),
+        contarLinhas(
+            caminho,
+            "SELECT rowid FROM \"tblVencimentos\" WHERE \"CodCliente\" = 1 AND \"Pagou\" = FALSE"),
         40)
         << "o plano não leu as linhas fora da ordem das chaves";
   }
@@ -244,31 +247,31 @@ TEST_F(ProcuraNoBanco, condicaoDaConsultaSelecionaOQueOSqliteSeleciona) {
   SO_NO_ARQUIVO();
   executarSql(
       caminho,
-      "INSERT INTO tblVencimentos VALUES (1, '2024-01-10', 10, -1), (1, '2024-02-10', 20, 1),"
+      "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-01-10', 10, -1), (1, '2024-02-10', 20, 1),"
       " (1, '2024-03-10', 30, 0), (2, 'True', 40, 0), (2, 'False', 50, 2)");
   const struct {
     Condition condicao;
     const char* sql;
   } casos[] = {
       {Condition::equals("CodCliente", 1) && Condition::equals("Pagou", false),
-       "CodCliente = 1 AND Pagou = 0"},
+       "\"CodCliente\" = 1 AND \"Pagou\" = 0"},
       {Condition::equals("CodCliente", 1) && Condition::equals("Pagou", true),
-       "CodCliente = 1 AND Pagou = 1"},
+       "\"CodCliente\" = 1 AND \"Pagou\" = 1"},
       {Condition::equals("Pagou", 0) || Condition::equals("CodCliente", 2),
-       "Pagou = 0 OR CodCliente = 2"},
+       "\"Pagou\" = 0 OR \"CodCliente\" = 2"},
       {Condition::atLeast("dtVencimento", "2024-02-10"), "dtVencimento >= '2024-02-10'"},
       {Condition::atLeast("dtVencimento", "2024-02-10") &&
            Condition::below("dtVencimento", "2024-03-10"),
-       "dtVencimento >= '2024-02-10' AND dtVencimento < '2024-03-10'"},
+       "\"dtVencimento\" >= '2024-02-10' AND \"dtVencimento\" < '2024-03-10'"},
       {Condition::below("Valor", 30), "Valor < 30"},
       {Condition::atLeast("Valor", Value()), "0"},
-      {Condition::equals("dtVencimento", Value()), "dtVencimento IS NULL"},
+      {Condition::equals("dtVencimento", Value()), "\"dtVencimento\" IS NULL"},
   };
   auto db = abrir();
   for (const auto& c : casos) {
-    EXPECT_EQ(
-        db->OpenRecordset(engine::Query("tblVencimentos", c.condicao))->RecordCount(),
-        contarLinhas(caminho, std::string("SELECT count(*) FROM tblVencimentos WHERE ") + c.sql))
+    EXPECT_EQ(db->OpenRecordset(engine::Query("tblVencimentos", c.condicao))->RecordCount(),
+              contarLinhas(caminho,
+                           std::string("SELECT count(*) FROM \"tblVencimentos\" WHERE ") + c.sql))
         << c.sql;
   }
 }

@@ -50,20 +50,20 @@ TEST_F(BancoVazioNoServidor, migrarCopiaTudoMantemCodigosEConfere) {
   ferramentas::preencherDemo(arquivo, year{2024} / 12 / 10);
   // The highest code deleted: the server must not give it again either.
   executarSql(arquivo,
-              "INSERT INTO tblClientes (Nome) VALUES ('Último'); "
-              "DELETE FROM tblClientes WHERE Nome = 'Último'");
+              "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Último'); "
+              "DELETE FROM \"tblClientes\" WHERE \"Nome\" = 'Último'");
   const std::int64_t maior = contarLinhas(arquivo,
                                           "SELECT seq FROM sqlite_sequence "
                                           "WHERE name = 'tblClientes'");
   // An instalment left by a client deleted long ago, with a code above it: still not given.
   const std::int64_t deixado = maior + 5;
-  executarSql(arquivo, "INSERT INTO tblVencimentos VALUES (" + std::to_string(deixado) +
+  executarSql(arquivo, "INSERT INTO \"tblVencimentos\" VALUES (" + std::to_string(deixado) +
                            ", '2024-12-10', 1, 0)");
 
   const ferramentas::ResumoDaMigracao resumo = ferramentas::migrarParaServidor(arquivo, conexao);
-  EXPECT_EQ(resumo.clientes, contarLinhas(arquivo, "SELECT count(*) FROM tblClientes"));
-  EXPECT_EQ(resumo.parcelas, contarLinhas(arquivo, "SELECT count(*) FROM tblVencimentos"));
-  EXPECT_EQ(resumo.pagamentos, contarLinhas(arquivo, "SELECT count(*) FROM tblPagamentos"));
+  EXPECT_EQ(resumo.clientes, contarLinhas(arquivo, "SELECT count(*) FROM \"tblClientes\""));
+  EXPECT_EQ(resumo.parcelas, contarLinhas(arquivo, "SELECT count(*) FROM \"tblVencimentos\""));
+  EXPECT_EQ(resumo.pagamentos, contarLinhas(arquivo, "SELECT count(*) FROM \"tblPagamentos\""));
   EXPECT_GE(resumo.conferencias.size(), 5u);
 
   auto db = engine::OpenDatabase(engine::serverName(conexao));
@@ -72,9 +72,10 @@ TEST_F(BancoVazioNoServidor, migrarCopiaTudoMantemCodigosEConfere) {
   ASSERT_FALSE(clientes->NoMatch());
   EXPECT_EQ(
       clientes->Field("Código").toInt(),
-      contarLinhas(arquivo, "SELECT \"Código\" FROM tblClientes WHERE Nome LIKE '%D''Ávila%'"));
-  EXPECT_EQ(valorNoServidor(conexao, "SELECT sum(Valor) FROM tblVencimentos"),
-            textoDe(arquivo, "SELECT printf('%.4f', sum(Valor)) FROM tblVencimentos"));
+      contarLinhas(arquivo,
+                   "SELECT \"Código\" FROM \"tblClientes\" WHERE \"Nome\" LIKE '%D''Ávila%'"));
+  EXPECT_EQ(valorNoServidor(conexao, "SELECT sum(\"Valor\") FROM \"tblVencimentos\""),
+            textoDe(arquivo, "SELECT printf('%.4f', sum(\"Valor\")) FROM \"tblVencimentos\""));
   clientes->AddNew();
   clientes->SetField("Nome", "Nova");
   clientes->Update();
@@ -86,15 +87,15 @@ TEST_F(BancoVazioNoServidor, migrarRecusaBancoComTabelasEFalhaSemDeixarNada) {
   PastaTemporaria pasta;
   const std::string arquivo = criarBancoVazio(pasta);
   executarSql(arquivo,
-              "INSERT INTO tblClientes (Nome) VALUES ('Ana');"
-              "INSERT INTO tblVencimentos VALUES (1, '2024-13-45', 10, 0)");
+              "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana');"
+              "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-13-45', 10, 0)");
   EXPECT_THROW(ferramentas::migrarParaServidor(arquivo, conexao), std::runtime_error);
   EXPECT_EQ(tabelas(), "0") << "uma migração que falhou deixou tabelas no servidor";
 
-  executarSql(arquivo, "UPDATE tblVencimentos SET dtVencimento = '2024-12-10'");
+  executarSql(arquivo, "UPDATE \"tblVencimentos\" SET \"dtVencimento\" = '2024-12-10'");
   ferramentas::criarBancoNoServidor(conexao);
   EXPECT_THROW(ferramentas::migrarParaServidor(arquivo, conexao), std::runtime_error);
-  EXPECT_EQ(valorNoServidor(conexao, "SELECT count(*) FROM tblClientes"), "0");
+  EXPECT_EQ(valorNoServidor(conexao, "SELECT count(*) FROM \"tblClientes\""), "0");
 }
 
 // A server of version 1 (made before payments kept their charges and form) brought up to the
@@ -138,9 +139,10 @@ TEST_F(BancoVazioNoServidor, migrarLevaEncargosEFormaDosPagamentos) {
   PastaTemporaria pasta;
   const std::string arquivo = criarBancoVazio(pasta);
   executarSql(arquivo,
-              "INSERT INTO tblClientes (Nome) VALUES ('Ana');"
-              "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm, Multa, Juros, "
-              "Forma) VALUES (1, '2025-02-10', 47.67, '2025-02-20 10:00:00', 2, 0.33, 'PIX'), "
+              "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana');"
+              "INSERT INTO \"tblPagamentos\" (\"CodCliente\", \"dtVencimento\", \"Valor\", "
+              "\"PagoEm\", \"Multa\", \"Juros\", "
+              "\"Forma\") VALUES (1, '2025-02-10', 47.67, '2025-02-20 10:00:00', 2, 0.33, 'PIX'), "
               "(1, '2025-03-10', 100, '2025-03-10 10:00:00', 0, 0, '')");
   ferramentas::migrarParaServidor(arquivo, conexao);
   EXPECT_EQ(valorNoServidor(conexao,
@@ -157,7 +159,7 @@ TEST_F(BancoVazioNoServidor, migrarRecusaArquivoDanificadoSemTocarNoServidor) {
   const std::string arquivo = criarBancoVazio(pasta);
   ferramentas::preencherDemo(arquivo, year{2024} / 12 / 10);
   executarSql(arquivo,
-              "CREATE INDEX ixNome ON tblClientes (Nome); PRAGMA writable_schema = ON; "
+              "CREATE INDEX ixNome ON \"tblClientes\" (\"Nome\"); PRAGMA writable_schema = ON; "
               "UPDATE sqlite_master SET sql = 'CREATE INDEX ixNome ON tblClientes (Cidade)' "
               "WHERE name = 'ixNome'");
   try {
@@ -174,9 +176,9 @@ TEST_F(BancoVazioNoServidor, migrarNaoDaDeNovoOCodigoDoUltimoClienteExcluido) {
   PastaTemporaria pasta;
   const std::string arquivo = criarBancoVazio(pasta);
   executarSql(arquivo,
-              "INSERT INTO tblClientes (Nome) VALUES ('Ana'), ('Bia'), ('Caio'); "
-              "INSERT INTO tblVencimentos VALUES (1, '2024-12-10', 10, 0); "
-              "DELETE FROM tblClientes WHERE Nome = 'Caio'");
+              "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana'), ('Bia'), ('Caio'); "
+              "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-12-10', 10, 0); "
+              "DELETE FROM \"tblClientes\" WHERE \"Nome\" = 'Caio'");
   ferramentas::migrarParaServidor(arquivo, conexao);
   auto db = engine::OpenDatabase(engine::serverName(conexao));
   auto clientes = db->OpenRecordset("tblClientes");
@@ -212,12 +214,12 @@ void PrintTo(const CasoDoPapel& c, std::ostream* os) { *os << c.nome; }
 
 // Payment 1 stands, payment 2 was undone; client 1 has them.
 constexpr const char* kDoisPagamentos = R"sql(
-INSERT INTO tblClientes (Nome) VALUES ('Ana');
-INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) VALUES
+INSERT INTO "tblClientes" ("Nome") VALUES ('Ana');
+INSERT INTO "tblVencimentos" ("CodCliente", "dtVencimento", "Valor", "Pagou") VALUES
   (1, '2026-11-10', 100, true), (1, '2026-10-10', 100, false);
-INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) VALUES
+INSERT INTO "tblPagamentos" ("CodCliente", "dtVencimento", "Valor", "PagoEm") VALUES
   (1, '2026-11-10', 100, '2026-11-10 10:00:00');
-INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm, EstornadoEm, MotivoDoEstorno)
+INSERT INTO "tblPagamentos" ("CodCliente", "dtVencimento", "Valor", "PagoEm", "EstornadoEm", "MotivoDoEstorno")
   VALUES (1, '2026-10-10', 100, '2026-10-10 10:00:00', '2026-10-11 09:00:00', 'engano');
 )sql";
 
@@ -273,51 +275,57 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, PapelDoTerminal,
     ::testing::Values(
         CasoDoPapel{"registra_um_pagamento",
-                    "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) "
+                    "INSERT INTO \"tblPagamentos\" (\"CodCliente\", \"dtVencimento\", \"Valor\", "
+                    "\"PagoEm\") "
                     "VALUES (1, '2026-12-10', 100, '2026-12-10 10:00:00')",
                     true},
         CasoDoPapel{"estorna_um_pagamento",
-                    "UPDATE tblPagamentos SET EstornadoEm = '2026-12-10 10:00:00', "
-                    "MotivoDoEstorno = 'engano' WHERE \"Código\" = 1",
+                    "UPDATE \"tblPagamentos\" SET \"EstornadoEm\" = '2026-12-10 10:00:00', "
+                    "\"MotivoDoEstorno\" = 'engano' WHERE \"Código\" = 1",
                     true},
         CasoDoPapel{"registra_um_pagamento_com_encargos",
-                    "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm, Multa, "
-                    "Juros, Forma) VALUES (1, '2026-12-10', 100, '2026-12-20 10:00:00', 2, "
+                    "INSERT INTO \"tblPagamentos\" (\"CodCliente\", \"dtVencimento\", \"Valor\", "
+                    "\"PagoEm\", \"Multa\", "
+                    "\"Juros\", \"Forma\") VALUES (1, '2026-12-10', 100, '2026-12-20 10:00:00', 2, "
                     "0.33, 'PIX')",
                     true},
-        CasoDoPapel{"altera_o_valor", "UPDATE tblPagamentos SET Valor = 1 WHERE \"Código\" = 1",
-                    false},
-        CasoDoPapel{"altera_a_multa", "UPDATE tblPagamentos SET Multa = 0 WHERE \"Código\" = 1",
-                    false},
-        CasoDoPapel{"altera_a_hora",
-                    "UPDATE tblPagamentos SET PagoEm = '2026-01-01 00:00:00' WHERE \"Código\" = 1",
-                    false},
+        CasoDoPapel{"altera_o_valor",
+                    "UPDATE \"tblPagamentos\" SET \"Valor\" = 1 WHERE \"Código\" = 1", false},
+        CasoDoPapel{"altera_a_multa",
+                    "UPDATE \"tblPagamentos\" SET \"Multa\" = 0 WHERE \"Código\" = 1", false},
+        CasoDoPapel{
+            "altera_a_hora",
+            "UPDATE \"tblPagamentos\" SET \"PagoEm\" = '2026-01-01 00:00:00' WHERE \"Código\" = 1",
+            false},
         CasoDoPapel{"estorna_de_novo",
-                    "UPDATE tblPagamentos SET EstornadoEm = '2026-12-10 10:00:00', "
-                    "MotivoDoEstorno = 'outro' WHERE \"Código\" = 2",
+                    "UPDATE \"tblPagamentos\" SET \"EstornadoEm\" = '2026-12-10 10:00:00', "
+                    "\"MotivoDoEstorno\" = 'outro' WHERE \"Código\" = 2",
                     false},
-        CasoDoPapel{"desfaz_o_estorno",
-                    "UPDATE tblPagamentos SET EstornadoEm = NULL, MotivoDoEstorno = NULL "
-                    "WHERE \"Código\" = 2",
-                    false},
+        CasoDoPapel{
+            "desfaz_o_estorno",
+            "UPDATE \"tblPagamentos\" SET \"EstornadoEm\" = NULL, \"MotivoDoEstorno\" = NULL "
+            "WHERE \"Código\" = 2",
+            false},
         CasoDoPapel{"estorna_sem_motivo",
-                    "UPDATE tblPagamentos SET EstornadoEm = '2026-12-10 10:00:00' "
+                    "UPDATE \"tblPagamentos\" SET \"EstornadoEm\" = '2026-12-10 10:00:00' "
                     "WHERE \"Código\" = 1",
                     false},
-        CasoDoPapel{"exclui_um_pagamento", "DELETE FROM tblPagamentos WHERE \"Código\" = 1", false},
-        CasoDoPapel{"esvazia_os_pagamentos", "TRUNCATE tblPagamentos", false},
-        CasoDoPapel{"tira_o_gatilho", "ALTER TABLE tblPagamentos DISABLE TRIGGER ALL", false},
+        CasoDoPapel{"exclui_um_pagamento", "DELETE FROM \"tblPagamentos\" WHERE \"Código\" = 1",
+                    false},
+        CasoDoPapel{"esvazia_os_pagamentos", "TRUNCATE \"tblPagamentos\"", false},
+        CasoDoPapel{"tira_o_gatilho", "ALTER TABLE \"tblPagamentos\" DISABLE TRIGGER ALL", false},
         CasoDoPapel{"muda_a_versao", "UPDATE zelmora_versao SET versao = 9", false},
         CasoDoPapel{"cria_uma_tabela", "CREATE TABLE outra (x int)", false},
-        CasoDoPapel{"altera_um_cliente", "UPDATE tblClientes SET Nome = 'Ana Souza'", true},
+        CasoDoPapel{"altera_um_cliente", "UPDATE \"tblClientes\" SET \"Nome\" = 'Ana Souza'", true},
         CasoDoPapel{"exclui_uma_parcela",
-                    "DELETE FROM tblVencimentos WHERE dtVencimento = '2026-10-10'", true}),
+                    "DELETE FROM \"tblVencimentos\" WHERE \"dtVencimento\" = '2026-10-10'", true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // Through the program, as that role: an instalment received in part, with its charges and form
 // (the row split in two), and the rest received whole.
 TEST_F(PapelDoTerminal, oProgramaRecebeComEncargosComOPapel) {
-  executarNoServidor(conexao, "INSERT INTO tblVencimentos VALUES (1, '2026-12-10', 100, FALSE)");
+  executarNoServidor(conexao,
+                     "INSERT INTO \"tblVencimentos\" VALUES (1, '2026-12-10', 100, FALSE)");
   engine::setPasswordPrompt(
       [](const std::string&, const std::string&) { return std::string("senha-de-teste"); });
   auto db = engine::OpenDatabase(engine::serverName(comParametro(conexao, "user", papel)));
@@ -336,7 +344,9 @@ TEST_F(PapelDoTerminal, oProgramaRecebeComEncargosComOPapel) {
       dados::receber(*db, {lista.front()}, dados::totalDevido({lista.front()}), "Dinheiro", quando)
           .situacao,
       dados::SituacaoDoRecebimento::Recebido);
-  EXPECT_EQ(valorNoServidor(conexao, "SELECT count(*) FROM tblPagamentos WHERE Forma <> ''"), "2");
+  EXPECT_EQ(
+      valorNoServidor(conexao, "SELECT count(*) FROM \"tblPagamentos\" WHERE \"Forma\" <> ''"),
+      "2");
 }
 
 // Through the program, as that role: a payment is undone once, and the second undo is told.
@@ -353,9 +363,9 @@ TEST_F(PapelDoTerminal, oProgramaEstornaUmaVezComOPapel) {
             dados::ResultadoDoEstorno::Estornado);
   EXPECT_EQ(dados::estornarPagamento(*db, estante, "engano", quando),
             dados::ResultadoDoEstorno::JaEstornadoOuAlterado);
-  EXPECT_EQ(
-      valorNoServidor(conexao, "SELECT count(*) FROM tblPagamentos WHERE EstornadoEm IS NULL"),
-      "0");
+  EXPECT_EQ(valorNoServidor(conexao,
+                            "SELECT count(*) FROM \"tblPagamentos\" WHERE \"EstornadoEm\" IS NULL"),
+            "0");
 }
 
 }  // namespace

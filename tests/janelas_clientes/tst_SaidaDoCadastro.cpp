@@ -34,16 +34,16 @@ constexpr const char* kValoresDosTresClientes = R"sql( VALUES
   (1, 'Ana Souza', 'Recife'), (2, 'Bruno Lima', 'Natal'), (3, 'Carla Dias', 'Olinda');
 )sql";
 std::string tresClientes(const std::string& banco) {
-  return apoio::inserirComCodigo(banco, "tblClientes (\"Código\", Nome, Cidade)") +
+  return apoio::inserirComCodigo(banco, "\"tblClientes\" (\"Código\", \"Nome\", \"Cidade\")") +
          kValoresDosTresClientes;
 }
 
 // Stands for a damaged file: every write to the register fails.
 std::string todaGravacaoRecusada(const std::string& banco) {
   constexpr const char* kDanificado = "database disk image is malformed";
-  return apoio::gatilhoQueRecusa(banco, "recusa_alteracao", "BEFORE UPDATE ON tblClientes",
+  return apoio::gatilhoQueRecusa(banco, "recusa_alteracao", "BEFORE UPDATE ON \"tblClientes\"",
                                  kDanificado) +
-         apoio::gatilhoQueRecusa(banco, "recusa_inclusao", "BEFORE INSERT ON tblClientes",
+         apoio::gatilhoQueRecusa(banco, "recusa_inclusao", "BEFORE INSERT ON \"tblClientes\"",
                                  kDanificado);
 }
 
@@ -83,10 +83,11 @@ class tst_SaidaDoCadastro : public QObject, apoio::AmbienteDeJanela {
   }
   std::string clientesNoArquivo() {
     return apoio::textoDe(
-        banco_, "SELECT coalesce(" +
-                    apoio::juntados(
-                        banco_, "\"Código\" || ':' || Nome || ':' || coalesce(Cidade, '')", ";") +
-                    ", '') FROM tblClientes");
+        banco_,
+        "SELECT coalesce(" +
+            apoio::juntados(
+                banco_, "\"Código\" || ':' || \"Nome\" || ':' || coalesce(\"Cidade\", '')", ";") +
+            ", '') FROM \"tblClientes\"");
   }
   void sair(Saida saida) {
     switch (saida) {
@@ -174,7 +175,7 @@ class tst_SaidaDoCadastro : public QObject, apoio::AmbienteDeJanela {
       apoio::executarSql(banco_, todaGravacaoRecusada(banco_));
     abrir();
     if (armadilha == Armadilha::ClienteExcluido)
-      apoio::executarSql(banco_, "DELETE FROM tblClientes WHERE \"Código\" = 1");
+      apoio::executarSql(banco_, "DELETE FROM \"tblClientes\" WHERE \"Código\" = 1");
     const std::string antes = clientesNoArquivo();
     digitarNome(QStringLiteral("Nome Digitado"));
 
@@ -216,13 +217,13 @@ class tst_SaidaDoCadastro : public QObject, apoio::AmbienteDeJanela {
     QTest::addColumn<QString>("mostradoDepois");
     QTest::addColumn<QString>("noArquivo");  // client 1 after a second "&Atualizar"
     QTest::newRow("outro campo: gravado sem pergunta")
-        << "Cidade = 'Paulista'" << ui::Resposta::No << 0 << "Ana Digitada"
+        << "\"Cidade\" = 'Paulista'" << ui::Resposta::No << 0 << "Ana Digitada"
         << "1:Ana Digitada:Paulista";
     QTest::newRow("mesmo campo, descartar: mostra o do outro")
-        << "Nome = 'Ana Maria'" << ui::Resposta::No << 1 << "Ana Maria"
+        << "\"Nome\" = 'Ana Maria'" << ui::Resposta::No << 1 << "Ana Maria"
         << "1:Ana Maria:Recife";
     QTest::newRow("mesmo campo, continuar: o usuário grava de novo, avisado")
-        << "Nome = 'Ana Maria'" << ui::Resposta::Yes << 1 << "Ana Digitada"
+        << "\"Nome\" = 'Ana Maria'" << ui::Resposta::Yes << 1 << "Ana Digitada"
         << "1:Ana Digitada:Recife";
   }
   void clienteAlteradoPorOutraCopia() {
@@ -233,8 +234,8 @@ class tst_SaidaDoCadastro : public QObject, apoio::AmbienteDeJanela {
     QFETCH(QString, noArquivo);
     apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
-    apoio::executarSql(banco_,
-                       "UPDATE tblClientes SET " + daOutra.toStdString() + " WHERE \"Código\" = 1");
+    apoio::executarSql(
+        banco_, "UPDATE \"tblClientes\" SET " + daOutra.toStdString() + " WHERE \"Código\" = 1");
     digitarNome(QStringLiteral("Ana Digitada"));
     respostas_->responder(resposta);
     clicar("cmdAtualizar");
@@ -244,7 +245,7 @@ class tst_SaidaDoCadastro : public QObject, apoio::AmbienteDeJanela {
       QVERIFY2(ehAPergunta(respostas_->perguntas().front()) &&
                    texto.contains(QStringLiteral("alterado por outro usuário")),
                qPrintable(texto));
-      QCOMPARE(apoio::textoDe(banco_, "SELECT Nome FROM tblClientes WHERE \"Código\" = 1"),
+      QCOMPARE(apoio::textoDe(banco_, "SELECT \"Nome\" FROM \"tblClientes\" WHERE \"Código\" = 1"),
                std::string("Ana Maria"));
     }
     QCOMPARE(caixa("txtNome")->text(), mostradoDepois);
@@ -252,7 +253,7 @@ class tst_SaidaDoCadastro : public QObject, apoio::AmbienteDeJanela {
     QCOMPARE(respostas_->perguntas().size(), perguntas);
     QCOMPARE(QString::fromStdString(apoio::textoDe(
                  banco_,
-                 "SELECT \"Código\" || ':' || Nome || ':' || Cidade FROM tblClientes "
+                 "SELECT \"Código\" || ':' || \"Nome\" || ':' || \"Cidade\" FROM \"tblClientes\" "
                  "WHERE \"Código\" = 1")),
              noArquivo);
   }
@@ -260,13 +261,14 @@ class tst_SaidaDoCadastro : public QObject, apoio::AmbienteDeJanela {
   void clienteAlteradoPorOutraCopiaNaoSeExclui() {
     apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
-    apoio::executarSql(banco_, "UPDATE tblClientes SET Cidade = 'Paulista' WHERE \"Código\" = 1");
+    apoio::executarSql(banco_,
+                       "UPDATE \"tblClientes\" SET \"Cidade\" = 'Paulista' WHERE \"Código\" = 1");
     respostas_->responder(ui::Resposta::Yes);
     clicar("cmdExcluir");
     QCOMPARE(respostas_->perguntas().size(), 2);
     QVERIFY2(respostas_->perguntas()[1].texto.contains(QStringLiteral("não foi excluído")),
              qPrintable(respostas_->perguntas()[1].texto));
-    QCOMPARE(apoio::contarLinhas(banco_, "SELECT count(*) FROM tblClientes"), 3);
+    QCOMPARE(apoio::contarLinhas(banco_, "SELECT count(*) FROM \"tblClientes\""), 3);
     QCOMPARE(codigoMostrado(), QStringLiteral("1"));
     QCOMPARE(caixa("txtCidade")->text(), QStringLiteral("Paulista"));
   }
@@ -299,7 +301,7 @@ class tst_SaidaDoCadastro : public QObject, apoio::AmbienteDeJanela {
     clicar("cmdAtualizar");
     QCOMPARE(respostas_->perguntas().size(), 1);
     QCOMPARE(codigoMostrado(), QStringLiteral("4"));
-    QCOMPARE(apoio::textoDe(banco_, "SELECT Nome FROM tblClientes WHERE \"Código\" = 4"),
+    QCOMPARE(apoio::textoDe(banco_, "SELECT \"Nome\" FROM \"tblClientes\" WHERE \"Código\" = 4"),
              std::string("Depois da Trava"));
   }
 };

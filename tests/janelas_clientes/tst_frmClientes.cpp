@@ -37,8 +37,9 @@ constexpr const char* kValoresDosTresClientes = R"sql( VALUES
   (3, 'Carla Dias', 'Rua C, 3', 'Olinda', 'PE', '53000-000', '81 3333-3333');
 )sql";
 std::string tresClientes(const std::string& banco) {
-  return apoio::inserirComCodigo(
-             banco, "tblClientes (\"Código\", Nome, \"Endereço\", Cidade, Estado, CEP, Telefone)") +
+  return apoio::inserirComCodigo(banco,
+                                 "\"tblClientes\" (\"Código\", \"Nome\", \"Endereço\", \"Cidade\", "
+                                 "\"Estado\", \"CEP\", \"Telefone\")") +
          kValoresDosTresClientes;
 }
 
@@ -83,7 +84,7 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
     QTest::mouseClick(controle<QPushButton>(janela_.get(), botao), Qt::LeftButton);
   }
   std::int64_t contar(const std::string& sql) { return apoio::contarLinhas(banco_, sql); }
-  std::int64_t clientesNoBanco() { return contar("SELECT count(*) FROM tblClientes"); }
+  std::int64_t clientesNoBanco() { return contar("SELECT count(*) FROM \"tblClientes\""); }
 
  private slots:
   void init() {
@@ -153,8 +154,9 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
   }
 
   void janelaECodigo() {
-    apoio::executarSql(banco_, apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") +
-                                   " VALUES (123456789012, 'X')");
+    apoio::executarSql(banco_,
+                       apoio::inserirComCodigo(banco_, "\"tblClientes\" (\"Código\", \"Nome\")") +
+                           " VALUES (123456789012, 'X')");
     abrir();
     QCOMPARE(janela_->windowTitle(), QStringLiteral("Cadastro de Clientes"));
     const auto* lblCodigo = controle<QLabel>(janela_.get(), "lblCódigo");
@@ -243,7 +245,7 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
     QFETCH(QString, esperada);
     apoio::executarSql(banco_, tresClientes(banco_));
     // Another client's overdue instalment must not make client 1 a debtor.
-    std::string sql = "INSERT INTO tblVencimentos VALUES (2, '2024-01-10', 10, FALSE)";
+    std::string sql = "INSERT INTO \"tblVencimentos\" VALUES (2, '2024-01-10', 10, FALSE)";
     if (!parcelas.isEmpty()) sql += ", " + parcelas.toStdString();
     apoio::executarSql(banco_, sql);
     abrir();
@@ -253,12 +255,14 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
 
   void devedorVoltaANormalDepoisDoPagamento() {
     apoio::executarSql(banco_, tresClientes(banco_));
-    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (1, '2024-06-14', 10, FALSE)");
+    apoio::executarSql(banco_,
+                       "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-06-14', 10, FALSE)");
     abrir();
     QCOMPARE(situacaoMostrada(), QStringLiteral("Devedor"));
     Data1().Recordset()->MoveNext();
     QCOMPARE(situacaoMostrada(), QStringLiteral("Normal"));
-    apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = TRUE WHERE CodCliente = 1");
+    apoio::executarSql(banco_,
+                       "UPDATE \"tblVencimentos\" SET \"Pagou\" = TRUE WHERE \"CodCliente\" = 1");
     Data1().Recordset()->MovePrevious();
     QCOMPARE(codigoMostrado(), QStringLiteral("1"));
     QCOMPARE(situacaoMostrada(), QStringLiteral("Normal"));
@@ -279,7 +283,7 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
     QCOMPARE(situacaoMostrada(), QStringLiteral("Normal"));
     QCOMPARE(clientesNoBanco(), 4);
     QCOMPARE(apoio::textoDe(banco_,
-                            "SELECT Nome || '/' || Cidade FROM tblClientes WHERE "
+                            "SELECT \"Nome\" || '/' || \"Cidade\" FROM \"tblClientes\" WHERE "
                             "\"Código\" = 4"),
              std::string("Débora Nunes/Caruaru"));
   }
@@ -294,7 +298,7 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
     QVERIFY(respostas_->perguntas().isEmpty());
     QCOMPARE(codigoMostrado(), QStringLiteral("2"));
     QCOMPARE(Data1().Caption(), QStringLiteral("Registro 2 de 3"));
-    QCOMPARE(apoio::textoDe(banco_, "SELECT Cidade FROM tblClientes WHERE \"Código\" = 2"),
+    QCOMPARE(apoio::textoDe(banco_, "SELECT \"Cidade\" FROM \"tblClientes\" WHERE \"Código\" = 2"),
              std::string("Mossoró"));
   }
 
@@ -306,15 +310,15 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
     digitar(caixa("txtEstado"), QStringLiteral("X"));
     clicar("cmdAtualizar");
     Data1().Recordset()->MoveNext();
-    apoio::executarSql(banco_,
-                       "UPDATE tblClientes SET Cidade = 'Mudada fora' WHERE \"Código\" = 2");
+    apoio::executarSql(
+        banco_, "UPDATE \"tblClientes\" SET \"Cidade\" = 'Mudada fora' WHERE \"Código\" = 2");
     clicar("cmdAtualizar");
     QVERIFY(respostas_->perguntas().isEmpty());
     QCOMPARE(codigoMostrado(), QStringLiteral("2"));
     QCOMPARE(Data1().Caption(), QStringLiteral("Registro 2 de 3"));
     QCOMPARE(clientesNoBanco(), 3);
     // Rewriting the row from the boxes would have put the old city back.
-    QCOMPARE(apoio::textoDe(banco_, "SELECT Cidade FROM tblClientes WHERE \"Código\" = 2"),
+    QCOMPARE(apoio::textoDe(banco_, "SELECT \"Cidade\" FROM \"tblClientes\" WHERE \"Código\" = 2"),
              std::string("Mudada fora"));
   }
 
@@ -327,7 +331,7 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
     clicar("cmdNovo");
     QVERIFY(respostas_->perguntas().isEmpty());
     QVERIFY(caixa("txtCidade")->text().isEmpty());
-    QCOMPARE(apoio::textoDe(banco_, "SELECT Cidade FROM tblClientes WHERE \"Código\" = 1"),
+    QCOMPARE(apoio::textoDe(banco_, "SELECT \"Cidade\" FROM \"tblClientes\" WHERE \"Código\" = 1"),
              std::string("Garanhuns"));
   }
 
@@ -354,7 +358,7 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
     QFETCH(int, clientesDepois);
     apoio::executarSql(banco_, tresClientes(banco_));
     apoio::executarSql(banco_,
-                       "INSERT INTO tblVencimentos VALUES (1, '2024-07-01', 10, FALSE), "
+                       "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-07-01', 10, FALSE), "
                        "(2, '2024-07-01', 10, FALSE), (3, '2024-07-01', 10, FALSE)");
     abrir();
     Data1().Recordset()->setAbsolutePosition(posicao);
@@ -369,13 +373,13 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
     QCOMPARE(pergunta.icone, ui::Icone::Pergunta);
     QCOMPARE(codigoMostrado(), codigoDepois);
     QCOMPARE(caixa("txtNome")->text(),
-             QString::fromStdString(apoio::textoDe(
-                 banco_,
-                 "SELECT Nome FROM tblClientes WHERE \"Código\" = " + codigoDepois.toStdString())));
+             QString::fromStdString(
+                 apoio::textoDe(banco_, "SELECT \"Nome\" FROM \"tblClientes\" WHERE \"Código\" = " +
+                                            codigoDepois.toStdString())));
     QCOMPARE(Data1().Caption(), contadorDepois);
     QCOMPARE(clientesNoBanco(), clientesDepois);
     // A deleted client's instalments stay behind.
-    QCOMPARE(contar("SELECT count(*) FROM tblVencimentos"), 3);
+    QCOMPARE(contar("SELECT count(*) FROM \"tblVencimentos\""), 3);
   }
 
   // Instalments left by a deleted client must never pass to a new one.
@@ -389,12 +393,13 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
     digitar(caixa("txtNome"), QStringLiteral("Elisa"));
     clicar("cmdAtualizar");
     QCOMPARE(codigoMostrado(), QStringLiteral("4"));
-    QCOMPARE(contar("SELECT count(*) FROM tblClientes WHERE \"Código\" = 3"), 0);
+    QCOMPARE(contar("SELECT count(*) FROM \"tblClientes\" WHERE \"Código\" = 3"), 0);
   }
 
   void excluirOUnicoCliente() {
-    apoio::executarSql(banco_, "INSERT INTO tblClientes (Nome) VALUES ('Só Um')");
-    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (1, '2024-06-01', 10, FALSE)");
+    apoio::executarSql(banco_, "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Só Um')");
+    apoio::executarSql(banco_,
+                       "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-06-01', 10, FALSE)");
     abrir();
     QCOMPARE(situacaoMostrada(), QStringLiteral("Devedor"));
     respostas_->responder(ui::Resposta::Yes);
@@ -444,9 +449,9 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
     QCOMPARE(codigoMostrado(), QStringLiteral("2"));
     QCOMPARE(caixa("txtNome")->text(), QStringLiteral("Bruno Lima"));
     QCOMPARE(Data1().Caption(), QStringLiteral("Registro 2 de 3"));
-    QCOMPARE(apoio::textoDe(banco_, "SELECT Nome FROM tblClientes WHERE \"Código\" = 2"),
+    QCOMPARE(apoio::textoDe(banco_, "SELECT \"Nome\" FROM \"tblClientes\" WHERE \"Código\" = 2"),
              std::string("Bruno Lima"));
-    QCOMPARE(contar("SELECT count(*) FROM tblClientes WHERE Nome = 'Desistente'"), 0);
+    QCOMPARE(contar("SELECT count(*) FROM \"tblClientes\" WHERE \"Nome\" = 'Desistente'"), 0);
   }
 
   // Closing writes what was typed, as a move of the navigator would: into the client shown,
@@ -468,9 +473,9 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
     QVERIFY(janela_->close());
     QCOMPARE(clientesNoBanco(), clientesDepois);
     const std::string codigo = clienteNovo ? "4" : "1";
-    QCOMPARE(
-        apoio::textoDe(banco_, "SELECT Telefone FROM tblClientes WHERE \"Código\" = " + codigo),
-        std::string("81 9999-0000"));
+    QCOMPARE(apoio::textoDe(
+                 banco_, "SELECT \"Telefone\" FROM \"tblClientes\" WHERE \"Código\" = " + codigo),
+             std::string("81 9999-0000"));
   }
 
   // Another copy of the program deleted the client meanwhile: the engine's message is shown
@@ -478,7 +483,7 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
   void erroDoMotorMostraAMensagemEGuardaOTexto() {
     apoio::executarSql(banco_, tresClientes(banco_));
     abrir();
-    apoio::executarSql(banco_, "DELETE FROM tblClientes WHERE \"Código\" = 1");
+    apoio::executarSql(banco_, "DELETE FROM \"tblClientes\" WHERE \"Código\" = 1");
     caixa("txtNome")->selectAll();
     digitar(caixa("txtNome"), QStringLiteral("Ana Souza Filha"));
     respostas_->responder(ui::Resposta::Yes);
@@ -505,7 +510,8 @@ class tst_frmClientes : public QObject, apoio::AmbienteDeJanela {
   // "&Procurar" moves the register, counter and status included.
   void procurarPelaJanela() {
     apoio::executarSql(banco_, tresClientes(banco_));
-    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (3, '2024-06-01', 10, FALSE)");
+    apoio::executarSql(banco_,
+                       "INSERT INTO \"tblVencimentos\" VALUES (3, '2024-06-01', 10, FALSE)");
     abrir();
     auto* cboOP = controle<QComboBox>(janela_.get(), "cboOP");
     QCOMPARE(cboOP->currentText(), QStringLiteral("OR"));

@@ -39,15 +39,17 @@ class tst_frmEstorno : public QObject, apoio::AmbienteDeJanela {
   // What the file holds: each instalment's Pagou, each payment's undo time and reason.
   std::string estado() const {
     return apoio::textoDe(
-               banco_, "SELECT " +
-                           apoio::juntados(banco_, "rowid || ':' || CAST(Pagou AS INTEGER)", ";") +
-                           " FROM (SELECT rowid, Pagou FROM tblVencimentos ORDER BY rowid) AS t") +
+               banco_,
+               "SELECT " +
+                   apoio::juntados(banco_, "rowid || ':' || CAST(\"Pagou\" AS INTEGER)", ";") +
+                   " FROM (SELECT rowid, \"Pagou\" FROM \"tblVencimentos\" ORDER BY rowid) AS t") +
            "#" +
            apoio::textoDe(
-               banco_, "SELECT " + apoio::juntados(banco_, "l", ";") +
-                           " FROM (SELECT \"Código\" || ':' || coalesce(EstornadoEm, '') || ':' || "
-                           "coalesce(MotivoDoEstorno, '') AS l FROM tblPagamentos ORDER BY "
-                           "\"Código\") AS t");
+               banco_,
+               "SELECT " + apoio::juntados(banco_, "l", ";") +
+                   " FROM (SELECT \"Código\" || ':' || coalesce(\"EstornadoEm\", '') || ':' || "
+                   "coalesce(\"MotivoDoEstorno\", '') AS l FROM \"tblPagamentos\" ORDER BY "
+                   "\"Código\") AS t");
   }
 
   janelas::frmEstorno& abrir() {
@@ -74,17 +76,19 @@ class tst_frmEstorno : public QObject, apoio::AmbienteDeJanela {
     // Ana: instalments of 10/01 and 10/02 paid; Bia: one paid and already undone.
     apoio::executarSql(
         banco_,
-        "INSERT INTO tblClientes (Nome) VALUES ('Ana D''Ávila'), ('Bia');"
-        "INSERT INTO tblVencimentos VALUES (1, '2025-01-10', 1234.56, TRUE),"
+        "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana D''Ávila'), ('Bia');"
+        "INSERT INTO \"tblVencimentos\" VALUES (1, '2025-01-10', 1234.56, TRUE),"
         " (1, '2025-02-10', 100, TRUE), (2, '2025-01-10', 50, FALSE), (1, '2025-04-10', 100, "
         "FALSE);"
-        "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm, EstornadoEm, "
-        "MotivoDoEstorno) VALUES (1, '2025-01-10', 1234.56, '2025-01-09 09:05:00', NULL, NULL),"
+        "INSERT INTO \"tblPagamentos\" (\"CodCliente\", \"dtVencimento\", \"Valor\", \"PagoEm\", "
+        "\"EstornadoEm\", "
+        "\"MotivoDoEstorno\") VALUES (1, '2025-01-10', 1234.56, '2025-01-09 09:05:00', NULL, NULL),"
         " (1, '2025-02-10', 100, '2025-02-11 17:30:00', NULL, NULL),"
         " (2, '2025-01-10', 50, '2025-01-10 10:00:00', '2025-01-11 08:00:00', 'Cheque sem "
         "fundo');"
         // The one of 10/02 received at the counter, late, by PIX.
-        "UPDATE tblPagamentos SET Multa = 2, Juros = 0.33, Forma = 'PIX' WHERE \"Código\" = 2;");
+        "UPDATE \"tblPagamentos\" SET \"Multa\" = 2, \"Juros\" = 0.33, \"Forma\" = 'PIX' WHERE "
+        "\"Código\" = 2;");
   }
 
   void cleanup() {
@@ -153,16 +157,17 @@ class tst_frmEstorno : public QObject, apoio::AmbienteDeJanela {
   void mudadoEmOutroLugarNaoEstorna_data() {
     QTest::addColumn<QString>("porOutraCopia");
     QTest::addColumn<QString>("naMensagem");
-    QTest::newRow("parcela reaberta") << "UPDATE tblVencimentos SET Pagou = FALSE WHERE rowid=2"
+    QTest::newRow("parcela reaberta")
+        << "UPDATE \"tblVencimentos\" SET \"Pagou\" = FALSE WHERE rowid=2"
+        << "reaberta, excluída ou alterada";
+    QTest::newRow("parcela excluída") << "DELETE FROM \"tblVencimentos\" WHERE rowid=2"
                                       << "reaberta, excluída ou alterada";
-    QTest::newRow("parcela excluída") << "DELETE FROM tblVencimentos WHERE rowid=2"
-                                      << "reaberta, excluída ou alterada";
-    QTest::newRow("outro valor") << "UPDATE tblVencimentos SET Valor=90 WHERE rowid=2"
+    QTest::newRow("outro valor") << "UPDATE \"tblVencimentos\" SET \"Valor\"=90 WHERE rowid=2"
                                  << "reaberta, excluída ou alterada";
-    QTest::newRow("já estornado")
-        << "UPDATE tblPagamentos SET EstornadoEm='2025-03-12 15:00:00', MotivoDoEstorno='x' "
-           "WHERE \"Código\"=2"
-        << "já foi estornado";
+    QTest::newRow("já estornado") << "UPDATE \"tblPagamentos\" SET \"EstornadoEm\"='2025-03-12 "
+                                     "15:00:00', \"MotivoDoEstorno\"='x' "
+                                     "WHERE \"Código\"=2"
+                                  << "já foi estornado";
   }
   void mudadoEmOutroLugarNaoEstorna() {
     QFETCH(QString, porOutraCopia);
@@ -263,12 +268,12 @@ class tst_frmEstorno : public QObject, apoio::AmbienteDeJanela {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString(pasta_->arquivo("config")));
     impressao::gravarDadosDaLoja({QStringLiteral("Loja Zelmora"), {}, {}, {}, {}, {}});
-    apoio::executarSql(banco_,
-                       "INSERT INTO tblClientes (Nome) VALUES ('Caio');"
-                       "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, "
-                       "PagoEm) VALUES (3, " +
-                           vencimento.toStdString() + ", " + valor.toStdString() +
-                           ", '2025-03-01 10:00:00');");
+    apoio::executarSql(
+        banco_,
+        "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Caio');"
+        "INSERT INTO \"tblPagamentos\" (\"CodCliente\", \"dtVencimento\", \"Valor\", "
+        "\"PagoEm\") VALUES (3, " +
+            vencimento.toStdString() + ", " + valor.toStdString() + ", '2025-03-01 10:00:00');");
     const QString pdf = QString::fromStdString(pasta_->arquivo("recibo.pdf"));
     ganchos_->dialogosDeImpressao(
         {[&](QWidget*, const QString&, const QString&, const QString&) { return pdf; }, {}});

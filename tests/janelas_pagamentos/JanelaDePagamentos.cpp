@@ -25,15 +25,16 @@ JanelaDePagamentos::~JanelaDePagamentos() {
 }
 
 void JanelaDePagamentos::incluirCliente(std::int64_t codigo, const std::string& nome) const {
-  sql(apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") + " VALUES (" +
+  sql(apoio::inserirComCodigo(banco_, "\"tblClientes\" (\"Código\", \"Nome\")") + " VALUES (" +
       std::to_string(codigo) + ", '" + nome + "');");
 }
 
 void JanelaDePagamentos::incluirParcela(std::int64_t chave, std::int64_t codCliente,
                                         const std::string& vencimentoIso, double valor,
                                         bool pagou) const {
-  sql(apoio::inserirComCodigo(banco_,
-                              "tblVencimentos (rowid, CodCliente, dtVencimento, Valor, Pagou)") +
+  sql(apoio::inserirComCodigo(
+          banco_,
+          "\"tblVencimentos\" (rowid, \"CodCliente\", \"dtVencimento\", \"Valor\", \"Pagou\")") +
       " VALUES (" + std::to_string(chave) + ", " + std::to_string(codCliente) + ", '" +
       vencimentoIso + "', " + std::to_string(valor) + ", " + (pagou ? "TRUE" : "FALSE") + ");");
 }
@@ -64,11 +65,12 @@ void JanelaDePagamentos::procurarCodigo(const QString& codigo) {
 
 QStringList JanelaDePagamentos::parcelasGravadas() const {
   const std::string linhas = textoDe(
-      banco_, "SELECT " + juntados(banco_, "linha", ";") +
-                  " FROM (SELECT rowid || '|' || CodCliente || '|' || dtVencimento || '|' || " +
-                  comCasas(banco_, "Valor", 2) +
-                  " || '|' || CAST(Pagou AS INTEGER) AS linha FROM tblVencimentos ORDER BY "
-                  "rowid) AS t;");
+      banco_,
+      "SELECT " + juntados(banco_, "linha", ";") +
+          " FROM (SELECT rowid || '|' || \"CodCliente\" || '|' || \"dtVencimento\" || '|' || " +
+          comCasas(banco_, "\"Valor\"", 2) +
+          " || '|' || CAST(\"Pagou\" AS INTEGER) AS linha FROM \"tblVencimentos\" ORDER BY "
+          "rowid) AS t;");
   if (linhas.empty()) return {};
   return QString::fromStdString(linhas).split(';');
 }

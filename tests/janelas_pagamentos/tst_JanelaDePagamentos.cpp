@@ -330,7 +330,8 @@ class JanelaDePagamentosTeste : public QObject {
     QFETCH(QString, mostrado);
     f->incluirCliente(1, "Ana Souza");
     f->sql(
-        "INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) VALUES (1, "
+        "INSERT INTO \"tblVencimentos\" (\"CodCliente\", \"dtVencimento\", \"Valor\", \"Pagou\") "
+        "VALUES (1, "
         "'2025-03-05', " +
         valorNoBanco.toStdString() + ", FALSE);");
     auto& janela = f->abrir();

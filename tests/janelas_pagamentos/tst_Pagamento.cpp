@@ -45,13 +45,14 @@ class PagamentoTeste : public QObject {
   // Every row of tblPagamentos in key order: "Código|CodCliente|dtVencimento|Valor|PagoEm|
   // EstornadoEm".
   QStringList pagamentosGravados() const {
-    const std::string linhas = apoio::textoDe(
-        f->banco(),
-        "SELECT " + apoio::juntados(f->banco(), "l", ";") +
-            " FROM (SELECT \"Código\" || '|' || CodCliente || '|' || dtVencimento || '|' || " +
-            apoio::comCasas(f->banco(), "Valor", 2) +
-            " || '|' || PagoEm || '|' || coalesce(EstornadoEm, '') AS l FROM tblPagamentos ORDER "
-            "BY \"Código\") AS t");
+    const std::string linhas =
+        apoio::textoDe(f->banco(), "SELECT " + apoio::juntados(f->banco(), "l", ";") +
+                                       " FROM (SELECT \"Código\" || '|' || \"CodCliente\" || '|' "
+                                       "|| \"dtVencimento\" || '|' || " +
+                                       apoio::comCasas(f->banco(), "\"Valor\"", 2) +
+                                       " || '|' || \"PagoEm\" || '|' || coalesce(\"EstornadoEm\", "
+                                       "'') AS l FROM \"tblPagamentos\" ORDER "
+                                       "BY \"Código\") AS t");
     return linhas.empty() ? QStringList{} : QString::fromStdString(linhas).split(';');
   }
 
@@ -77,7 +78,7 @@ class PagamentoTeste : public QObject {
     QStringList pagouNoArquivo;
     QObject::connect(janela.Data2, &ui::Data::Reposition, &janela, [&] {
       pagouNoArquivo << QString::fromStdString(
-          apoio::textoDe(f->banco(), "SELECT Pagou FROM tblVencimentos WHERE rowid=3"));
+          apoio::textoDe(f->banco(), "SELECT \"Pagou\" FROM \"tblVencimentos\" WHERE rowid=3"));
     });
 
     f->pagar(ui::Resposta::OK);
@@ -162,11 +163,12 @@ class PagamentoTeste : public QObject {
       QSKIP("texto num campo de valor: a coluna do servidor é numérica");
     f->incluirCliente(1, "Ana Souza");
     f->incluirParcela(1, 1, "2024-10-10", 100.0);
-    f->sql("UPDATE tblVencimentos SET Valor = " + guardado.toStdString());
+    f->sql("UPDATE \"tblVencimentos\" SET \"Valor\" = " + guardado.toStdString());
     f->abrir();
     f->pagar(ui::Resposta::OK);
     QCOMPARE(f->respostas().perguntas().size(), 1);
-    QCOMPARE(QString::fromStdString(apoio::textoDe(f->banco(), "SELECT Pagou FROM tblVencimentos")),
+    QCOMPARE(QString::fromStdString(
+                 apoio::textoDe(f->banco(), "SELECT \"Pagou\" FROM \"tblVencimentos\"")),
              QStringLiteral("1"));
     const auto banco = engine::OpenDatabase(f->banco());
     const auto registros =
@@ -182,7 +184,7 @@ class PagamentoTeste : public QObject {
   // stays on the list.
   void registroQueFalhaDesfazOPagamento() {
     auto& janela = abrirComTresParcelas();
-    f->sql(apoio::gatilhoQueRecusa(f->banco(), "recusa", "BEFORE INSERT ON tblPagamentos",
+    f->sql(apoio::gatilhoQueRecusa(f->banco(), "recusa", "BEFORE INSERT ON \"tblPagamentos\"",
                                    "recusado"));
     f->pagar(ui::Resposta::OK);
     QCOMPARE(f->respostas().perguntas().size(), 2);
@@ -221,12 +223,12 @@ class PagamentoTeste : public QObject {
     excluida.removeAt(2);
     QStringList outroValor = iniciais;
     outroValor[2] = "3|1|2024-11-10|175.00|0";
-    QTest::newRow("paga") << "UPDATE tblVencimentos SET Pagou = TRUE WHERE rowid=3"
+    QTest::newRow("paga") << "UPDATE \"tblVencimentos\" SET \"Pagou\" = TRUE WHERE rowid=3"
                           << kJaPagaOuExcluida << paga << "Parcela 1 de 2 restante(s)...";
-    QTest::newRow("excluída") << "DELETE FROM tblVencimentos WHERE rowid=3" << kJaPagaOuExcluida
+    QTest::newRow("excluída") << "DELETE FROM \"tblVencimentos\" WHERE rowid=3" << kJaPagaOuExcluida
                               << excluida << "Parcela 1 de 2 restante(s)...";
     QTest::newRow("outro valor")
-        << "UPDATE tblVencimentos SET Valor=175 WHERE rowid=3"
+        << "UPDATE \"tblVencimentos\" SET \"Valor\"=175 WHERE rowid=3"
         << "Esta parcela foi alterada por outro usuário. Confira o valor e o vencimento mostrados "
            "agora e confirme o pagamento de novo."
         << outroValor << "Parcela 1 de 3 restante(s)...";

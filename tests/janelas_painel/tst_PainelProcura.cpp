@@ -31,7 +31,8 @@ constexpr const char* kValoresDosClientes = R"sql( VALUES
   (8, 'Zé Ninguém');
 )sql";
 std::string clientes(const std::string& banco) {
-  return apoio::inserirComCodigo(banco, "tblClientes (\"Código\", Nome)") + kValoresDosClientes;
+  return apoio::inserirComCodigo(banco, "\"tblClientes\" (\"Código\", \"Nome\")") +
+         kValoresDosClientes;
 }
 constexpr qint64 kUltimoCliente = 8;
 constexpr qint64 kNenhum = 0;
@@ -223,7 +224,7 @@ class tst_PainelProcura : public QObject {
 
   // An empty register: every search ends in the message, none in an error.
   void naoAchaNadaNumCadastroVazio() {
-    apoio::executarSql(janela_->Data1->DatabaseName().toStdString(), "DELETE FROM tblClientes");
+    apoio::executarSql(janela_->Data1->DatabaseName().toStdString(), "DELETE FROM \"tblClientes\"");
     janela_->Data1->Refresh();
     janela_->painel->procurar(*janela_->Data1);
     QCOMPARE(respondedor_->perguntas().size(), 1);

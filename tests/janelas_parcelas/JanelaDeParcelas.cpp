@@ -28,13 +28,14 @@ JanelaDeParcelas::~JanelaDeParcelas() {
 }
 
 void JanelaDeParcelas::incluirCliente(std::int64_t codigo, const std::string& nome) const {
-  sql(apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") + " VALUES (" +
+  sql(apoio::inserirComCodigo(banco_, "\"tblClientes\" (\"Código\", \"Nome\")") + " VALUES (" +
       std::to_string(codigo) + ", '" + nome + "');");
 }
 
 void JanelaDeParcelas::incluirParcela(std::int64_t codCliente, const std::string& vencimentoIso,
                                       double valor, bool pagou) const {
-  sql("INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) VALUES (" +
+  sql("INSERT INTO \"tblVencimentos\" (\"CodCliente\", \"dtVencimento\", \"Valor\", \"Pagou\") "
+      "VALUES (" +
       std::to_string(codCliente) + ", '" + vencimentoIso + "', " + std::to_string(valor) + ", " +
       (pagou ? "TRUE" : "FALSE") + ");");
 }
@@ -75,12 +76,12 @@ void JanelaDeParcelas::digitarLinhaNaGrade(const QString& vencimento, const QStr
 }
 
 QStringList JanelaDeParcelas::parcelasGravadas() const {
-  const std::string linhas = textoDe(
-      banco_,
-      "SELECT " + juntados(banco_, "linha", ";") +
-          " FROM (SELECT CodCliente || '|' || dtVencimento || '|' || " +
-          comCasas(banco_, "Valor", 4) +
-          " || '|' || CAST(Pagou AS INTEGER) AS linha FROM tblVencimentos ORDER BY rowid) AS t;");
+  const std::string linhas =
+      textoDe(banco_, "SELECT " + juntados(banco_, "linha", ";") +
+                          " FROM (SELECT \"CodCliente\" || '|' || \"dtVencimento\" || '|' || " +
+                          comCasas(banco_, "\"Valor\"", 4) +
+                          " || '|' || CAST(\"Pagou\" AS INTEGER) AS linha FROM \"tblVencimentos\" "
+                          "ORDER BY rowid) AS t;");
   if (linhas.empty()) return {};
   return QString::fromStdString(linhas).split(';');
 }

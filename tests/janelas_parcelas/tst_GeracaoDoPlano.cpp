@@ -224,8 +224,9 @@ class GeracaoDoPlano : public QObject {
     apoio::fixarHoje(std::chrono::year_month_day{std::chrono::year{2024} / 11 / 10});
     f->incluirParcela(7, "2024-11-20", 50, false);
     // The store refuses the plan's third row, as a full disk would.
-    f->sql(apoio::gatilhoQueRecusa(f->banco(), "falhaNaTerceira", "BEFORE INSERT ON tblVencimentos",
-                                   "disco cheio", "(SELECT count(*) FROM tblVencimentos) >= 3"));
+    f->sql(apoio::gatilhoQueRecusa(f->banco(), "falhaNaTerceira",
+                                   "BEFORE INSERT ON \"tblVencimentos\"", "disco cheio",
+                                   "(SELECT count(*) FROM \"tblVencimentos\") >= 3"));
     auto& janela = f->abrir();
     desfazerFormatoDasColunas(*janela.DBGrid1);
 
@@ -270,7 +271,7 @@ class GeracaoDoPlano : public QObject {
   void clienteExcluidoPorOutraCopiaDoPrograma() {
     apoio::fixarHoje(std::chrono::year_month_day{std::chrono::year{2024} / 11 / 10});
     f->abrir();
-    f->sql("DELETE FROM tblClientes WHERE \"Código\" = 7;");
+    f->sql("DELETE FROM \"tblClientes\" WHERE \"Código\" = 7;");
 
     f->parcelar(QStringLiteral("300"), QStringLiteral("3"));
 

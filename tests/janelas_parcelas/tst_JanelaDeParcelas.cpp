@@ -288,7 +288,7 @@ class JanelaDeParcelasTeste : public QObject {
     auto& janela = f->abrir();
     grid::DBGrid& grade = *janela.DBGrid1;
     QCOMPARE(f->colunaDaGrade(2), (QStringList{"R$ 50,00", "R$ 60,00"}));
-    f->sql("UPDATE tblVencimentos SET Pagou = TRUE WHERE rowid = 2");
+    f->sql("UPDATE \"tblVencimentos\" SET \"Pagou\" = TRUE WHERE rowid = 2");
 
     grade.setFocus();
     const QModelIndex valor = grade.model()->index(1, 2);

@@ -40,17 +40,17 @@ class tst_frmReceber : public QObject, apoio::AmbienteDeJanela {
     using apoio::comCasas;
     using apoio::juntados;
     return apoio::textoDe(banco_, "SELECT " + juntados(banco_, "l", ";") +
-                                      " FROM (SELECT dtVencimento || '|' || " +
-                                      comCasas(banco_, "Valor", 2) +
-                                      " || '|' || CASE WHEN Pagou THEN 1 ELSE 0 END AS l "
-                                      "FROM tblVencimentos ORDER BY rowid) AS t") +
+                                      " FROM (SELECT \"dtVencimento\" || '|' || " +
+                                      comCasas(banco_, "\"Valor\"", 2) +
+                                      " || '|' || CASE WHEN \"Pagou\" THEN 1 ELSE 0 END AS l "
+                                      "FROM \"tblVencimentos\" ORDER BY rowid) AS t") +
            "#" +
            apoio::textoDe(banco_, "SELECT " + juntados(banco_, "l", ";") +
-                                      " FROM (SELECT dtVencimento || '|' || " +
-                                      comCasas(banco_, "Valor", 2) + " || '|' || " +
-                                      comCasas(banco_, "Multa", 2) + " || '|' || " +
-                                      comCasas(banco_, "Juros", 2) +
-                                      " || '|' || Forma AS l FROM tblPagamentos ORDER BY "
+                                      " FROM (SELECT \"dtVencimento\" || '|' || " +
+                                      comCasas(banco_, "\"Valor\"", 2) + " || '|' || " +
+                                      comCasas(banco_, "\"Multa\"", 2) + " || '|' || " +
+                                      comCasas(banco_, "\"Juros\"", 2) +
+                                      " || '|' || \"Forma\" AS l FROM \"tblPagamentos\" ORDER BY "
                                       "\"Código\") AS t");
   }
 
@@ -84,8 +84,8 @@ class tst_frmReceber : public QObject, apoio::AmbienteDeJanela {
     janelas::gravarEncargos({200, 100, 0});
     ganchos_->relogio(local_days{year{2026} / 3 / 20} + hours{10});
     apoio::executarSql(banco_,
-                       "INSERT INTO tblClientes (Nome) VALUES ('Ana D''Ávila'), ('Bia');"
-                       "INSERT INTO tblVencimentos VALUES (1, '2026-03-10', 100, FALSE),"
+                       "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana D''Ávila'), ('Bia');"
+                       "INSERT INTO \"tblVencimentos\" VALUES (1, '2026-03-10', 100, FALSE),"
                        " (1, '2026-04-10', 100, FALSE), (1, '2026-02-10', 33.3333, FALSE),"
                        " (2, '2026-03-10', 10, FALSE);");
   }
@@ -217,9 +217,11 @@ class tst_frmReceber : public QObject, apoio::AmbienteDeJanela {
     escolher({0, 1});
     respostas_->aoPerguntar([&](const ui::Pergunta& p) {
       if (p.texto.startsWith(QStringLiteral("Confirma")))
-        apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = TRUE WHERE rowid = 1");
+        apoio::executarSql(banco_,
+                           "UPDATE \"tblVencimentos\" SET \"Pagou\" = TRUE WHERE rowid = 1");
       else
-        apoio::executarSql(banco_, "UPDATE tblClientes SET Nome = 'Bia' WHERE \"Código\" = 2");
+        apoio::executarSql(banco_,
+                           "UPDATE \"tblClientes\" SET \"Nome\" = 'Bia' WHERE \"Código\" = 2");
     });
     const std::string depois =
         "2026-03-10|100.00|1;2026-04-10|100.00|0;2026-02-10|33.33|0;2026-03-10|10.00|0#";

@@ -50,9 +50,10 @@ class tst_frmRecebimentos : public QObject {
     // 11/03; on 11/03 that payment and one more; on 13/03 one.
     apoio::executarSql(
         caminho,
-        "INSERT INTO tblClientes (Nome) VALUES ('Ana D''Ávila'), ('Bia');"
-        "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm, EstornadoEm, "
-        "MotivoDoEstorno) VALUES"
+        "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana D''Ávila'), ('Bia');"
+        "INSERT INTO \"tblPagamentos\" (\"CodCliente\", \"dtVencimento\", \"Valor\", \"PagoEm\", "
+        "\"EstornadoEm\", "
+        "\"MotivoDoEstorno\") VALUES"
         " (1, '2025-03-10', 1000.5, '2025-03-12 00:00:00', NULL, NULL),"
         " (2, '2025-02-10', 234.06, '2025-03-12 23:59:59', NULL, NULL),"
         " (2, '2025-01-10', 50, '2025-03-12 10:00:00', '2025-03-12 11:00:00', 'Engano'),"
@@ -60,8 +61,9 @@ class tst_frmRecebimentos : public QObject {
         " (1, '2025-04-10', 10, '2025-03-11 23:59:59', NULL, NULL),"
         " (7, '2025-04-10', 20, '2025-03-13 00:00:00', NULL, NULL);"
         // Received at the counter: the form, and late charges on one.
-        "UPDATE tblPagamentos SET Forma = 'Dinheiro' WHERE Valor = 1000.5;"
-        "UPDATE tblPagamentos SET Forma = 'PIX', Multa = 4.68, Juros = 0.78 WHERE Valor = "
+        "UPDATE \"tblPagamentos\" SET \"Forma\" = 'Dinheiro' WHERE \"Valor\" = 1000.5;"
+        "UPDATE \"tblPagamentos\" SET \"Forma\" = 'PIX', \"Multa\" = 4.68, \"Juros\" = 0.78 WHERE "
+        "\"Valor\" = "
         "234.06;");
     banco_ = engine::OpenDatabase(caminho);
   }

@@ -68,10 +68,10 @@ class TesteCarne : public QObject {
     banco_ = apoio::criarBancoVazio(*pasta_);
     ganchos_->pastaDoPrograma(pasta_->caminho().string());
     apoio::executarSql(banco_,
-                       apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") +
+                       apoio::inserirComCodigo(banco_, "\"tblClientes\" (\"Código\", \"Nome\")") +
                            " VALUES "
                            "(1, 'Maria Aparecida D''Ávila 😀'), (2, 'Sem Parcelas');"
-                           "INSERT INTO tblVencimentos VALUES (1, '2027-03-10', 120.5, FALSE), "
+                           "INSERT INTO \"tblVencimentos\" VALUES (1, '2027-03-10', 120.5, FALSE), "
                            "(1, '2027-01-10', 120.5, FALSE), (1, '2026-11-10', 99.99, FALSE), "
                            "(1, '2026-10-10', 500, TRUE), (1, '2027-02-10', 1234.56, FALSE), "
                            "(2, '2026-10-10', 10, TRUE);");
@@ -137,13 +137,14 @@ class TesteCarne : public QObject {
   void datasEValoresGuardadosDeOutraForma() {
     if (apoio::noServidor()) QSKIP("texto em campos de data e valor: o servidor não guarda");
     // As another program may declare the table: plain types, no DATE nor CURRENCY.
-    apoio::executarSql(banco_,
-                       "DROP TABLE tblVencimentos; CREATE TABLE tblVencimentos (CodCliente "
-                       "INTEGER, dtVencimento TEXT, Valor TEXT, Pagou INTEGER);"
-                       "INSERT INTO tblClientes (\"Código\", Nome) VALUES (4, 'Rita');"
-                       "INSERT INTO tblVencimentos VALUES (4, '20/04/2026', '1.234,56', 0), "
-                       "(4, 'ontem', NULL, FALSE), (4, '15/02/2026', 10, FALSE), "
-                       "(4, '2026-01-05', 'abc', FALSE), (4, '2026-02-30', 7, FALSE);");
+    apoio::executarSql(
+        banco_,
+        "DROP TABLE \"tblVencimentos\"; CREATE TABLE \"tblVencimentos\" (\"CodCliente\" "
+        "INTEGER, \"dtVencimento\" TEXT, \"Valor\" TEXT, \"Pagou\" INTEGER);"
+        "INSERT INTO \"tblClientes\" (\"Código\", \"Nome\") VALUES (4, 'Rita');"
+        "INSERT INTO \"tblVencimentos\" VALUES (4, '20/04/2026', '1.234,56', 0), "
+        "(4, 'ontem', NULL, FALSE), (4, '15/02/2026', 10, FALSE), "
+        "(4, '2026-01-05', 'abc', FALSE), (4, '2026-02-30', 7, FALSE);");
     janelas::frmCarne janela;
     janela.show();
     procurar(janela, QStringLiteral("4"));
@@ -168,11 +169,11 @@ class TesteCarne : public QObject {
     ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
     ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
     apoio::executarSql(banco_,
-                       apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") +
+                       apoio::inserirComCodigo(banco_, "\"tblClientes\" (\"Código\", \"Nome\")") +
                            " VALUES (3, '" + std::string(12, 'M') +
                            " Aparecida dos Santos Albuquerque Figueiredo Vasconcelos de Orleans e "
                            "Bragança Sobrinha FIMDONOME');"
-                           "INSERT INTO tblVencimentos VALUES (3, '2027-01-10', 10, FALSE);");
+                           "INSERT INTO \"tblVencimentos\" VALUES (3, '2027-01-10', 10, FALSE);");
     janelas::frmCarne janela;
     janela.show();
     procurar(janela, QStringLiteral("3"));
@@ -241,9 +242,9 @@ class TesteCarne : public QObject {
     ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
     ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
     apoio::executarSql(banco_,
-                       apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") +
+                       apoio::inserirComCodigo(banco_, "\"tblClientes\" (\"Código\", \"Nome\")") +
                            " VALUES (5, 'Lia');"
-                           "INSERT INTO tblVencimentos VALUES (5, '2027-01-10', 0, FALSE), "
+                           "INSERT INTO \"tblVencimentos\" VALUES (5, '2027-01-10', 0, FALSE), "
                            "(5, '2027-02-10', -10, FALSE), (5, '2027-03-10', 0.004, FALSE), "
                            "(5, '2027-04-10', 10, FALSE);");
     impressao::DadosDaLoja loja = impressao::lerDadosDaLoja();
@@ -301,7 +302,7 @@ class TesteCarne : public QObject {
     // Paid meanwhile by someone else: the booklet is never written empty.
     procurar(janela, QStringLiteral("1"));
     QVERIFY(janela.cmdSalvarPdf->isEnabled());
-    apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = TRUE");
+    apoio::executarSql(banco_, "UPDATE \"tblVencimentos\" SET \"Pagou\" = TRUE");
     arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("vazio.pdf"));
     QTest::mouseClick(janela.cmdSalvarPdf, Qt::LeftButton);
     QVERIFY(!QFile::exists(arquivoEscolhido_));

@@ -79,13 +79,14 @@ class TesteDevedores : public QObject {
     ganchos_->pastaDoPrograma(pasta_->caminho().string());
     apoio::executarSql(
         banco_,
-        apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome, Telefone, Cidade)") +
+        apoio::inserirComCodigo(
+            banco_, "\"tblClientes\" (\"Código\", \"Nome\", \"Telefone\", \"Cidade\")") +
             " VALUES "
             "(1, 'Ana D''Ávila', '(11) 1111-1111', 'São Paulo'), (2, 'Bruno', '2', 'Natal'), "
             "(3, '" +
             kNomeDificil.toStdString() +
             "', '3', 'Álvares Machado'), (4, 'Em dia', '', '');"
-            "INSERT INTO tblVencimentos VALUES (1, '" +
+            "INSERT INTO \"tblVencimentos\" VALUES (1, '" +
             haDias(0) + "', 100, FALSE), (1, '" + haDias(-5) + "', 50, FALSE), (2, '" + haDias(40) +
             "', 1234.5, FALSE), (3, '" + haDias(200) +
             "', 10, FALSE), "
@@ -152,7 +153,7 @@ class TesteDevedores : public QObject {
     janelas::frmDevedores janela(*db_);
     QVERIFY(janela.calcular());
     QVERIFY(janela.lblSemData->isHidden());
-    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (4, 'ontem', 25, FALSE);");
+    apoio::executarSql(banco_, "INSERT INTO \"tblVencimentos\" VALUES (4, 'ontem', 25, FALSE);");
     QVERIFY(janela.calcular());
     janela.show();
     const QAbstractItemModel& m = *janela.grdDevedores->model();
@@ -171,7 +172,7 @@ class TesteDevedores : public QObject {
   // the row and the summary say how many there are.
   void valorQueNaoEValorApareceComoTal() {
     const bool servidor = apoio::noServidor();
-    apoio::executarSql(banco_, "INSERT INTO tblVencimentos VALUES (4, '" + haDias(1) +
+    apoio::executarSql(banco_, "INSERT INTO \"tblVencimentos\" VALUES (4, '" + haDias(1) +
                                    "', NULL, FALSE), (4, '" + haDias(2) + "', " +
                                    (servidor ? "NULL" : "'abc'") + ", FALSE), (1, '" + haDias(1) +
                                    "', " + (servidor ? "1.5" : "'1,50'") + ", FALSE);");
@@ -185,8 +186,8 @@ class TesteDevedores : public QObject {
     QVERIFY(janela.lblSemValor->isVisible());
     QCOMPARE(janela.lblSemValor->text(),
              QStringLiteral("Parcelas vencidas sem valor válido (fora dos totais): 2"));
-    apoio::executarSql(banco_,
-                       "INSERT INTO tblVencimentos VALUES (2, '" + haDias(1) + "', NULL, FALSE);");
+    apoio::executarSql(
+        banco_, "INSERT INTO \"tblVencimentos\" VALUES (2, '" + haDias(1) + "', NULL, FALSE);");
     QVERIFY(janela.calcular());
     QCOMPARE(coluna(m, 5).first(), QStringLiteral("R$ 1.234,50 + 1 sem valor"));
   }
@@ -197,16 +198,17 @@ class TesteDevedores : public QObject {
     ZELMORA_EXIGE_FERRAMENTA("pdftotext", "poppler-utils");
     ZELMORA_EXIGE_FERRAMENTA("pdftoppm", "poppler-utils");
     apoio::executarSql(
-        banco_,
-        apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome, Telefone, Cidade)") +
-            " VALUES (1234567, "
-            "'Maria Aparecida dos Santos Albuquerque Figueiredo Vasconcelos de Orleans e "
-            "Bragança', "
-            "'+55 11 99999-0000', 'São José do Vale do Rio Preto');"
-            "INSERT INTO tblVencimentos VALUES (1234567, '" +
-            haDias(400) + "', 900000000000, FALSE), (1234567, '" + haDias(300) +
-            "', 900000000000, FALSE), (1234567, '" + haDias(10) +
-            "', 900000000000, FALSE), (1234567, '" + haDias(-10) + "', 900000000000, FALSE);");
+        banco_, apoio::inserirComCodigo(
+                    banco_, "\"tblClientes\" (\"Código\", \"Nome\", \"Telefone\", \"Cidade\")") +
+                    " VALUES (1234567, "
+                    "'Maria Aparecida dos Santos Albuquerque Figueiredo Vasconcelos de Orleans e "
+                    "Bragança', "
+                    "'+55 11 99999-0000', 'São José do Vale do Rio Preto');"
+                    "INSERT INTO \"tblVencimentos\" VALUES (1234567, '" +
+                    haDias(400) + "', 900000000000, FALSE), (1234567, '" + haDias(300) +
+                    "', 900000000000, FALSE), (1234567, '" + haDias(10) +
+                    "', 900000000000, FALSE), (1234567, '" + haDias(-10) +
+                    "', 900000000000, FALSE);");
     janelas::frmDevedores janela(*db_);
     QVERIFY(janela.calcular());
     arquivoEscolhido_ = QString::fromStdString(pasta_->arquivo("largos.pdf"));
@@ -229,8 +231,9 @@ class TesteDevedores : public QObject {
     std::vector<std::int64_t> abertos;
     ganchos_->abrirPagamentos([&](QWidget*, std::int64_t codigo) {
       abertos.push_back(codigo);
-      apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = TRUE WHERE CodCliente = " +
-                                     std::to_string(codigo));
+      apoio::executarSql(banco_,
+                         "UPDATE \"tblVencimentos\" SET \"Pagou\" = TRUE WHERE \"CodCliente\" = " +
+                             std::to_string(codigo));
     });
     janelas::frmDevedores janela(*db_);
     QVERIFY(janela.calcular());
@@ -353,7 +356,7 @@ class TesteDevedores : public QObject {
     QCOMPARE(QString::fromStdString(linhas[3][1]), QStringLiteral("'") + kNomeDificil);
 
     // An existing file: "Não" leaves it as it was.
-    apoio::executarSql(banco_, "UPDATE tblVencimentos SET Pagou = TRUE");
+    apoio::executarSql(banco_, "UPDATE \"tblVencimentos\" SET \"Pagou\" = TRUE");
     QVERIFY(janela.calcular());
     respostas_->responder(ui::Resposta::No);
     QTest::mouseClick(janela.cmdExportarCsv, Qt::LeftButton);
@@ -368,11 +371,12 @@ class TesteDevedores : public QObject {
         banco_,
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
         "1234) " +
-            apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome, Telefone, Cidade)") +
+            apoio::inserirComCodigo(
+                banco_, "\"tblClientes\" (\"Código\", \"Nome\", \"Telefone\", \"Cidade\")") +
             " "
             "SELECT 100 + i, 'Cliente ' || i, '', 'Natal' FROM n;"
-            "INSERT INTO tblVencimentos SELECT \"Código\", '" +
-            haDias(5) + "', 1, FALSE FROM tblClientes WHERE \"Código\" > 100;");
+            "INSERT INTO \"tblVencimentos\" SELECT \"Código\", '" +
+            haDias(5) + "', 1, FALSE FROM \"tblClientes\" WHERE \"Código\" > 100;");
     janelas::frmDevedores janela(*db_);
     QVERIFY(janela.calcular());
     QCOMPARE(janela.lblDevedores->text(), QStringLiteral("Devedores: 1.237"));

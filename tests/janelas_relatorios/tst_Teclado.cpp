@@ -56,11 +56,12 @@ class TesteTeclado : public QObject {
     banco_ = apoio::criarBancoVazio(*pasta_);
     ganchos_->pastaDoPrograma(pasta_->caminho().string());
     apoio::executarSql(banco_,
-                       apoio::inserirComCodigo(banco_, "tblClientes (\"Código\", Nome)") +
+                       apoio::inserirComCodigo(banco_, "\"tblClientes\" (\"Código\", \"Nome\")") +
                            " VALUES (1, 'Ana'), (2, 'Bia');"
-                           "INSERT INTO tblVencimentos VALUES (1, '2026-12-01', 10, FALSE), "
+                           "INSERT INTO \"tblVencimentos\" VALUES (1, '2026-12-01', 10, FALSE), "
                            "(2, '2026-11-01', 99, FALSE), (1, '2026-10-01', 5, TRUE);"
-                           "INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) "
+                           "INSERT INTO \"tblPagamentos\" (\"CodCliente\", \"dtVencimento\", "
+                           "\"Valor\", \"PagoEm\") "
                            "VALUES (1, '2026-10-01', 5, '2026-10-01 10:00:00');");
     db_ = engine::OpenDatabase(banco_);
     respostas_ = std::make_unique<apoio::RespondedorDeTeste>();

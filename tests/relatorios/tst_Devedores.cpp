@@ -40,15 +40,16 @@ Money reais(std::int64_t r) { return Money::fromTenThousandths(r * Money::kScale
 // as in the register, and in none of the days-late ranges).
 void preencher(const std::string& banco) {
   std::string sql =
-      apoio::inserirComCodigo(banco, "tblClientes (\"Código\", Nome, Telefone, Cidade)") +
+      apoio::inserirComCodigo(banco,
+                              "\"tblClientes\" (\"Código\", \"Nome\", \"Telefone\", \"Cidade\")") +
       " VALUES "
       "(1, 'Ana D''Ávila', '(11) 1111-1111', 'São Paulo'), (2, 'Bruno', NULL, 'Natal'), "
       "(3, 'Carla', '3', 'Recife'), (4, 'Davi', '4', 'Belém'), (5, 'Edu', '5', 'Goiânia'), "
       "(6, 'Fábio', '6', 'Natal');";
   auto parcela = [&](int cliente, const std::string& dia, double valor, int pagou = 0) {
     const std::string data = dia == "NULL" ? dia : "'" + dia + "'";
-    sql += "INSERT INTO tblVencimentos VALUES (" + std::to_string(cliente) + ", " + data + ", " +
-           std::to_string(valor) + ", " + (pagou ? "TRUE" : "FALSE") + ");";
+    sql += "INSERT INTO \"tblVencimentos\" VALUES (" + std::to_string(cliente) + ", " + data +
+           ", " + std::to_string(valor) + ", " + (pagou ? "TRUE" : "FALSE") + ");";
   };
   parcela(1, isoHaDias(0), 100);
   parcela(1, isoHaDias(-1), 50);
@@ -117,11 +118,12 @@ TEST(Devedores, UmaLinhaPorClienteEmAtrasoComFaixasETotais) {
   sqlite3* novo = nullptr;
   ASSERT_EQ(sqlite3_open(aMao.c_str(), &novo), SQLITE_OK);
   sqlite3_close(novo);
-  apoio::executarSql(aMao,
-                     "CREATE TABLE tblClientes (\"Código\" INTEGER PRIMARY KEY, Nome TEXT, "
-                     "\"Endereço\" TEXT, Cidade TEXT, Estado TEXT, CEP TEXT, Telefone TEXT);"
-                     "CREATE TABLE tblVencimentos (CodCliente INTEGER, dtVencimento TEXT, "
-                     "Valor REAL, Pagou INTEGER);");
+  apoio::executarSql(
+      aMao,
+      "CREATE TABLE \"tblClientes\" (\"Código\" INTEGER PRIMARY KEY, \"Nome\" TEXT, "
+      "\"Endereço\" TEXT, \"Cidade\" TEXT, \"Estado\" TEXT, \"CEP\" TEXT, \"Telefone\" TEXT);"
+      "CREATE TABLE \"tblVencimentos\" (\"CodCliente\" INTEGER, \"dtVencimento\" TEXT, "
+      "\"Valor\" REAL, \"Pagou\" INTEGER);");
   for (const std::string& banco : {doPrograma, aMao}) {
     SCOPED_TRACE(banco);
     preencher(banco);
@@ -152,13 +154,14 @@ TEST_P(DevedoresDeArquivoFeitoAMao, julgaADataComoOCadastro) {
   ASSERT_EQ(sqlite3_open(banco.c_str(), &novo), SQLITE_OK);
   sqlite3_close(novo);
   apoio::executarSql(
-      banco, std::string("CREATE TABLE tblClientes (\"Código\" INTEGER PRIMARY KEY, Nome TEXT, "
-                         "Cidade TEXT, Telefone TEXT);"
-                         "CREATE TABLE tblVencimentos (CodCliente INTEGER, "
-                         "dtVencimento TEXT, Valor REAL, Pagou INTEGER);"
-                         "INSERT INTO tblClientes (Nome) VALUES ('Ana');"
-                         "INSERT INTO tblVencimentos VALUES (1, ") +
-                 GetParam().guardada + ", 10, 0);");
+      banco,
+      std::string("CREATE TABLE \"tblClientes\" (\"Código\" INTEGER PRIMARY KEY, \"Nome\" TEXT, "
+                  "\"Cidade\" TEXT, \"Telefone\" TEXT);"
+                  "CREATE TABLE \"tblVencimentos\" (\"CodCliente\" INTEGER, "
+                  "\"dtVencimento\" TEXT, \"Valor\" REAL, \"Pagou\" INTEGER);"
+                  "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana');"
+                  "INSERT INTO \"tblVencimentos\" VALUES (1, ") +
+          GetParam().guardada + ", 10, 0);");
   const auto db = engine::OpenDatabase(banco, dados::definicoesDasTabelas());
   const auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(1));
   ASSERT_EQ(parcelas->RecordCount(), 1);
@@ -214,14 +217,15 @@ TEST_P(ValorDeArquivoFeitoAMao, lidoComoNoCadastroEOQueNaoEValorApartado) {
   ASSERT_EQ(sqlite3_open(banco.c_str(), &novo), SQLITE_OK);
   sqlite3_close(novo);
   apoio::executarSql(
-      banco, std::string("CREATE TABLE tblClientes (\"Código\" INTEGER PRIMARY KEY, Nome TEXT, "
-                         "Cidade TEXT, Telefone TEXT);"
-                         "CREATE TABLE tblVencimentos (CodCliente INTEGER, "
-                         "dtVencimento TEXT, Valor REAL, Pagou INTEGER);"
-                         "INSERT INTO tblClientes (Nome) VALUES ('Ana');"
-                         "INSERT INTO tblVencimentos VALUES (1, '2026-12-01', 5, 0);"
-                         "INSERT INTO tblVencimentos VALUES (1, '2026-12-02', ") +
-                 GetParam().guardado + ", 0);");
+      banco,
+      std::string("CREATE TABLE \"tblClientes\" (\"Código\" INTEGER PRIMARY KEY, \"Nome\" TEXT, "
+                  "\"Cidade\" TEXT, \"Telefone\" TEXT);"
+                  "CREATE TABLE \"tblVencimentos\" (\"CodCliente\" INTEGER, "
+                  "\"dtVencimento\" TEXT, \"Valor\" REAL, \"Pagou\" INTEGER);"
+                  "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana');"
+                  "INSERT INTO \"tblVencimentos\" VALUES (1, '2026-12-01', 5, 0);"
+                  "INSERT INTO \"tblVencimentos\" VALUES (1, '2026-12-02', ") +
+          GetParam().guardado + ", 0);");
   const auto db = engine::OpenDatabase(banco, dados::definicoesDasTabelas());
   const auto parcelas = db->OpenRecordset(dados::consultaParcelasEmAberto(1));
   parcelas->MoveLast();
@@ -254,14 +258,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Devedores, LinhasEmCentavosSomamOsTotais) {
   apoio::PastaTemporaria pasta;
   const std::string banco = apoio::criarBancoVazio(pasta);
-  apoio::executarSql(banco,
-                     "INSERT INTO tblClientes (Nome) VALUES ('Terços'), ('Meio'), ('Quase');"
-                     "INSERT INTO tblVencimentos VALUES (1, '" +
-                         isoHaDias(1) + "', 33.3333, FALSE), (1, '" + isoHaDias(40) +
-                         "', 33.3333, FALSE), (1, '" + isoHaDias(100) +
-                         "', 33.3333, FALSE), (2, '" + isoHaDias(2) + "', 0.125, FALSE), (3, '" +
-                         isoHaDias(3) + "', 10.0049, FALSE), (3, '" + isoHaDias(-3) +
-                         "', 0.0051, FALSE), (3, '" + isoHaDias(4) + "', NULL, FALSE);");
+  apoio::executarSql(
+      banco,
+      "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Terços'), ('Meio'), ('Quase');"
+      "INSERT INTO \"tblVencimentos\" VALUES (1, '" +
+          isoHaDias(1) + "', 33.3333, FALSE), (1, '" + isoHaDias(40) + "', 33.3333, FALSE), (1, '" +
+          isoHaDias(100) + "', 33.3333, FALSE), (2, '" + isoHaDias(2) + "', 0.125, FALSE), (3, '" +
+          isoHaDias(3) + "', 10.0049, FALSE), (3, '" + isoHaDias(-3) + "', 0.0051, FALSE), (3, '" +
+          isoHaDias(4) + "', NULL, FALSE);");
   const auto r = dados::calcularDevedores(*engine::OpenDatabase(banco), kAgora);
   ASSERT_TRUE(r);
   ASSERT_EQ(r->devedores.size(), 3u);
@@ -285,8 +289,8 @@ TEST(Devedores, VencidaPelaMesmaRegraDoCadastro) {
   apoio::PastaTemporaria pasta;
   const std::string banco = apoio::criarBancoVazio(pasta);
   apoio::executarSql(banco,
-                     "INSERT INTO tblClientes (Nome) VALUES ('Hoje');"
-                     "INSERT INTO tblVencimentos VALUES (1, '" +
+                     "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Hoje');"
+                     "INSERT INTO \"tblVencimentos\" VALUES (1, '" +
                          isoHaDias(0) + "', 7, FALSE);");
   for (const relogio::Instante agora : std::initializer_list<relogio::Instante>{
            local_days{kHoje} + 0s, local_days{kHoje} + 1s, local_days{kHoje} + 86'399s}) {
@@ -308,11 +312,12 @@ TEST(Devedores, OrdemPorValorLevaCadaLinhaInteira) {
   std::string sql;
   for (int c = 1; c <= kClientes; ++c) {
     const std::string n = std::to_string(c);
-    sql += apoio::inserirComCodigo(banco, "tblClientes (\"Código\", Nome, Telefone, Cidade)") +
+    sql += apoio::inserirComCodigo(
+               banco, "\"tblClientes\" (\"Código\", \"Nome\", \"Telefone\", \"Cidade\")") +
            " VALUES (" + n + ", 'Cliente de nome comprido número " + n + "', 'fone " + n +
            "', 'Cidade " + n + "');";
     if (valorDe(c) > 0)
-      sql += "INSERT INTO tblVencimentos VALUES (" + n + ", '" + isoHaDias(c) + "', " +
+      sql += "INSERT INTO \"tblVencimentos\" VALUES (" + n + ", '" + isoHaDias(c) + "', " +
              std::to_string(valorDe(c)) + ", FALSE);";
   }
   apoio::executarSql(banco, sql);

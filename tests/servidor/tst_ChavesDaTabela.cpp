@@ -30,9 +30,10 @@ class ChavesDaTabelaTest : public ::testing::TestWithParam<CasoDeChaves> {
 };
 
 TEST_P(ChavesDaTabelaTest, cadaCodigoUmaVezEmOrdem) {
-  executarNoServidor(conexao, std::string("INSERT INTO tblClientes (Código, Nome) OVERRIDING "
-                                          "SYSTEM VALUE SELECT g, 'C' FROM (") +
-                                  GetParam().codigos + ") AS s(g)");
+  executarNoServidor(conexao,
+                     std::string("INSERT INTO \"tblClientes\" (\"Código\", \"Nome\") OVERRIDING "
+                                 "SYSTEM VALUE SELECT g, 'C' FROM (") +
+                         GetParam().codigos + ") AS s(g)");
   const auto db = engine::OpenDatabase(engine::serverName(conexao));
   const auto rs = db->OpenRecordset("tblClientes");
   ASSERT_EQ(rs->RecordCount(), GetParam().quantos);

@@ -23,10 +23,10 @@ using namespace std::chrono;
 
 // Client 1, Ana, with one instalment paid (rowid 1, payment 1) and one open (rowid 2).
 constexpr const char* kAnaComUmPagamento = R"sql(
-INSERT INTO tblClientes (Nome) VALUES ('Ana');
-INSERT INTO tblVencimentos (CodCliente, dtVencimento, Valor, Pagou) VALUES
+INSERT INTO "tblClientes" ("Nome") VALUES ('Ana');
+INSERT INTO "tblVencimentos" ("CodCliente", "dtVencimento", "Valor", "Pagou") VALUES
   (1, '2026-11-10', 100, true), (1, '2026-12-10', 100, false);
-INSERT INTO tblPagamentos (CodCliente, dtVencimento, Valor, PagoEm) VALUES
+INSERT INTO "tblPagamentos" ("CodCliente", "dtVencimento", "Valor", "PagoEm") VALUES
   (1, '2026-11-10', 100, '2026-11-10 10:00:00');
 )sql";
 
@@ -89,12 +89,12 @@ TEST_P(ClienteExcluidoNoMeio, planoGravadoAntesOuRecusado) {
     return true;
   };
   if (GetParam().excluiAntes) {
-    outro.executar("BEGIN; DELETE FROM tblClientes WHERE \"Código\" = 1");
+    outro.executar("BEGIN; DELETE FROM \"tblClientes\" WHERE \"Código\" = 1");
     auto gravou = std::async(std::launch::async, plano);
     EXPECT_TRUE(alguemEsperaUmaTrava(conexao)) << "o plano leu o cliente sem esperar a exclusão";
     outro.executar("COMMIT");
     EXPECT_FALSE(gravou.get());
-    EXPECT_EQ(valor("SELECT count(*) FROM tblVencimentos"), "2");
+    EXPECT_EQ(valor("SELECT count(*) FROM \"tblVencimentos\""), "2");
   } else {
     db->BeginTrans();
     ASSERT_FALSE(
@@ -104,14 +104,14 @@ TEST_P(ClienteExcluidoNoMeio, planoGravadoAntesOuRecusado) {
     parcelas->SetField("CodCliente", 1);
     parcelas->Update();
     auto excluiu = std::async(std::launch::async, [&] {
-      outro.executar("DELETE FROM tblClientes WHERE \"Código\" = 1");
+      outro.executar("DELETE FROM \"tblClientes\" WHERE \"Código\" = 1");
     });
     EXPECT_TRUE(alguemEsperaUmaTrava(conexao)) << "a exclusão não esperou o plano";
     db->CommitTrans();
     excluiu.get();
-    EXPECT_EQ(valor("SELECT count(*) FROM tblVencimentos"), "3");
+    EXPECT_EQ(valor("SELECT count(*) FROM \"tblVencimentos\""), "3");
   }
-  EXPECT_EQ(valor("SELECT count(*) FROM tblClientes"), "0");
+  EXPECT_EQ(valor("SELECT count(*) FROM \"tblClientes\""), "0");
 }
 
 // The same for a payment: one for a client deleted meanwhile is refused, nothing written.
@@ -137,13 +137,13 @@ TEST_P(ClienteExcluidoNoMeio, pagamentoGravadoAntesOuRecusado) {
     return true;
   };
   if (GetParam().excluiAntes) {
-    outro.executar("BEGIN; DELETE FROM tblClientes WHERE \"Código\" = 1");
+    outro.executar("BEGIN; DELETE FROM \"tblClientes\" WHERE \"Código\" = 1");
     auto pagou = std::async(std::launch::async, pagar);
     EXPECT_TRUE(alguemEsperaUmaTrava(conexao)) << "o pagamento não esperou a exclusão";
     outro.executar("COMMIT");
     EXPECT_FALSE(pagou.get());
-    EXPECT_EQ(valor("SELECT count(*) FROM tblPagamentos"), "1");
-    EXPECT_EQ(valor("SELECT count(*) FROM tblVencimentos WHERE Pagou"), "1");
+    EXPECT_EQ(valor("SELECT count(*) FROM \"tblPagamentos\""), "1");
+    EXPECT_EQ(valor("SELECT count(*) FROM \"tblVencimentos\" WHERE \"Pagou\""), "1");
   } else {
     db->BeginTrans();
     parcela->Edit();
@@ -152,12 +152,12 @@ TEST_P(ClienteExcluidoNoMeio, pagamentoGravadoAntesOuRecusado) {
     dados::registrarPagamento(*db, parcela->Field("CodCliente"), parcela->Field("dtVencimento"),
                               parcela->Field("Valor"), local_days{2026y / 12 / 10});
     auto excluiu = std::async(std::launch::async, [&] {
-      outro.executar("DELETE FROM tblClientes WHERE \"Código\" = 1");
+      outro.executar("DELETE FROM \"tblClientes\" WHERE \"Código\" = 1");
     });
     EXPECT_TRUE(alguemEsperaUmaTrava(conexao)) << "a exclusão não esperou o pagamento";
     db->CommitTrans();
     excluiu.get();
-    EXPECT_EQ(valor("SELECT count(*) FROM tblPagamentos"), "2");
+    EXPECT_EQ(valor("SELECT count(*) FROM \"tblPagamentos\""), "2");
   }
 }
 
@@ -174,17 +174,17 @@ TEST_F(DoisTerminais, doisEstornosAoMesmoTempoOSegundoJaFoiEstornado) {
   ASSERT_EQ(lidos.size(), 1u);
   TerminalDeTeste outro(conexao);
   outro.executar(
-      "BEGIN; UPDATE tblPagamentos SET EstornadoEm = '2026-12-10 09:00:00', "
-      "MotivoDoEstorno = 'primeiro' WHERE \"Código\" = 1; "
-      "UPDATE tblVencimentos SET Pagou = false WHERE rowid = 1");
+      "BEGIN; UPDATE \"tblPagamentos\" SET \"EstornadoEm\" = '2026-12-10 09:00:00', "
+      "\"MotivoDoEstorno\" = 'primeiro' WHERE \"Código\" = 1; "
+      "UPDATE \"tblVencimentos\" SET \"Pagou\" = false WHERE rowid = 1");
   auto estorno = std::async(std::launch::async, [&] {
     return dados::estornarPagamento(*db, lidos.front(), "segundo", local_days{2026y / 12 / 10});
   });
   EXPECT_TRUE(alguemEsperaUmaTrava(conexao));
   outro.executar("COMMIT");
   EXPECT_EQ(estorno.get(), dados::ResultadoDoEstorno::JaEstornadoOuAlterado);
-  EXPECT_EQ(valor("SELECT MotivoDoEstorno FROM tblPagamentos"), "primeiro");
-  EXPECT_EQ(valor("SELECT count(*) FROM tblVencimentos WHERE Pagou"), "0");
+  EXPECT_EQ(valor("SELECT \"MotivoDoEstorno\" FROM \"tblPagamentos\""), "primeiro");
+  EXPECT_EQ(valor("SELECT count(*) FROM \"tblVencimentos\" WHERE \"Pagou\""), "0");
 }
 
 // An instalment another terminal is paying: the program's Edit in its own payment waits for
@@ -195,7 +195,7 @@ TEST_F(DoisTerminais, edicaoEsperaOutroTerminalELeAParcelaJaPaga) {
       engine::parseRecordSource("SELECT * FROM tblVencimentos WHERE Pagou=False"));
   ASSERT_EQ(abertas->RecordCount(), 1);
   TerminalDeTeste outro(conexao);
-  outro.executar("BEGIN; UPDATE tblVencimentos SET Pagou = true WHERE rowid = 2");
+  outro.executar("BEGIN; UPDATE \"tblVencimentos\" SET \"Pagou\" = true WHERE rowid = 2");
   auto lida = std::async(std::launch::async, [&] {
     db->BeginTrans();
     abertas->Edit();
@@ -254,7 +254,7 @@ CREATE TRIGGER zt_ocupado BEFORE INSERT ON "tblClientes" FOR EACH ROW EXECUTE FU
   EXPECT_TRUE(db->inTransaction());
   novo("Carla");
   db->CommitTrans();
-  EXPECT_EQ(valor("SELECT string_agg(Nome, ',' ORDER BY \"Código\") FROM tblClientes"),
+  EXPECT_EQ(valor("SELECT string_agg(\"Nome\", ',' ORDER BY \"Código\") FROM \"tblClientes\""),
             "Ana,Bia,Carla");
 }
 
@@ -275,7 +275,7 @@ TEST_F(DoisTerminais, impasseDesfazATransacaoEAProximaAcaoFunciona) {
   TerminalDeTeste outro(conexao);
   // The program's side is the one to find the deadlock: the other waits longer before looking.
   outro.executar(
-      "SET deadlock_timeout = '60s'; BEGIN; UPDATE tblVencimentos SET Valor = 1 "
+      "SET deadlock_timeout = '60s'; BEGIN; UPDATE \"tblVencimentos\" SET \"Valor\" = 1 "
       "WHERE rowid = 2");
   db->BeginTrans();
   parcelas->Edit();  // holds the first instalment
@@ -286,7 +286,7 @@ TEST_F(DoisTerminais, impasseDesfazATransacaoEAProximaAcaoFunciona) {
   });
   EXPECT_TRUE(alguemEsperaUmaTrava(conexao));
   auto doOutro = std::async(std::launch::async, [&] {
-    outro.executar("UPDATE tblVencimentos SET Valor = 2 WHERE rowid = 1; COMMIT");
+    outro.executar("UPDATE \"tblVencimentos\" SET \"Valor\" = 2 WHERE rowid = 1; COMMIT");
   });
   const std::string msg = segunda.get();
   doOutro.get();
@@ -296,7 +296,7 @@ TEST_F(DoisTerminais, impasseDesfazATransacaoEAProximaAcaoFunciona) {
                   engine::parseRecordSource("SELECT * FROM tblVencimentos WHERE \"CodCliente\"=1"))
                 ->RecordCount(),
             2);
-  EXPECT_EQ(valor("SELECT string_agg(Valor::text, ',' ORDER BY rowid) FROM tblVencimentos"),
+  EXPECT_EQ(valor("SELECT string_agg(\"Valor\"::text, ',' ORDER BY rowid) FROM \"tblVencimentos\""),
             "2.0000,1.0000");
 }
 

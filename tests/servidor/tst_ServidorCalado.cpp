@@ -36,7 +36,9 @@ class NoServidor : public ::testing::Test {
   std::unique_ptr<engine::Database> abrir() {
     return engine::OpenDatabase(engine::serverName(conexao));
   }
-  std::string clientes() { return valorNoServidor(conexao, "SELECT count(*) FROM tblClientes"); }
+  std::string clientes() {
+    return valorNoServidor(conexao, "SELECT count(*) FROM \"tblClientes\"");
+  }
   static void novoCliente(engine::Recordset& rs, const char* nome) {
     rs.AddNew();
     rs.SetField("Nome", nome);
@@ -92,7 +94,8 @@ TEST_P(ServidorCaladoTest, desisteSemGravarNadaEAProximaAcaoFunciona) {
   engine::setServerWait({});
   auto outro = db->OpenRecordset("tblClientes");
   novoCliente(*outro, "Carla");
-  EXPECT_EQ(valorNoServidor(conexao, "SELECT string_agg(\"Nome\", ',') FROM tblClientes"), "Carla");
+  EXPECT_EQ(valorNoServidor(conexao, "SELECT string_agg(\"Nome\", ',') FROM \"tblClientes\""),
+            "Carla");
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ServidorCaladoTest,
@@ -105,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, ServidorCaladoTest,
 // is called meanwhile, the user's "Cancelar" ends it with the same message, and once the
 // server is back the next query works.
 TEST_F(NoServidor, consultaNumServidorCaladoDesisteComoAsOutrasLeituras) {
-  executarNoServidor(conexao, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+  executarNoServidor(conexao, "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana')");
   auto db = abrir();
   const std::string sql = "SELECT \"Nome\" FROM \"tblClientes\" WHERE \"Código\" > $1";
   std::string nomes;
@@ -167,7 +170,7 @@ CREATE TRIGGER zt_lenta BEFORE INSERT ON "tblClientes" FOR EACH ROW EXECUTE FUNC
 // The server ended every connection while the program sat idle (a restart): the next action
 // of each Database connects again without a word, as nothing was in progress.
 TEST_F(NoServidor, depoisDeUmReinicioAProximaAcaoFunciona) {
-  executarNoServidor(conexao, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+  executarNoServidor(conexao, "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana')");
   auto a = abrir();
   auto b = abrir();
   auto rsA = a->OpenRecordset("tblClientes");
@@ -181,9 +184,10 @@ TEST_F(NoServidor, depoisDeUmReinicioAProximaAcaoFunciona) {
   b->BeginTrans();
   novoCliente(*b->OpenRecordset("tblClientes"), "Carla");
   b->CommitTrans();
-  EXPECT_EQ(valorNoServidor(
-                conexao, "SELECT string_agg(\"Nome\", ',' ORDER BY \"Código\") FROM tblClientes"),
-            "Ana Souza,Bia,Carla");
+  EXPECT_EQ(
+      valorNoServidor(conexao,
+                      "SELECT string_agg(\"Nome\", ',' ORDER BY \"Código\") FROM \"tblClientes\""),
+      "Ana Souza,Bia,Carla");
 }
 
 // A connection lost in the middle of a transaction is told, in Portuguese (the server's own

@@ -59,7 +59,7 @@ class tst_PartidaNoServidor : public QObject {
   void abreOServidorDoArquivo() {
     const std::string conexao = apoio::criarBancoNoServidorDeTeste();
     bancosCriados_.push_back(conexao);
-    apoio::executarNoServidor(conexao, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+    apoio::executarNoServidor(conexao, "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana')");
     escreverArquivoDoServidor(conexao);
     shell::frmMain janela;
     QVERIFY(janela.Load());
@@ -160,7 +160,7 @@ class tst_PartidaNoServidor : public QObject {
   void conexoesEncerradasAProximaAcaoReconecta() {
     const std::string conexao = apoio::criarBancoNoServidorDeTeste();
     bancosCriados_.push_back(conexao);
-    apoio::executarNoServidor(conexao, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+    apoio::executarNoServidor(conexao, "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana')");
     escreverArquivoDoServidor(conexao);
     shell::frmMain principal;
     QVERIFY(principal.Load());
@@ -175,7 +175,7 @@ class tst_PartidaNoServidor : public QObject {
     QTest::mouseClick(atualizar, Qt::LeftButton);
     QVERIFY2(respondedor_->perguntas().isEmpty(),
              qPrintable(respondedor_->perguntas().value(0).texto));
-    QCOMPARE(apoio::valorNoServidor(conexao, "SELECT Nome FROM tblClientes"),
+    QCOMPARE(apoio::valorNoServidor(conexao, "SELECT \"Nome\" FROM \"tblClientes\""),
              std::string("Ana Souza"));
     QVERIFY(!Module1::dbPrincipal->inTransaction());
   }
@@ -187,7 +187,7 @@ class tst_PartidaNoServidor : public QObject {
   void servidorCaladoNaoPrendeAJanela() {
     const std::string conexao = apoio::criarBancoNoServidorDeTeste();
     bancosCriados_.push_back(conexao);
-    apoio::executarNoServidor(conexao, "INSERT INTO tblClientes (Nome) VALUES ('Ana')");
+    apoio::executarNoServidor(conexao, "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana')");
     escreverArquivoDoServidor(conexao);
     shell::frmMain principal;
     QVERIFY(principal.Load());
@@ -226,12 +226,13 @@ class tst_PartidaNoServidor : public QObject {
     QCOMPARE(respondedor_->perguntas().size(), 1);
     QVERIFY2(respondedor_->perguntas().front().texto.contains(QStringLiteral("foi cancelada")),
              qPrintable(respondedor_->perguntas().front().texto));
-    QCOMPARE(apoio::valorNoServidor(conexao, "SELECT Nome FROM tblClientes"), std::string("Ana"));
+    QCOMPARE(apoio::valorNoServidor(conexao, "SELECT \"Nome\" FROM \"tblClientes\""),
+             std::string("Ana"));
 
     nome->setText(QStringLiteral("Ana Souza"));
     QTest::mouseClick(atualizar, Qt::LeftButton);
     QCOMPARE(respondedor_->perguntas().size(), 1);
-    QCOMPARE(apoio::valorNoServidor(conexao, "SELECT Nome FROM tblClientes"),
+    QCOMPARE(apoio::valorNoServidor(conexao, "SELECT \"Nome\" FROM \"tblClientes\""),
              std::string("Ana Souza"));
   }
 };
