@@ -27,6 +27,23 @@ void contarDevedores(State& state, std::size_t devedores) {
       benchmark::Counter(static_cast<double>(devedores), benchmark::Counter::kAvgIterations);
 }
 
+// Steps `q` to its end, reading every column of every row as a caller would; the rows read.
+std::size_t lerAteOFim(bancada::ComandoDireto& q) {
+  std::size_t linhas = 0;
+  double soma = 0;
+  while (q.passo()) {
+    ++linhas;
+    for (int coluna = 0; coluna < q.colunas(); ++coluna) {
+      if (sqlite3_column_type(q.get(), coluna) == SQLITE_TEXT)
+        benchmark::DoNotOptimize(q.texto(coluna));
+      else
+        soma += sqlite3_column_double(q.get(), coluna);
+    }
+  }
+  benchmark::DoNotOptimize(soma);
+  return linhas;
+}
+
 // What the user waits for: the report window built on the program-wide handle and its
 // report computed (the progress dialog as the window has it), until its list model holds the
 // rows in order and the totals are set. Closing the window is not timed.
@@ -54,17 +71,7 @@ void devedoresSqlite(State& state) {
     bancada::ComandoDireto q(c, agregado.sql);
     for (std::size_t i = 0; i < agregado.parametros.size(); ++i)
       q.ligar(static_cast<int>(i + 1), std::string_view(agregado.parametros[i]));
-    double soma = 0;
-    while (q.passo()) {
-      ++devedores;
-      for (int coluna = 0; coluna < q.colunas(); ++coluna) {
-        if (sqlite3_column_type(q.get(), coluna) == SQLITE_TEXT)
-          benchmark::DoNotOptimize(q.texto(coluna));
-        else
-          soma += sqlite3_column_double(q.get(), coluna);
-      }
-    }
-    benchmark::DoNotOptimize(soma);
+    devedores += lerAteOFim(q);
   }
   contarDevedores(state, devedores);
 }
@@ -83,17 +90,7 @@ void devedoresMesmaInstrucao(State& state) {
     bancada::ComandoDireto q(c, consulta.sql);
     for (std::size_t i = 0; i < consulta.valores.size(); ++i)
       q.ligar(static_cast<int>(i + 1), std::string_view(consulta.valores[i].toText()));
-    double soma = 0;
-    while (q.passo()) {
-      ++devedores;
-      for (int coluna = 0; coluna < q.colunas(); ++coluna) {
-        if (sqlite3_column_type(q.get(), coluna) == SQLITE_TEXT)
-          benchmark::DoNotOptimize(q.texto(coluna));
-        else
-          soma += sqlite3_column_double(q.get(), coluna);
-      }
-    }
-    benchmark::DoNotOptimize(soma);
+    devedores += lerAteOFim(q);
   }
   contarDevedores(state, devedores);
 }
