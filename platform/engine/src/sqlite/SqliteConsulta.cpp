@@ -51,21 +51,6 @@ Comando prepararLeitura(Conexao& conexao, std::string_view sql) {
   return comando;
 }
 
-Value coluna(sqlite3_stmt* s, int i) {
-  switch (sqlite3_column_type(s, i)) {
-    case SQLITE_INTEGER:
-      return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, i)));
-    case SQLITE_FLOAT:
-      return Value(sqlite3_column_double(s, i));
-    case SQLITE_NULL:
-      return Value();
-    default: {
-      const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-      return Value(std::string(texto, static_cast<std::size_t>(sqlite3_column_bytes(s, i))));
-    }
-  }
-}
-
 }  // namespace
 
 bool consultar(Conexao& conexao, std::string_view sql, const std::vector<Value>& valores,
@@ -84,7 +69,7 @@ bool consultar(Conexao& conexao, std::string_view sql, const std::vector<Value>&
     if (rc == SQLITE_DONE) return true;
     if (rc == SQLITE_INTERRUPT) return false;
     if (rc != SQLITE_ROW) conexao.falhar(rc);
-    for (std::size_t i = 0; i < linha.size(); ++i) linha[i] = coluna(s, static_cast<int>(i));
+    for (std::size_t i = 0; i < linha.size(); ++i) linha[i] = comoGuardado(s, static_cast<int>(i));
     if (!aCadaLinha(linha)) return false;
   }
 }

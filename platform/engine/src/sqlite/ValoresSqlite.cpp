@@ -7,6 +7,14 @@
 namespace engine::detalhe {
 namespace {
 
+// The converted value is taken before the stored one is given up.
+template <typename T>
+Value ouGuardado(const std::optional<T>& convertido, Value& guardado) {
+  return convertido ? Value(*convertido) : std::move(guardado);
+}
+
+}  // namespace
+
 Value comoGuardado(sqlite3_stmt* s, int coluna) {
   switch (sqlite3_column_type(s, coluna)) {
     case SQLITE_INTEGER:
@@ -22,14 +30,6 @@ Value comoGuardado(sqlite3_stmt* s, int coluna) {
     }
   }
 }
-
-// The converted value is taken before the stored one is given up.
-template <typename T>
-Value ouGuardado(const std::optional<T>& convertido, Value& guardado) {
-  return convertido ? Value(*convertido) : std::move(guardado);
-}
-
-}  // namespace
 
 Value lerColuna(sqlite3_stmt* s, int coluna, const Campo& campo) {
   Value guardado = comoGuardado(s, coluna);
