@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ServidorDeTeste.h"
@@ -137,6 +138,43 @@ TEST_F(NoServidor, consultaNumServidorCaladoDesisteComoAsOutrasLeituras) {
   nomes.clear();
   EXPECT_TRUE(db->query(sql, {engine::Value(0)}, ler));
   EXPECT_EQ(nomes, "Ana");
+}
+
+// Rows added in bulk while the server falls silent midway: the copy is given up like every
+// other wait, nothing of it (nor of the transaction around it) stays, and once the server is
+// back the same call works.
+TEST_F(NoServidor, acrescimoNumServidorCaladoDesisteSemDeixarNada) {
+  auto db = abrir();
+  std::atomic<int> chamadas{0};
+  engine::setServerWait(
+      {[&](const std::string&, std::chrono::milliseconds) { return ++chamadas < 5; }, [] {}});
+  const std::string nome(100, 'x');
+  const auto linhas = [&](std::optional<ServidorCalado>* calado) {
+    return [&, calado, dadas = 0](engine::Row& linha) mutable {
+      if (calado && !*calado) calado->emplace(conexao);  // the copy under way
+      if (++dadas > 20'000) return false;
+      linha = {nome};
+      return true;
+    };
+  };
+  {
+    std::optional<ServidorCalado> calado;
+    db->BeginTrans();
+    try {
+      db->appendRows("tblClientes", {"Nome"}, linhas(&calado));
+      ADD_FAILURE() << "acrescentou num servidor calado";
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.code(), EngineError::kConnectionLost) << e.what();
+      EXPECT_NE(std::string(e.what()).find("A espera pelo banco"), std::string::npos) << e.what();
+      semIngles(e.what());
+    }
+    ASSERT_TRUE(calado && calado->parados() > 0);
+    EXPECT_FALSE(db->inTransaction());
+  }
+  engine::setServerWait({});
+  EXPECT_EQ(clientes(), "0");
+  EXPECT_EQ(db->appendRows("tblClientes", {"Nome"}, linhas(nullptr)), 20'000);
+  EXPECT_EQ(clientes(), "20000");
 }
 
 // A statement the server itself cannot finish in time (a write held up for longer than the

@@ -20,6 +20,10 @@ using Row = std::vector<Value>;
 // Given each row of Database::query as it comes; false stops the query. It may take the row's
 // values (its texts moved out): the next row is read into it afresh.
 using OnRow = std::function<bool(Row&)>;
+// Fills `row` with the next row for Database::appendRows, its values in the order of the fields
+// named there; false when there is none left. The same row comes back each time, to be
+// filled afresh.
+using NextRow = std::function<bool(Row&)>;
 
 // Called now and then while the store works (on the calling thread); false stops the work.
 using KeepGoing = std::function<bool()>;
@@ -75,6 +79,18 @@ class Database {
   // other failure as the store's other reads tell it.
   virtual bool query(std::string_view sql, const std::vector<Value>& values, const OnRow& onRow,
                      const KeepGoing& keepGoing = {}) = 0;
+
+  // Adds the rows `nextRow` gives to `table`, each with the `fields` named (the others take
+  // their defaults; a key given is kept), in the store's fastest way: on the server one COPY,
+  // on the file one prepared INSERT. All of them or none: outside BeginTrans they are one
+  // write of their own; inside it a refused row takes back this call's rows only and leaves
+  // the transaction as it was. A value is kept as its field's kind; a text the server cannot
+  // read as that kind is refused there (the file keeps it as a text). Returns how many rows
+  // were added. kUnsupportedSource for a table the store lacks, kNoSuchField for a field the
+  // table lacks, kBadValue for a row with more or fewer values than `fields`; any other failure
+  // as the store's other writes tell it. `nextRow` must not use this Database meanwhile.
+  virtual std::int64_t appendRows(std::string_view table, const std::vector<std::string>& fields,
+                                  const NextRow& nextRow) = 0;
 
   // Whole-store copies. A store that keeps no file of its own (a server) has none of them:
   // each throws EngineError kNotAvailable there.

@@ -16,12 +16,14 @@ namespace engine::detalhe {
 namespace {
 
 // A lock held by another terminal (a payment under way) is waited for 10 s; any statement is
-// given up by the server itself after 12 s, before the program's own deadline, and a
-// statement whose terminal went away stops within 2 s.
-constexpr const char* kAjustesDaSessao =
-    "SET datestyle TO ISO; SET client_encoding TO 'UTF8'; SET lock_timeout TO '10s'; "
-    "SET statement_timeout TO '12s'; SET client_connection_check_interval TO '2s'; "
-    "SET extra_float_digits TO 3";
+// given up by the server itself after kLimiteDaInstrucao, and a statement whose terminal went
+// away stops within 2 s.
+std::string ajustesDaSessao() {
+  return "SET datestyle TO ISO; SET client_encoding TO 'UTF8'; SET lock_timeout TO '10s'; "
+         "SET statement_timeout TO '" +
+         std::string(kLimiteDaInstrucao) +
+         "'; SET client_connection_check_interval TO '2s'; SET extra_float_digits TO 3";
+}
 
 struct LiberaOpcoes {
   void operator()(PQconninfoOption* o) const { PQconninfoFree(o); }
@@ -298,7 +300,7 @@ void PgConexao::conectar() {
   PQsetnonblocking(pg_, 1);
   quedasVistas_ = g_quedas.load();
   try {
-    if (!PQsendQuery(pg_, kAjustesDaSessao)) falhar(nullptr);
+    if (!PQsendQuery(pg_, ajustesDaSessao().c_str())) falhar(nullptr);
     const Resultado r = resposta(nullptr);
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) falhar(r.get());
   } catch (const EngineError& e) {

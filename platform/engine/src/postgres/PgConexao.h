@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct LiberaResultado {
   void operator()(PGresult* r) const { PQclear(r); }
 };
 using Resultado = std::unique_ptr<PGresult, LiberaResultado>;
+
+// The server gives up any statement of the program after this, before the program's own
+// deadline (kServerTimeout) for a silent server.
+inline constexpr std::string_view kLimiteDaInstrucao = "12s";
 
 // A statement's parameters in PostgreSQL's text form; nullopt is NULL.
 using Parametros = std::vector<std::optional<std::string>>;
@@ -64,6 +69,13 @@ class PgConexao {
   Resultado gravar(const std::string& sql, const Parametros& parametros);
   // A statement without parameters, not kept (transaction control, session settings).
   void comando(const char* sql);
+  // `copy`, a "COPY ... FROM STDIN" in the text format, fed with what `encher` appends to the
+  // block it is given (whole lines, about a megabyte at a time) until it returns false. All of
+  // it or nothing: outside BeginTrans in a transaction of its own, inside it under a savepoint
+  // (a refusal leaves the outer transaction as it was). The statement timeout is lifted for
+  // it. Returns the rows the server took. An exception of `encher` ends the copy, undone, and
+  // is rethrown.
+  std::int64_t copiar(const std::string& copy, const std::function<bool(std::string&)>& encher);
 
   void comecarTransacao();
   void confirmarTransacao();
@@ -98,6 +110,10 @@ class PgConexao {
   // The next result (null after each statement's last one, as PQgetResult).
   Resultado proximoResultado(const char* oQue, const std::function<bool()>* continuar = nullptr);
   [[noreturn]] void desistir(Espera espera, const char* oQue);
+  // Waits until libpq has sent everything queued (reading what the server says meanwhile).
+  void esvaziarEnvio();
+  // Queues `dados` for the COPY under way, waiting when libpq's buffer is full, then sends it.
+  void enviarParaCopia(const std::string& dados);
   // Asks the server to stop the statement it runs (its answer still to be read).
   void cancelarNoServidor() const;
   const std::string& preparado(const std::string& sql);

@@ -27,6 +27,8 @@ class PgDatabase final : public Database {
   SqlDialect sqlDialect() const override { return SqlDialect::postgresql; }
   bool query(std::string_view sql, const std::vector<Value>& values, const OnRow& onRow,
              const KeepGoing& continuar) override;
+  std::int64_t appendRows(std::string_view table, const std::vector<std::string>& fields,
+                          const NextRow& nextRow) override;
   bool hasWholeStoreCopies() const override { return false; }
   int schemaVersion() const override;
 

@@ -107,6 +107,22 @@ Resultado PgConexao::proximoResultado(const char* oQue, const std::function<bool
   return Resultado(PQgetResult(pg_));
 }
 
+void PgConexao::esvaziarEnvio() {
+  Espera espera;
+  {
+    Ocupacao ocupacao(ocupada_);
+    espera = aguardar(pg_, [this]() -> short {
+      const int envio = PQflush(pg_);
+      if (envio <= 0) return 0;  // all sent, or a failure libpq will name
+      // What the server says meanwhile (a notice, an early refusal) is read, so that it is
+      // never left waiting to say it.
+      if (!PQconsumeInput(pg_)) return 0;
+      return POLLIN | POLLOUT;
+    });
+  }
+  if (espera != Espera::Pronta) desistir(espera, nullptr);
+}
+
 Resultado PgConexao::resposta(const char* oQue, const std::function<bool()>* continuar) {
   Resultado ultimo, falha;
   while (Resultado r = proximoResultado(oQue, continuar)) {

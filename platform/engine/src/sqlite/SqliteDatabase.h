@@ -29,6 +29,8 @@ class SqliteDatabase final : public Database {
   SqlDialect sqlDialect() const override { return SqlDialect::sqlite; }
   bool query(std::string_view sql, const std::vector<Value>& values, const OnRow& onRow,
              const KeepGoing& continuar) override;
+  std::int64_t appendRows(std::string_view table, const std::vector<std::string>& fields,
+                          const NextRow& nextRow) override;
   std::string checkIntegrity(const Progress& andamento) const override;
   std::string quickCheck(const Progress& andamento, std::stop_token parada) const override;
   void copyTo(const std::string& destino, const Progress& andamento) const override;
