@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     for (const std::string& linha : resumo.conferencias) std::printf("  %s\n", linha.c_str());
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "zelmora-migrar: %s; nada foi gravado no servidor.\n", e.what());
+    // The engine's messages are whole sentences: the outcome goes on a line of its own.
+    std::fprintf(stderr, "zelmora-migrar: %s\nNada foi gravado no servidor.\n", e.what());
     return kSaidaErro;
   }
 }

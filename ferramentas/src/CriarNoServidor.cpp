@@ -1,43 +1,15 @@
 #include <stdexcept>
 
+#include "NoServidor.h"
 #include "dados/Esquema.h"
 #include "dados/EsquemaServidor.h"
 #include "engine/Database.h"
 #include "ferramentas/Servidor.h"
 
 namespace ferramentas {
-namespace {
-
-std::unique_ptr<engine::Database> abrirServidor(const std::string& conexao) {
-  return engine::OpenDatabase(engine::serverName(conexao));
-}
-
-bool temTabelaDoPrograma(const engine::Database& banco) {
-  for (const char* tabela : dados::kTabelasDoPrograma)
-    if (banco.hasTable(tabela)) return true;
-  return false;
-}
-
-// Runs `corpo` in one transaction on the server: committed when it returns, else rolled back.
-template <typename F>
-auto numaTransacao(engine::Database& banco, F&& corpo) {
-  banco.BeginTrans();
-  try {
-    auto resultado = corpo();
-    banco.CommitTrans();
-    return resultado;
-  } catch (...) {
-    if (banco.inTransaction()) {
-      try {
-        banco.Rollback();
-      } catch (...) {  // the connection is lost: the server dropped the transaction itself
-      }
-    }
-    throw;
-  }
-}
-
-}  // namespace
+using detalhe::abrirServidor;
+using detalhe::numaTransacao;
+using detalhe::temTabelaDoPrograma;
 
 void criarBancoNoServidor(const std::string& conexao) {
   const auto banco = abrirServidor(conexao);

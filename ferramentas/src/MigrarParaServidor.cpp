@@ -2,61 +2,38 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
-#include <cmath>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "ConexaoServidor.h"
+#include "NoServidor.h"
 #include "dados/EsquemaServidor.h"
+#include "engine/Money.h"
 #include "ferramentas/Servidor.h"
 
 namespace ferramentas {
 namespace {
 
-using detalhe::executar;
-using detalhe::valor;
+using detalhe::valorNoServidor;
 
-// COPY's text format: tab-separated, \N for null, backslash escapes.
-std::string campoCopy(const SQLite::Column& c) {
-  if (c.isNull()) return "\\N";
-  std::string s;
-  for (char ch : c.getString()) {
-    switch (ch) {
-      case '\\':
-        s += "\\\\";
-        break;
-      case '\t':
-        s += "\\t";
-        break;
-      case '\n':
-        s += "\\n";
-        break;
-      case '\r':
-        s += "\\r";
-        break;
-      default:
-        s += ch;
-    }
-  }
-  return s;
+// A column as the file holds it, as text: the server reads it as its field's kind and refuses
+// what does not fit (a hand-made file's date that is no date).
+engine::Value comoTexto(const SQLite::Column& c) {
+  if (c.isNull()) return {};
+  return c.getString();
 }
 
 // Money as the file keeps it (REAL reais), rounded to the 4 places the server keeps.
-std::string valorCopy(const SQLite::Column& c) {
-  if (c.isNull()) return "\\N";
-  if (c.isText()) return campoCopy(c);  // a hand-made file's text: the server checks it
-  const double reais = c.getDouble();
-  char texto[64];
-  std::snprintf(texto, sizeof texto, "%.4f", std::round(reais * 10000.0) / 10000.0);
-  return texto;
+engine::Value comoDinheiro(const SQLite::Column& c) {
+  if (c.isNull() || c.isText())
+    return comoTexto(c);  // a hand-made file's text: the server checks it
+  if (const auto reais = engine::Money::fromReais(c.getDouble())) return *reais;
+  return comoTexto(c);
 }
 
-std::string simNaoCopy(const SQLite::Column& c) {
-  if (c.isNull()) return "\\N";
-  if (c.isText()) return campoCopy(c);
-  return c.getInt64() != 0 ? "t" : "f";
+engine::Value comoSimNao(const SQLite::Column& c) {
+  if (c.isNull() || c.isText()) return comoTexto(c);
+  return c.getInt64() != 0;
 }
 
 bool temTabela(SQLite::Database& arquivo, const char* tabela) {
@@ -66,48 +43,31 @@ bool temTabela(SQLite::Database& arquivo, const char* tabela) {
   return q.getColumn(0).getInt() > 0;
 }
 
-// Streams `consulta`'s rows through COPY into `destino`; each column made by `formatar`.
+// Adds `consulta`'s rows to `tabela` on the server, `campos` in each, each column made by
+// `converter`.
 template <typename F>
-std::int64_t copiar(PGconn* c, SQLite::Database& arquivo, const std::string& consulta,
-                    const std::string& destino, F&& formatar) {
-  PGresult* inicio = PQexec(c, ("COPY " + destino + " FROM STDIN").c_str());
-  const bool copiando = PQresultStatus(inicio) == PGRES_COPY_IN;
-  const std::string porque = copiando ? "" : PQresultErrorMessage(inicio);
-  PQclear(inicio);
-  if (!copiando) throw std::runtime_error("a cópia para " + destino + " não começou: " + porque);
+std::int64_t copiar(engine::Database& servidor, SQLite::Database& arquivo,
+                    const std::string& consulta, const std::string& tabela,
+                    const std::vector<std::string>& campos, F&& converter) {
   SQLite::Statement q(arquivo, consulta);
-  std::string bloco;
-  std::int64_t linhas = 0;
-  const auto enviar = [&] {
-    if (!bloco.empty() && PQputCopyData(c, bloco.data(), static_cast<int>(bloco.size())) != 1) {
-      throw std::runtime_error(PQerrorMessage(c));
-    }
-    bloco.clear();
-  };
-  while (q.executeStep()) {
-    for (int i = 0; i < q.getColumnCount(); ++i) {
-      if (i) bloco += '\t';
-      bloco += formatar(i, q.getColumn(i));
-    }
-    bloco += '\n';
-    ++linhas;
-    if (bloco.size() > (1 << 20)) enviar();
-  }
-  enviar();
-  if (PQputCopyEnd(c, nullptr) != 1) throw std::runtime_error(PQerrorMessage(c));
-  PGresult* r = PQgetResult(c);
-  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-  const std::string erro = ok ? "" : PQresultErrorMessage(r);
-  PQclear(r);
-  while (PGresult* resto = PQgetResult(c)) PQclear(resto);
-  if (!ok) throw std::runtime_error("a cópia para " + destino + " falhou: " + erro);
-  return linhas;
+  return servidor.appendRows(tabela, campos, [&](engine::Row& linha) {
+    if (!q.executeStep()) return false;
+    linha.resize(static_cast<std::size_t>(q.getColumnCount()));
+    for (int i = 0; i < q.getColumnCount(); ++i)
+      linha[static_cast<std::size_t>(i)] = converter(i, q.getColumn(i));
+    return true;
+  });
 }
 
 std::string umValor(SQLite::Database& arquivo, const std::string& sql) {
   SQLite::Statement q(arquivo, sql);
   if (!q.executeStep() || q.getColumn(0).isNull()) return "";
   return q.getColumn(0).getString();
+}
+
+std::int64_t umNumero(SQLite::Database& arquivo, const std::string& sql) {
+  SQLite::Statement q(arquivo, sql);
+  return q.executeStep() ? q.getColumn(0).getInt64() : 0;
 }
 
 // PRAGMA integrity_check's findings; empty when the file is sound. A page SQLite cannot read
@@ -158,52 +118,50 @@ ResumoDaMigracao migrarParaServidor(const std::string& arquivoDeDados, const std
   }
   const bool comPagamentos = temTabela(arquivo, "tblPagamentos");
 
-  const detalhe::ConexaoPg servidor = detalhe::conectar(conexao);
-  PGconn* c = servidor.get();
-  executar(c, "BEGIN");
-  try {
-    if (detalhe::temTabelaDoPrograma(c)) {
-      throw std::runtime_error("o " + detalhe::descrever(c) +
+  const std::unique_ptr<engine::Database> servidor = detalhe::abrirServidor(conexao);
+  return detalhe::numaTransacao(*servidor, [&] {
+    if (detalhe::temTabelaDoPrograma(*servidor)) {
+      throw std::runtime_error("o " + servidor->path() +
                                " já tem as tabelas do programa; só um banco vazio recebe os dados");
     }
-    executar(c, dados::esquemaServidorCompletoSql());
+    servidor->execute(dados::esquemaServidorCompletoSql());
     ResumoDaMigracao resumo;
-    const auto comoTexto = [](int, const SQLite::Column& col) { return campoCopy(col); };
-    resumo.clientes = copiar(c, arquivo,
-                             "SELECT \"Código\", Nome, \"Endereço\", Cidade, Estado, CEP, "
-                             "Telefone FROM tblClientes ORDER BY \"Código\"",
-                             "\"tblClientes\" (\"Código\", \"Nome\", \"Endereço\", \"Cidade\", "
-                             "\"Estado\", \"CEP\", \"Telefone\")",
-                             comoTexto);
+    const auto textos = [](int, const SQLite::Column& col) { return comoTexto(col); };
+    resumo.clientes =
+        copiar(*servidor, arquivo,
+               "SELECT \"Código\", Nome, \"Endereço\", Cidade, Estado, CEP, "
+               "Telefone FROM tblClientes ORDER BY \"Código\"",
+               "tblClientes", {"Código", "Nome", "Endereço", "Cidade", "Estado", "CEP", "Telefone"},
+               textos);
     resumo.parcelas =
-        copiar(c, arquivo,
+        copiar(*servidor, arquivo,
                "SELECT CodCliente, dtVencimento, Valor, Pagou FROM tblVencimentos ORDER BY rowid",
-               "\"tblVencimentos\" (\"CodCliente\", \"dtVencimento\", \"Valor\", \"Pagou\")",
+               "tblVencimentos", {"CodCliente", "dtVencimento", "Valor", "Pagou"},
                [](int i, const SQLite::Column& col) {
-                 return i == 2 ? valorCopy(col) : i == 3 ? simNaoCopy(col) : campoCopy(col);
+                 return i == 2 ? comoDinheiro(col) : i == 3 ? comoSimNao(col) : comoTexto(col);
                });
     if (comPagamentos) {
       // A file of version 1 has no charges nor form: the server's defaults (0, '') stand.
       const bool comEncargos = umValor(arquivo,
                                        "SELECT count(*) FROM pragma_table_info('tblPagamentos') "
                                        "WHERE name IN ('Multa', 'Juros', 'Forma')") == "3";
+      std::vector<std::string> campos = {"Código", "CodCliente",  "dtVencimento",   "Valor",
+                                         "PagoEm", "EstornadoEm", "MotivoDoEstorno"};
+      if (comEncargos) campos.insert(campos.end(), {"Multa", "Juros", "Forma"});
       resumo.pagamentos = copiar(
-          c, arquivo,
+          *servidor, arquivo,
           std::string("SELECT \"Código\", CodCliente, dtVencimento, Valor, PagoEm, EstornadoEm, "
                       "MotivoDoEstorno") +
               (comEncargos ? ", Multa, Juros, Forma" : "") +
               " FROM tblPagamentos ORDER BY \"Código\"",
-          std::string("\"tblPagamentos\" (\"Código\", \"CodCliente\", \"dtVencimento\", "
-                      "\"Valor\", \"PagoEm\", \"EstornadoEm\", \"MotivoDoEstorno\"") +
-              (comEncargos ? ", \"Multa\", \"Juros\", \"Forma\"" : "") + ")",
-          [](int i, const SQLite::Column& col) {
-            return i == 3 || i == 7 || i == 8 ? valorCopy(col) : campoCopy(col);
+          "tblPagamentos", campos, [](int i, const SQLite::Column& col) {
+            return i == 3 || i == 7 || i == 8 ? comoDinheiro(col) : comoTexto(col);
           });
     }
     // The file's codes were kept; new ones start past the highest ever given there (a
     // deleted client's code is never given again) and past every code the instalments and
     // payments still hold, so that a deleted client's rows never pass to a new one.
-    const std::string maiorCliente = umValor(
+    const std::int64_t maiorCliente = umNumero(
         arquivo,
         std::string("SELECT max(") +
             // A file made by hand without AUTOINCREMENT has no sqlite_sequence.
@@ -212,39 +170,41 @@ ResumoDaMigracao migrarParaServidor(const std::string& arquivoDeDados, const std
                    "0), "
                  : "") +
             "coalesce((SELECT max(\"Código\") FROM tblClientes), 0), "
-            "coalesce((SELECT max(CodCliente) FROM tblVencimentos), 0)" +
-            (comPagamentos ? ", coalesce((SELECT max(CodCliente) FROM tblPagamentos), 0)" : "") +
+            "coalesce((SELECT max(CAST(CodCliente AS INTEGER)) FROM tblVencimentos), 0)" +
+            (comPagamentos
+                 ? ", coalesce((SELECT max(CAST(CodCliente AS INTEGER)) FROM tblPagamentos), 0)"
+                 : "") +
             ")");
-    executar(c, "SELECT setval(pg_get_serial_sequence('\"tblClientes\"', 'Código'), " +
-                    (maiorCliente.empty() ? std::string("0") : maiorCliente) +
-                    "::bigint + 1, false)");
+    servidor->execute("ALTER TABLE \"tblClientes\" ALTER COLUMN \"Código\" RESTART WITH " +
+                      std::to_string(maiorCliente + 1));
     if (comPagamentos) {
-      const std::string maior =
-          umValor(arquivo, "SELECT coalesce(max(\"Código\"), 0) FROM tblPagamentos");
-      executar(c, "SELECT setval(pg_get_serial_sequence('\"tblPagamentos\"', 'Código'), " + maior +
-                      "::bigint + 1, false)");
+      const std::int64_t maior =
+          umNumero(arquivo, "SELECT coalesce(max(\"Código\"), 0) FROM tblPagamentos");
+      servidor->execute("ALTER TABLE \"tblPagamentos\" ALTER COLUMN \"Código\" RESTART WITH " +
+                        std::to_string(maior + 1));
     }
 
+    const auto noServidor = [&](const std::string& sql) { return valorNoServidor(*servidor, sql); };
     std::vector<Conferencia> conferir = {
         {"clientes", umValor(arquivo, "SELECT count(*) FROM tblClientes"),
-         valor(c, "SELECT count(*) FROM \"tblClientes\"")},
+         noServidor("SELECT count(*) FROM \"tblClientes\"")},
         {"soma dos códigos",
          umValor(arquivo, "SELECT coalesce(sum(\"Código\"), 0) FROM tblClientes"),
-         valor(c, "SELECT coalesce(sum(\"Código\"), 0) FROM \"tblClientes\"")},
+         noServidor("SELECT coalesce(sum(\"Código\"), 0)::bigint FROM \"tblClientes\"")},
         {"parcelas", umValor(arquivo, "SELECT count(*) FROM tblVencimentos"),
-         valor(c, "SELECT count(*) FROM \"tblVencimentos\"")},
+         noServidor("SELECT count(*) FROM \"tblVencimentos\"")},
         {"parcelas pagas", umValor(arquivo, "SELECT count(*) FROM tblVencimentos WHERE Pagou"),
-         valor(c, "SELECT count(*) FROM \"tblVencimentos\" WHERE \"Pagou\"")},
+         noServidor("SELECT count(*) FROM \"tblVencimentos\" WHERE \"Pagou\"")},
         // In ten-thousandths of a real, whole numbers on both sides: exact.
         {"soma das parcelas (em décimos de milésimo de real)",
          umValor(arquivo,
                  "SELECT coalesce(sum(CAST(round(Valor * 10000) AS INTEGER)), 0) "
                  "FROM tblVencimentos"),
-         valor(c, "SELECT coalesce(sum(\"Valor\" * 10000), 0)::bigint FROM \"tblVencimentos\"")},
+         noServidor("SELECT coalesce(sum(\"Valor\" * 10000), 0)::bigint FROM \"tblVencimentos\"")},
     };
     if (comPagamentos) {
       conferir.push_back({"pagamentos", umValor(arquivo, "SELECT count(*) FROM tblPagamentos"),
-                          valor(c, "SELECT count(*) FROM \"tblPagamentos\"")});
+                          noServidor("SELECT count(*) FROM \"tblPagamentos\"")});
     }
     for (const Conferencia& k : conferir) {
       if (k.noArquivo != k.noServidor) {
@@ -253,12 +213,8 @@ ResumoDaMigracao migrarParaServidor(const std::string& arquivoDeDados, const std
       }
       resumo.conferencias.push_back(std::string(k.oQue) + ": " + k.noArquivo);
     }
-    executar(c, "COMMIT");
     return resumo;
-  } catch (...) {
-    PQclear(PQexec(c, "ROLLBACK"));
-    throw;
-  }
+  });
 }
 
 }  // namespace ferramentas
