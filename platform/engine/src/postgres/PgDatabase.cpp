@@ -19,18 +19,7 @@ std::unique_ptr<Database> abrirServidor(std::string_view nome) {
 }
 
 PgDatabase::PgDatabase(const std::string& conexao)
-    : conexao_(std::make_shared<PgConexao>(conexao)) {}
-
-// Result sets may outlive their Database and keep the connection; an outer transaction left
-// open must not ride along with them.
-PgDatabase::~PgDatabase() {
-  if (conexao_->emTransacao()) {
-    try {
-      conexao_->desfazerTransacao();
-    } catch (...) {
-    }
-  }
-}
+    : BancoSobConexao(std::make_shared<PgConexao>(conexao)) {}
 
 std::unique_ptr<Recordset> PgDatabase::OpenRecordset(const Query& query) {
   return std::make_unique<PgRecordset>(conexao_, tabela(query.table), query.where);
@@ -46,31 +35,12 @@ std::shared_ptr<const Tabela> PgDatabase::tabela(const std::string& nome) {
   return tabelas_.emplace(std::move(chave), std::move(lida)).first->second;
 }
 
-void PgDatabase::BeginTrans() { conexao_->comecarTransacao(); }
-void PgDatabase::CommitTrans() { conexao_->confirmarTransacao(); }
-void PgDatabase::Rollback() { conexao_->desfazerTransacao(); }
-bool PgDatabase::inTransaction() const { return conexao_->emTransacao(); }
-
-bool PgDatabase::hasTable(std::string_view table) const {
-  return !nomeDaTabelaNoServidor(*conexao_, table).empty();
-}
-
-std::vector<std::string> PgDatabase::fieldNames(std::string_view table) const {
-  const std::string nome = nomeDaTabelaNoServidor(*conexao_, table);
-  std::vector<std::string> nomes;
-  if (nome.empty()) return nomes;
-  for (Campo& c : camposNoServidor(*conexao_, nome)) nomes.push_back(std::move(c.nome));
-  return nomes;
-}
-
-const std::string& PgDatabase::path() const { return conexao_->descricao(); }
-
 // Sent as one simple query: outside BeginTrans the server runs it as one transaction.
 void PgDatabase::execute(std::string_view sql) { conexao_->comando(std::string(sql).c_str()); }
 
 // A database made before the server kept a version has no zelmora_versao: version 0.
 int PgDatabase::schemaVersion() const {
-  if (nomeDaTabelaNoServidor(*conexao_, "zelmora_versao").empty()) return 0;
+  if (nomeDaTabela(*conexao_, "zelmora_versao").empty()) return 0;
   const Resultado r = conexao_->executar("SELECT max(versao) FROM zelmora_versao");
   if (PQntuples(r.get()) == 0 || PQgetisnull(r.get(), 0, 0)) return 0;
   return std::atoi(PQgetvalue(r.get(), 0, 0));

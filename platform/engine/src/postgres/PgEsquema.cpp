@@ -37,7 +37,7 @@ bool ehAChaveOculta(const Coluna& c) {
 
 }  // namespace
 
-std::string nomeDaTabelaNoServidor(PgConexao& conexao, std::string_view nome) {
+std::string nomeDaTabela(PgConexao& conexao, std::string_view nome) {
   const Resultado r = conexao.executar(
       "SELECT c.relname FROM pg_class c WHERE c.relkind IN ('r', 'p') "
       "AND pg_table_is_visible(c.oid) AND lower(c.relname) = lower($1) ORDER BY c.relname",
@@ -49,7 +49,7 @@ std::string nomeDaTabelaNoServidor(PgConexao& conexao, std::string_view nome) {
   return {};
 }
 
-std::vector<Campo> camposNoServidor(PgConexao& conexao, const std::string& tabela) {
+std::vector<Campo> camposDe(PgConexao& conexao, const std::string& tabela) {
   std::vector<Campo> campos;
   for (Coluna& c : colunas(conexao, tabela)) {
     if (!ehAChaveOculta(c)) campos.push_back(std::move(c.campo));
@@ -59,7 +59,7 @@ std::vector<Campo> camposNoServidor(PgConexao& conexao, const std::string& tabel
 
 Tabela lerTabelaNoServidor(PgConexao& conexao, std::string_view nome) {
   Tabela t;
-  t.nome = nomeDaTabelaNoServidor(conexao, nome);
+  t.nome = nomeDaTabela(conexao, nome);
   if (t.nome.empty()) {
     throw EngineError("A tabela \"" + std::string(nome) + "\" não existe no " + conexao.descricao(),
                       EngineError::kUnsupportedSource);

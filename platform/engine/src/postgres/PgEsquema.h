@@ -14,9 +14,9 @@ namespace engine::detalhe {
 inline constexpr std::string_view kColunaChaveOculta = "rowid";
 
 // The table's name as the server spells it (matched without regard to ASCII case), or "".
-std::string nomeDaTabelaNoServidor(PgConexao& conexao, std::string_view nome);
+std::string nomeDaTabela(PgConexao& conexao, std::string_view nome);
 // Its fields in order, the hidden key left out.
-std::vector<Campo> camposNoServidor(PgConexao& conexao, const std::string& tabela);
+std::vector<Campo> camposDe(PgConexao& conexao, const std::string& tabela);
 // The fields and the key column (Tabela::colunaRowid, quoted): a one-column integer primary
 // key. kUnsupportedSource for a table that is missing or has none.
 Tabela lerTabelaNoServidor(PgConexao& conexao, std::string_view nome);

@@ -23,6 +23,8 @@ class Conexao {
 
   sqlite3* db() const { return db_; }
   const std::string& caminho() const { return caminho_; }
+  // How messages name the store: the file's path.
+  const std::string& descricao() const { return caminho_; }
   bool somenteLeitura() const { return somenteLeitura_; }
 
   Comando preparar(std::string_view sql) const;

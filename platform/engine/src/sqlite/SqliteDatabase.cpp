@@ -24,20 +24,12 @@ std::unique_ptr<Database> OpenDatabase(const std::string& path, TableDefinitions
 namespace detalhe {
 
 SqliteDatabase::SqliteDatabase(const std::string& caminho, TableDefinitions definicoes)
-    : conexao_(std::make_shared<Conexao>(caminho)),
+    : BancoSobConexao(std::make_shared<Conexao>(caminho)),
       emUso_(caminho),
       definicoes_(std::move(definicoes)) {}
 
-// Result sets may outlive their Database and keep the connection; an outer transaction left
-// open must not ride along with them.
-SqliteDatabase::~SqliteDatabase() {
-  if (conexao_->emTransacao()) {
-    try {
-      conexao_->desfazerTransacao();
-    } catch (...) {
-    }
-  }
-}
+// Before the file stops counting as in use.
+SqliteDatabase::~SqliteDatabase() { desfazerTransacaoAberta(); }
 
 namespace {
 std::string semCaixa(const std::string& nome) {
@@ -105,25 +97,6 @@ std::shared_ptr<const Tabela> SqliteDatabase::tabela(const std::string& nome) {
   TabelaLida nova{std::move(guardada), conexao_->versaoDoArquivo()};
   return tabelas_.emplace(std::move(chave), std::move(nova)).first->second.tabela;
 }
-
-void SqliteDatabase::BeginTrans() { conexao_->comecarTransacao(); }
-void SqliteDatabase::CommitTrans() { conexao_->confirmarTransacao(); }
-void SqliteDatabase::Rollback() { conexao_->desfazerTransacao(); }
-bool SqliteDatabase::inTransaction() const { return conexao_->emTransacao(); }
-
-bool SqliteDatabase::hasTable(std::string_view table) const {
-  return !nomeDaTabela(*conexao_, table).empty();
-}
-
-std::vector<std::string> SqliteDatabase::fieldNames(std::string_view table) const {
-  const std::string nome = nomeDaTabela(*conexao_, table);
-  std::vector<std::string> nomes;
-  if (nome.empty()) return nomes;
-  for (Campo& c : camposDe(*conexao_, nome)) nomes.push_back(std::move(c.nome));
-  return nomes;
-}
-
-const std::string& SqliteDatabase::path() const { return conexao_->caminho(); }
 
 void SqliteDatabase::execute(std::string_view sql) {
   conexao_->executarComoGravacao(std::string(sql));

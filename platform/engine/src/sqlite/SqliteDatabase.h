@@ -4,26 +4,19 @@
 #include <memory>
 #include <optional>
 
+#include "BancoSobConexao.h"
 #include "Conexao.h"
 #include "Esquema.h"
 #include "arquivos/ArquivosDoPrograma.h"
-#include "engine/Database.h"
 
 namespace engine::detalhe {
 
-class SqliteDatabase final : public Database {
+class SqliteDatabase final : public BancoSobConexao<Conexao> {
  public:
   SqliteDatabase(const std::string& caminho, TableDefinitions definicoes);
   ~SqliteDatabase() override;
 
   std::unique_ptr<Recordset> OpenRecordset(const Query& query) override;
-  void BeginTrans() override;
-  void CommitTrans() override;
-  void Rollback() override;
-  bool inTransaction() const override;
-  bool hasTable(std::string_view table) const override;
-  std::vector<std::string> fieldNames(std::string_view table) const override;
-  const std::string& path() const override;
   void execute(std::string_view sql) override;
   int schemaVersion() const override;
   SqlDialect sqlDialect() const override { return SqlDialect::sqlite; }
@@ -47,7 +40,6 @@ class SqliteDatabase final : public Database {
   std::unique_ptr<Recordset> abrirConsulta(const Query& consulta);
   bool aindaAtual(TabelaLida& lida);
 
-  std::shared_ptr<Conexao> conexao_;
   // While it is open no save the user asks for goes over the file or what is kept beside it.
   arquivos::ArquivoDeDadosEmUso emUso_;
   TableDefinitions definicoes_;
