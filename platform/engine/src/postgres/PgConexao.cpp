@@ -263,12 +263,7 @@ PGconn* PgConexao::abrir(const std::optional<std::string>& senha) const {
 
 void PgConexao::conectar() {
   // While it connects the program goes on (ServerWait): nothing else may use it.
-  struct Marca {
-    bool& ocupada;
-    bool antes;
-    ~Marca() { ocupada = antes; }
-  } marca{ocupada_, ocupada_};
-  ocupada_ = true;
+  const Ocupacao ocupacao(ocupada_);
   std::optional<std::string> senha = senhaGuardada(conexao_);
   PGconn* pg = abrir(senha);
   // A password the server asks for and .pgpass lacks (or one it refused): the user is asked,

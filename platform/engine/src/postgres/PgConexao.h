@@ -24,6 +24,20 @@ using Resultado = std::unique_ptr<PGresult, LiberaResultado>;
 // deadline (kServerTimeout) for a silent server.
 inline constexpr std::string_view kLimiteDaInstrucao = "12s";
 
+// Marks a connection as taken for as long as it lives, however the scope ends: while a
+// statement is awaited the program goes on (ServerWait), and nothing else may be sent on it.
+class Ocupacao {
+ public:
+  explicit Ocupacao(bool& ocupada) : ocupada_(ocupada), antes_(ocupada) { ocupada_ = true; }
+  ~Ocupacao() { ocupada_ = antes_; }
+  Ocupacao(const Ocupacao&) = delete;
+  Ocupacao& operator=(const Ocupacao&) = delete;
+
+ private:
+  bool& ocupada_;
+  bool antes_;
+};
+
 // A statement's parameters in PostgreSQL's text form; nullopt is NULL.
 using Parametros = std::vector<std::optional<std::string>>;
 

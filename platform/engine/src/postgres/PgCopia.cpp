@@ -53,8 +53,7 @@ std::int64_t PgConexao::copiar(const std::string& copy,
     }
     {
       // `encher` runs while the copy holds the connection: nothing else may be sent on it.
-      const bool antes = ocupada_;
-      ocupada_ = true;
+      const Ocupacao ocupacao(ocupada_);
       try {
         std::string bloco;
         for (bool mais = true; mais;) {
@@ -63,11 +62,9 @@ std::int64_t PgConexao::copiar(const std::string& copy,
           if (!bloco.empty()) enviarParaCopia(bloco);
         }
       } catch (...) {
-        ocupada_ = antes;
         if (!pg_ || PQstatus(pg_) != CONNECTION_OK) throw;  // the connection was lost
         doChamador = std::current_exception();
       }
-      ocupada_ = antes;
     }
     int terminou;
     while ((terminou = PQputCopyEnd(pg_, doChamador ? "interrompida pelo programa" : nullptr)) == 0)

@@ -20,20 +20,6 @@ ServerWait esperaAtual() {
   return g_espera;
 }
 
-// Marks the connection as waiting for as long as the wait lasts, however it ends: the program
-// goes on meanwhile, and nothing else may be sent on it.
-class Ocupacao {
- public:
-  explicit Ocupacao(bool& ocupada) : ocupada_(ocupada), antes_(ocupada) { ocupada_ = true; }
-  ~Ocupacao() { ocupada_ = antes_; }
-  Ocupacao(const Ocupacao&) = delete;
-  Ocupacao& operator=(const Ocupacao&) = delete;
-
- private:
-  bool& ocupada_;
-  bool antes_;
-};
-
 }  // namespace
 
 void PgConexao::cancelarNoServidor() const {

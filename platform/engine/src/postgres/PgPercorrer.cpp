@@ -9,20 +9,6 @@ namespace {
 // How often `continuar` is asked while rows keep coming without a wait.
 constexpr auto kIntervaloEntreLinhas = std::chrono::milliseconds(100);
 
-// The connection stays taken from the statement's sending to its last result, the calls to
-// `linha` included: a statement sent from one of them would mix its answer with the rows.
-class Tomada {
- public:
-  explicit Tomada(bool& ocupada) : ocupada_(ocupada), antes_(ocupada) { ocupada_ = true; }
-  ~Tomada() { ocupada_ = antes_; }
-  Tomada(const Tomada&) = delete;
-  Tomada& operator=(const Tomada&) = delete;
-
- private:
-  bool& ocupada_;
-  bool antes_;
-};
-
 bool foiCancelado(const PGresult* r) {
   const char* estado = PQresultErrorField(r, PG_DIAG_SQLSTATE);
   return estado && std::strcmp(estado, "57014") == 0;
@@ -43,7 +29,9 @@ bool PgConexao::percorrer(const std::string& sql, const Parametros& parametros,
     falhar(nullptr);
   // Refused only when nothing is in progress; then the rows come whole, handed over the same.
   PQsetSingleRowMode(pg_);
-  const Tomada tomada(ocupada_);
+  // Taken from the statement's sending to its last result, the calls to `linha` included: a
+  // statement sent from one of them would mix its answer with the rows.
+  const Ocupacao tomada(ocupada_);
 
   // A read stopped inside BeginTrans is read to its end instead: a cancelled statement would
   // abort the transaction.
