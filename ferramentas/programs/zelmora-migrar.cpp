@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/EngineError.h"
 #include "ferramentas/Servidor.h"
 
 namespace {
@@ -48,8 +49,20 @@ int main(int argc, char** argv) {
     std::puts("Conferido nos dois lados:");
     for (const std::string& linha : resumo.conferencias) std::printf("  %s\n", linha.c_str());
     return 0;
+  } catch (const ferramentas::ConfirmacaoIncerta& e) {
+    std::fprintf(stderr,
+                 "zelmora-migrar: %s\nSe o banco do servidor já tem as tabelas do programa, a "
+                 "migração foi gravada inteira; se não, nada foi.\n",
+                 e.what());
+    return kSaidaErro;
+  } catch (const engine::EngineError& e) {
+    // The engine's messages are whole sentences: the outcome goes on a line of its own, after
+    // the server's own words (they name the row and the value it refused).
+    std::fprintf(stderr, "zelmora-migrar: %s\n", e.what());
+    if (!e.details().empty()) std::fprintf(stderr, "O servidor disse: %s\n", e.details().c_str());
+    std::fputs("Nada foi gravado no servidor.\n", stderr);
+    return kSaidaErro;
   } catch (const std::exception& e) {
-    // The engine's messages are whole sentences: the outcome goes on a line of its own.
     std::fprintf(stderr, "zelmora-migrar: %s\nNada foi gravado no servidor.\n", e.what());
     return kSaidaErro;
   }

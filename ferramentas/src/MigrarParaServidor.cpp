@@ -2,12 +2,14 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "NoServidor.h"
 #include "dados/EsquemaServidor.h"
+#include "engine/EngineError.h"
 #include "engine/Money.h"
 #include "ferramentas/Servidor.h"
 
@@ -23,12 +25,16 @@ engine::Value comoTexto(const SQLite::Column& c) {
   return c.getString();
 }
 
-// Money as the file keeps it (REAL reais), rounded to the 4 places the server keeps.
+// Money as the file keeps it (REAL reais), rounded to the 4 places the server keeps as the
+// check at the end rounds it on the file's side (the product, round(Valor * 10000)).
 engine::Value comoDinheiro(const SQLite::Column& c) {
   if (c.isNull() || c.isText())
     return comoTexto(c);  // a hand-made file's text: the server checks it
-  if (const auto reais = engine::Money::fromReais(c.getDouble())) return *reais;
-  return comoTexto(c);
+  const double decimosDeMilesimo =
+      std::round(c.getDouble() * static_cast<double>(engine::Money::kScale));
+  if (!std::isfinite(decimosDeMilesimo) || std::fabs(decimosDeMilesimo) > 9.0e18)
+    return comoTexto(c);
+  return engine::Money::fromTenThousandths(static_cast<std::int64_t>(decimosDeMilesimo));
 }
 
 engine::Value comoSimNao(const SQLite::Column& c) {
@@ -50,13 +56,19 @@ std::int64_t copiar(engine::Database& servidor, SQLite::Database& arquivo,
                     const std::string& consulta, const std::string& tabela,
                     const std::vector<std::string>& campos, F&& converter) {
   SQLite::Statement q(arquivo, consulta);
-  return servidor.appendRows(tabela, campos, [&](engine::Row& linha) {
-    if (!q.executeStep()) return false;
-    linha.resize(static_cast<std::size_t>(q.getColumnCount()));
-    for (int i = 0; i < q.getColumnCount(); ++i)
-      linha[static_cast<std::size_t>(i)] = converter(i, q.getColumn(i));
-    return true;
-  });
+  try {
+    return servidor.appendRows(tabela, campos, [&](engine::Row& linha) {
+      if (!q.executeStep()) return false;
+      linha.resize(static_cast<std::size_t>(q.getColumnCount()));
+      for (int i = 0; i < q.getColumnCount(); ++i)
+        linha[static_cast<std::size_t>(i)] = converter(i, q.getColumn(i));
+      return true;
+    });
+  } catch (const engine::EngineError& e) {
+    // The server's own words name the row and the value it refused.
+    throw engine::EngineError("a cópia para " + tabela + " falhou: " + e.what(), e.code(),
+                              e.details());
+  }
 }
 
 std::string umValor(SQLite::Database& arquivo, const std::string& sql) {

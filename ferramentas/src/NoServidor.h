@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/Database.h"
+#include "engine/EngineError.h"
+#include "ferramentas/Servidor.h"
 
 // What the tools do on a PostgreSQL server, through the engine's own connection.
 namespace ferramentas::detalhe {
@@ -23,7 +25,12 @@ auto numaTransacao(engine::Database& banco, F&& corpo) {
   banco.BeginTrans();
   try {
     auto resultado = corpo();
-    banco.CommitTrans();
+    try {
+      banco.CommitTrans();
+    } catch (const engine::EngineError& e) {
+      if (e.code() == engine::EngineError::kConnectionLost) throw ConfirmacaoIncerta(e.what());
+      throw;
+    }
     return resultado;
   } catch (...) {
     if (banco.inTransaction()) {

@@ -87,9 +87,9 @@ struct CasoDeRecusa {
 
 class RecusaNoAcrescimo : public Acrescimo, public ::testing::WithParamInterface<CasoDeRecusa> {};
 
-// A row refused (a code given twice), or a source that fails midway, leaves nothing of the
-// call: outside BeginTrans nothing at all, inside it the transaction goes on as it was and
-// commits what came before. The store is ready for the next statement.
+// A row refused (a code given twice), or a source that fails, leaves nothing of the call: outside
+// BeginTrans nothing at all, inside it the transaction goes on as it was and commits what came
+// before. The store is ready for the next statement.
 TEST_P(RecusaNoAcrescimo, naoDeixaNadaDaChamada) {
   const CasoDeRecusa& caso = GetParam();
   auto db = abrir();
@@ -97,12 +97,15 @@ TEST_P(RecusaNoAcrescimo, naoDeixaNadaDaChamada) {
     db->BeginTrans();
     db->appendRows("tblClientes", kCamposDoCliente, dando({{1, "Ana", "antes"}}));
   }
+  // The last row fails after megabytes of them have gone to the store.
+  constexpr int kAteAFalha = 20'000;
+  const std::string endereco(100, 'x');
   int dadas = 0;
   const engine::NextRow linhas = [&](Row& linha) {
     ++dadas;
-    if (dadas == 3 && caso.quemDaFalha) throw std::runtime_error("a origem falhou");
-    if (dadas > 3) return false;
-    linha = {dadas == 3 ? 11 : 10 + dadas, "Nova", Value()};
+    if (dadas == kAteAFalha && caso.quemDaFalha) throw std::runtime_error("a origem falhou");
+    if (dadas > kAteAFalha) return false;
+    linha = {dadas == kAteAFalha ? 11 : 10 + dadas, "Nova", endereco};
     return true;
   };
   if (caso.quemDaFalha) {

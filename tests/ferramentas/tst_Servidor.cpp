@@ -89,7 +89,15 @@ TEST_F(BancoVazioNoServidor, migrarRecusaBancoComTabelasEFalhaSemDeixarNada) {
   executarSql(arquivo,
               "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana');"
               "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-13-45', 10, 0)");
-  EXPECT_THROW(ferramentas::migrarParaServidor(arquivo, conexao), std::runtime_error);
+  try {
+    ferramentas::migrarParaServidor(arquivo, conexao);
+    ADD_FAILURE() << "migrou uma data que não existe";
+  } catch (const engine::EngineError& e) {
+    // The table, and the server's own words naming the value it refused.
+    EXPECT_NE(std::string(e.what()).find("a cópia para tblVencimentos falhou"), std::string::npos)
+        << e.what();
+    EXPECT_NE(e.details().find("2024-13-45"), std::string::npos) << e.details();
+  }
   EXPECT_EQ(tabelas(), "0") << "uma migração que falhou deixou tabelas no servidor";
 
   executarSql(arquivo, "UPDATE \"tblVencimentos\" SET \"dtVencimento\" = '2024-12-10'");
@@ -178,6 +186,9 @@ TEST_F(BancoVazioNoServidor, migrarNaoDaDeNovoOCodigoDoUltimoClienteExcluido) {
   executarSql(arquivo,
               "INSERT INTO \"tblClientes\" (\"Nome\") VALUES ('Ana'), ('Bia'), ('Caio'); "
               "INSERT INTO \"tblVencimentos\" VALUES (1, '2024-12-10', 10, 0); "
+              // Rounded at the fourth place as the check rounds it: 0.00015 * 10000 is just
+              // under 1.5.
+              "INSERT INTO \"tblVencimentos\" VALUES (1, '2025-01-10', 0.00015, 0); "
               "DELETE FROM \"tblClientes\" WHERE \"Nome\" = 'Caio'");
   ferramentas::migrarParaServidor(arquivo, conexao);
   auto db = engine::OpenDatabase(engine::serverName(conexao));

@@ -148,11 +148,13 @@ TEST_F(NoServidor, acrescimoNumServidorCaladoDesisteSemDeixarNada) {
   std::atomic<int> chamadas{0};
   engine::setServerWait(
       {[&](const std::string&, std::chrono::milliseconds) { return ++chamadas < 5; }, [] {}});
+  // Ten megabytes: far more than the sockets hold, so the copy waits for the server to read.
+  constexpr int kLinhas = 100'000;
   const std::string nome(100, 'x');
   const auto linhas = [&](std::optional<ServidorCalado>* calado) {
     return [&, calado, dadas = 0](engine::Row& linha) mutable {
       if (calado && !*calado) calado->emplace(conexao);  // the copy under way
-      if (++dadas > 20'000) return false;
+      if (++dadas > kLinhas) return false;
       linha = {nome};
       return true;
     };
@@ -173,8 +175,8 @@ TEST_F(NoServidor, acrescimoNumServidorCaladoDesisteSemDeixarNada) {
   }
   engine::setServerWait({});
   EXPECT_EQ(clientes(), "0");
-  EXPECT_EQ(db->appendRows("tblClientes", {"Nome"}, linhas(nullptr)), 20'000);
-  EXPECT_EQ(clientes(), "20000");
+  EXPECT_EQ(db->appendRows("tblClientes", {"Nome"}, linhas(nullptr)), kLinhas);
+  EXPECT_EQ(clientes(), std::to_string(kLinhas));
 }
 
 // A statement the server itself cannot finish in time (a write held up for longer than the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ void criarBancoNoServidor(const std::string& conexao);
 // changed, for a database without the program's tables or of a newer version. The server's
 // copy before it is its administrator's (pg_dump), as every other copy of a server.
 int atualizarServidor(const std::string& conexao);
+
+// The server fell silent or went away at the very commit: what was sent may have been kept or
+// not, and only the server can tell (the program's tables are there or not).
+class ConfirmacaoIncerta : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 struct ResumoDaMigracao {
   std::int64_t clientes = 0, parcelas = 0, pagamentos = 0;

@@ -16,6 +16,8 @@ namespace engine::detalhe {
 template <typename C>
 class BancoSobConexao : public Database {
  public:
+  ~BancoSobConexao() override { desfazerTransacaoAberta(); }
+
   void BeginTrans() override { conexao_->comecarTransacao(); }
   void CommitTrans() override { conexao_->confirmarTransacao(); }
   void Rollback() override { conexao_->desfazerTransacao(); }
@@ -35,7 +37,6 @@ class BancoSobConexao : public Database {
 
  protected:
   explicit BancoSobConexao(std::shared_ptr<C> conexao) : conexao_(std::move(conexao)) {}
-  ~BancoSobConexao() override { desfazerTransacaoAberta(); }
 
   // Result sets may outlive their Database and keep the connection; an outer transaction left
   // open must not ride along with them.

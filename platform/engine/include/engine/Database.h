@@ -81,7 +81,8 @@ class Database {
                      const KeepGoing& keepGoing = {}) = 0;
 
   // Adds the rows `nextRow` gives to `table`, each with the `fields` named (the others take
-  // their defaults; a key given is kept), in the store's fastest way: on the server one COPY,
+  // their defaults; a key given is kept, but on the server the key the next new row gets is not
+  // moved past it: the caller moves it), in the store's fastest way: on the server one COPY,
   // on the file one prepared INSERT. All of them or none: outside BeginTrans they are one
   // write of their own; inside it a refused row takes back this call's rows only and leaves
   // the transaction as it was. A value is kept as its field's kind; a text the server cannot

@@ -84,7 +84,14 @@ std::int64_t PgConexao::copiar(const std::string& copy,
                                 ? "RELEASE SAVEPOINT zel_copia; SET LOCAL statement_timeout TO '" +
                                       std::string(kLimiteDaInstrucao) + "'"
                                 : "COMMIT";
-  comando(fecho.c_str());
+  // On this very connection: one made anew meanwhile (garantirConexao would make it) has lost
+  // the copy, and would answer its COMMIT as if all went well.
+  if (!pg_ || PQstatus(pg_) != CONNECTION_OK || !PQsendQuery(pg_, fecho.c_str())) falhar(nullptr);
+  const Resultado fechado = resposta(externa ? nullptr : "COMMIT");
+  if (PQresultStatus(fechado.get()) != PGRES_COMMAND_OK) {
+    if (externa) desfazer();
+    falhar(fechado.get());
+  }
   return std::strtoll(PQcmdTuples(fim.get()), nullptr, 10);
 }
 
