@@ -11,6 +11,7 @@
 #include "dados/EsquemaServidor.h"
 #include "engine/EngineError.h"
 #include "engine/Money.h"
+#include "engine/Transaction.h"
 #include "ferramentas/Servidor.h"
 
 namespace ferramentas {
@@ -131,102 +132,100 @@ ResumoDaMigracao migrarParaServidor(const std::string& arquivoDeDados, const std
   const bool comPagamentos = temTabela(arquivo, "tblPagamentos");
 
   const std::unique_ptr<engine::Database> servidor = detalhe::abrirServidor(conexao);
-  return detalhe::numaTransacao(*servidor, [&] {
-    if (detalhe::temTabelaDoPrograma(*servidor)) {
-      throw std::runtime_error("o " + servidor->path() +
-                               " já tem as tabelas do programa; só um banco vazio recebe os dados");
-    }
-    servidor->execute(dados::esquemaServidorCompletoSql());
-    ResumoDaMigracao resumo;
-    const auto textos = [](int, const SQLite::Column& col) { return comoTexto(col); };
-    resumo.clientes =
-        copiar(*servidor, arquivo,
-               "SELECT \"Código\", Nome, \"Endereço\", Cidade, Estado, CEP, "
-               "Telefone FROM tblClientes ORDER BY \"Código\"",
-               "tblClientes", {"Código", "Nome", "Endereço", "Cidade", "Estado", "CEP", "Telefone"},
-               textos);
-    resumo.parcelas =
-        copiar(*servidor, arquivo,
-               "SELECT CodCliente, dtVencimento, Valor, Pagou FROM tblVencimentos ORDER BY rowid",
-               "tblVencimentos", {"CodCliente", "dtVencimento", "Valor", "Pagou"},
-               [](int i, const SQLite::Column& col) {
-                 return i == 2 ? comoDinheiro(col) : i == 3 ? comoSimNao(col) : comoTexto(col);
-               });
-    if (comPagamentos) {
-      // A file of version 1 has no charges nor form: the server's defaults (0, '') stand.
-      const bool comEncargos = umValor(arquivo,
-                                       "SELECT count(*) FROM pragma_table_info('tblPagamentos') "
-                                       "WHERE name IN ('Multa', 'Juros', 'Forma')") == "3";
-      std::vector<std::string> campos = {"Código", "CodCliente",  "dtVencimento",   "Valor",
-                                         "PagoEm", "EstornadoEm", "MotivoDoEstorno"};
-      if (comEncargos) campos.insert(campos.end(), {"Multa", "Juros", "Forma"});
-      resumo.pagamentos = copiar(
-          *servidor, arquivo,
-          std::string("SELECT \"Código\", CodCliente, dtVencimento, Valor, PagoEm, EstornadoEm, "
-                      "MotivoDoEstorno") +
-              (comEncargos ? ", Multa, Juros, Forma" : "") +
-              " FROM tblPagamentos ORDER BY \"Código\"",
-          "tblPagamentos", campos, [](int i, const SQLite::Column& col) {
-            return i == 3 || i == 7 || i == 8 ? comoDinheiro(col) : comoTexto(col);
-          });
-    }
-    // The file's codes were kept; new ones start past the highest ever given there (a
-    // deleted client's code is never given again) and past every code the instalments and
-    // payments still hold, so that a deleted client's rows never pass to a new one.
-    const std::int64_t maiorCliente = umNumero(
-        arquivo,
-        std::string("SELECT max(") +
-            // A file made by hand without AUTOINCREMENT has no sqlite_sequence.
-            (temTabela(arquivo, "sqlite_sequence")
-                 ? "coalesce((SELECT seq FROM sqlite_sequence WHERE name='tblClientes'), "
-                   "0), "
-                 : "") +
-            "coalesce((SELECT max(\"Código\") FROM tblClientes), 0), "
-            "coalesce((SELECT max(CAST(CodCliente AS INTEGER)) FROM tblVencimentos), 0)" +
-            (comPagamentos
-                 ? ", coalesce((SELECT max(CAST(CodCliente AS INTEGER)) FROM tblPagamentos), 0)"
-                 : "") +
-            ")");
-    servidor->execute("ALTER TABLE \"tblClientes\" ALTER COLUMN \"Código\" RESTART WITH " +
-                      std::to_string(maiorCliente + 1));
-    if (comPagamentos) {
-      const std::int64_t maior =
-          umNumero(arquivo, "SELECT coalesce(max(\"Código\"), 0) FROM tblPagamentos");
-      servidor->execute("ALTER TABLE \"tblPagamentos\" ALTER COLUMN \"Código\" RESTART WITH " +
-                        std::to_string(maior + 1));
-    }
+  engine::Transaction transacao(*servidor);
+  if (detalhe::temTabelaDoPrograma(*servidor)) {
+    throw std::runtime_error("o " + servidor->path() +
+                             " já tem as tabelas do programa; só um banco vazio recebe os dados");
+  }
+  servidor->execute(dados::esquemaServidorCompletoSql());
+  ResumoDaMigracao resumo;
+  const auto textos = [](int, const SQLite::Column& col) { return comoTexto(col); };
+  resumo.clientes = copiar(
+      *servidor, arquivo,
+      "SELECT \"Código\", Nome, \"Endereço\", Cidade, Estado, CEP, "
+      "Telefone FROM tblClientes ORDER BY \"Código\"",
+      "tblClientes", {"Código", "Nome", "Endereço", "Cidade", "Estado", "CEP", "Telefone"}, textos);
+  resumo.parcelas =
+      copiar(*servidor, arquivo,
+             "SELECT CodCliente, dtVencimento, Valor, Pagou FROM tblVencimentos ORDER BY rowid",
+             "tblVencimentos", {"CodCliente", "dtVencimento", "Valor", "Pagou"},
+             [](int i, const SQLite::Column& col) {
+               return i == 2 ? comoDinheiro(col) : i == 3 ? comoSimNao(col) : comoTexto(col);
+             });
+  if (comPagamentos) {
+    // A file of version 1 has no charges nor form: the server's defaults (0, '') stand.
+    const bool comEncargos = umValor(arquivo,
+                                     "SELECT count(*) FROM pragma_table_info('tblPagamentos') "
+                                     "WHERE name IN ('Multa', 'Juros', 'Forma')") == "3";
+    std::vector<std::string> campos = {"Código", "CodCliente",  "dtVencimento",   "Valor",
+                                       "PagoEm", "EstornadoEm", "MotivoDoEstorno"};
+    if (comEncargos) campos.insert(campos.end(), {"Multa", "Juros", "Forma"});
+    resumo.pagamentos = copiar(
+        *servidor, arquivo,
+        std::string("SELECT \"Código\", CodCliente, dtVencimento, Valor, PagoEm, EstornadoEm, "
+                    "MotivoDoEstorno") +
+            (comEncargos ? ", Multa, Juros, Forma" : "") +
+            " FROM tblPagamentos ORDER BY \"Código\"",
+        "tblPagamentos", campos, [](int i, const SQLite::Column& col) {
+          return i == 3 || i == 7 || i == 8 ? comoDinheiro(col) : comoTexto(col);
+        });
+  }
+  // The file's codes were kept; new ones start past the highest ever given there (a
+  // deleted client's code is never given again) and past every code the instalments and
+  // payments still hold, so that a deleted client's rows never pass to a new one.
+  const std::int64_t maiorCliente = umNumero(
+      arquivo,
+      std::string("SELECT max(") +
+          // A file made by hand without AUTOINCREMENT has no sqlite_sequence.
+          (temTabela(arquivo, "sqlite_sequence")
+               ? "coalesce((SELECT seq FROM sqlite_sequence WHERE name='tblClientes'), "
+                 "0), "
+               : "") +
+          "coalesce((SELECT max(\"Código\") FROM tblClientes), 0), "
+          "coalesce((SELECT max(CAST(CodCliente AS INTEGER)) FROM tblVencimentos), 0)" +
+          (comPagamentos
+               ? ", coalesce((SELECT max(CAST(CodCliente AS INTEGER)) FROM tblPagamentos), 0)"
+               : "") +
+          ")");
+  servidor->execute("ALTER TABLE \"tblClientes\" ALTER COLUMN \"Código\" RESTART WITH " +
+                    std::to_string(maiorCliente + 1));
+  if (comPagamentos) {
+    const std::int64_t maior =
+        umNumero(arquivo, "SELECT coalesce(max(\"Código\"), 0) FROM tblPagamentos");
+    servidor->execute("ALTER TABLE \"tblPagamentos\" ALTER COLUMN \"Código\" RESTART WITH " +
+                      std::to_string(maior + 1));
+  }
 
-    const auto noServidor = [&](const std::string& sql) { return valorNoServidor(*servidor, sql); };
-    std::vector<Conferencia> conferir = {
-        {"clientes", umValor(arquivo, "SELECT count(*) FROM tblClientes"),
-         noServidor("SELECT count(*) FROM \"tblClientes\"")},
-        {"soma dos códigos",
-         umValor(arquivo, "SELECT coalesce(sum(\"Código\"), 0) FROM tblClientes"),
-         noServidor("SELECT coalesce(sum(\"Código\"), 0)::bigint FROM \"tblClientes\"")},
-        {"parcelas", umValor(arquivo, "SELECT count(*) FROM tblVencimentos"),
-         noServidor("SELECT count(*) FROM \"tblVencimentos\"")},
-        {"parcelas pagas", umValor(arquivo, "SELECT count(*) FROM tblVencimentos WHERE Pagou"),
-         noServidor("SELECT count(*) FROM \"tblVencimentos\" WHERE \"Pagou\"")},
-        // In ten-thousandths of a real, whole numbers on both sides: exact.
-        {"soma das parcelas (em décimos de milésimo de real)",
-         umValor(arquivo,
-                 "SELECT coalesce(sum(CAST(round(Valor * 10000) AS INTEGER)), 0) "
-                 "FROM tblVencimentos"),
-         noServidor("SELECT coalesce(sum(\"Valor\" * 10000), 0)::bigint FROM \"tblVencimentos\"")},
-    };
-    if (comPagamentos) {
-      conferir.push_back({"pagamentos", umValor(arquivo, "SELECT count(*) FROM tblPagamentos"),
-                          noServidor("SELECT count(*) FROM \"tblPagamentos\"")});
+  const auto noServidor = [&](const std::string& sql) { return valorNoServidor(*servidor, sql); };
+  std::vector<Conferencia> conferir = {
+      {"clientes", umValor(arquivo, "SELECT count(*) FROM tblClientes"),
+       noServidor("SELECT count(*) FROM \"tblClientes\"")},
+      {"soma dos códigos", umValor(arquivo, "SELECT coalesce(sum(\"Código\"), 0) FROM tblClientes"),
+       noServidor("SELECT coalesce(sum(\"Código\"), 0)::bigint FROM \"tblClientes\"")},
+      {"parcelas", umValor(arquivo, "SELECT count(*) FROM tblVencimentos"),
+       noServidor("SELECT count(*) FROM \"tblVencimentos\"")},
+      {"parcelas pagas", umValor(arquivo, "SELECT count(*) FROM tblVencimentos WHERE Pagou"),
+       noServidor("SELECT count(*) FROM \"tblVencimentos\" WHERE \"Pagou\"")},
+      // In ten-thousandths of a real, whole numbers on both sides: exact.
+      {"soma das parcelas (em décimos de milésimo de real)",
+       umValor(arquivo,
+               "SELECT coalesce(sum(CAST(round(Valor * 10000) AS INTEGER)), 0) "
+               "FROM tblVencimentos"),
+       noServidor("SELECT coalesce(sum(\"Valor\" * 10000), 0)::bigint FROM \"tblVencimentos\"")},
+  };
+  if (comPagamentos) {
+    conferir.push_back({"pagamentos", umValor(arquivo, "SELECT count(*) FROM tblPagamentos"),
+                        noServidor("SELECT count(*) FROM \"tblPagamentos\"")});
+  }
+  for (const Conferencia& k : conferir) {
+    if (k.noArquivo != k.noServidor) {
+      throw std::runtime_error(std::string("a conferência não bateu em ") + k.oQue + ": " +
+                               k.noArquivo + " no arquivo, " + k.noServidor + " no servidor");
     }
-    for (const Conferencia& k : conferir) {
-      if (k.noArquivo != k.noServidor) {
-        throw std::runtime_error(std::string("a conferência não bateu em ") + k.oQue + ": " +
-                                 k.noArquivo + " no arquivo, " + k.noServidor + " no servidor");
-      }
-      resumo.conferencias.push_back(std::string(k.oQue) + ": " + k.noArquivo);
-    }
-    return resumo;
-  });
+    resumo.conferencias.push_back(std::string(k.oQue) + ": " + k.noArquivo);
+  }
+  detalhe::confirmar(transacao);
+  return resumo;
 }
 
 }  // namespace ferramentas

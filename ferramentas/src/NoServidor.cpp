@@ -1,6 +1,8 @@
 #include "NoServidor.h"
 
 #include "dados/EsquemaServidor.h"
+#include "engine/EngineError.h"
+#include "ferramentas/Servidor.h"
 
 namespace ferramentas::detalhe {
 
@@ -23,6 +25,15 @@ std::string valorNoServidor(engine::Database& banco, const std::string& sql) {
     return true;
   });
   return valor;
+}
+
+void confirmar(engine::Transaction& transacao) {
+  try {
+    transacao.commit();
+  } catch (const engine::EngineError& e) {
+    if (e.code() == engine::EngineError::kConnectionLost) throw ConfirmacaoIncerta(e.what());
+    throw;
+  }
 }
 
 }  // namespace ferramentas::detalhe

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "engine/Database.h"
-#include "engine/EngineError.h"
-#include "ferramentas/Servidor.h"
+#include "engine/Transaction.h"
 
 // What the tools do on a PostgreSQL server, through the engine's own connection.
 namespace ferramentas::detalhe {
@@ -19,28 +18,8 @@ bool temTabelaDoPrograma(const engine::Database& banco);
 // null).
 std::string valorNoServidor(engine::Database& banco, const std::string& sql);
 
-// Runs `corpo` in one transaction on the server: committed when it returns, else rolled back.
-template <typename F>
-auto numaTransacao(engine::Database& banco, F&& corpo) {
-  banco.BeginTrans();
-  try {
-    auto resultado = corpo();
-    try {
-      banco.CommitTrans();
-    } catch (const engine::EngineError& e) {
-      if (e.code() == engine::EngineError::kConnectionLost) throw ConfirmacaoIncerta(e.what());
-      throw;
-    }
-    return resultado;
-  } catch (...) {
-    if (banco.inTransaction()) {
-      try {
-        banco.Rollback();
-      } catch (...) {  // the connection is lost: the server dropped the transaction itself
-      }
-    }
-    throw;
-  }
-}
+// Commits `transacao`; a connection lost or a server silent at that very moment is
+// ConfirmacaoIncerta, since the server may have kept all of it.
+void confirmar(engine::Transaction& transacao);
 
 }  // namespace ferramentas::detalhe
