@@ -1,7 +1,9 @@
 #include "janelas/Controles.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
+#include <QTableWidget>
 
 #include "dados/Caminho.h"
 #include "dados/Definicoes.h"
@@ -34,6 +36,21 @@ void pintar(QWidget* controle, const QColor& cor) {
   QPalette paleta = controle->palette();
   paleta.setColor(QPalette::WindowText, cor);
   controle->setPalette(paleta);
+}
+
+QTableWidget* novaListaDeLeitura(QWidget* pai, const char* nome, const QStringList& titulos,
+                                 QAbstractItemView::SelectionMode selecao) {
+  auto* lista = new QTableWidget(0, int(titulos.size()), pai);
+  lista->setObjectName(QString::fromLatin1(nome));
+  lista->setHorizontalHeaderLabels(titulos);
+  lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lista->setSelectionMode(selecao);
+  lista->setTabKeyNavigation(false);
+  lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lista->verticalHeader()->hide();
+  lista->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  lista->horizontalHeader()->setStretchLastSection(true);
+  return lista;
 }
 
 QLabel* novoRotulo(QWidget* pai, const char* nome, const QString& legenda, const Posicao& p) {

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,22 +56,13 @@ void frmEstorno::criarControles() {
   lblCodigo = procura_.lblCodigo;
   lbNome = procura_.lbNome;
 
-  lstPagamentos = new QTableWidget(0, 8, this);
-  lstPagamentos->setObjectName(QStringLiteral("lstPagamentos"));
-  lstPagamentos->setHorizontalHeaderLabels({QStringLiteral("Vencimento"), QStringLiteral("Valor"),
-                                            QStringLiteral("Multa"), QStringLiteral("Juros"),
-                                            QStringLiteral("Forma"), QStringLiteral("Pago em"),
-                                            QStringLiteral("Estornado"), QStringLiteral("Motivo")});
-  lstPagamentos->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lstPagamentos->setSelectionMode(QAbstractItemView::SingleSelection);
-  // Tab goes on to the next control; the arrows move in the list.
-  lstPagamentos->setTabKeyNavigation(false);
-  lstPagamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lstPagamentos->verticalHeader()->hide();
-  // Columns as wide as their texts and the reason the room left, also once the list is
-  // filled again while shown.
-  lstPagamentos->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  lstPagamentos->horizontalHeader()->setStretchLastSection(true);
+  // The reason, last, takes the room left.
+  lstPagamentos = novaListaDeLeitura(
+      this, "lstPagamentos",
+      {QStringLiteral("Vencimento"), QStringLiteral("Valor"), QStringLiteral("Multa"),
+       QStringLiteral("Juros"), QStringLiteral("Forma"), QStringLiteral("Pago em"),
+       QStringLiteral("Estornado"), QStringLiteral("Motivo")},
+      QAbstractItemView::SingleSelection);
   auto* rotuloDaLista = new QLabel(QStringLiteral("Pa&gamentos do cliente:"), this);
   rotuloDaLista->setBuddy(lstPagamentos);
 

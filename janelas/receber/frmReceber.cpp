@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,18 +68,11 @@ void frmReceber::criarControles() {
   lblCodigo = procura_.lblCodigo;
   lbNome = procura_.lbNome;
 
-  lstParcelas = new QTableWidget(0, 6, this);
-  lstParcelas->setObjectName(QStringLiteral("lstParcelas"));
-  lstParcelas->setHorizontalHeaderLabels({QStringLiteral("Vencimento"), QStringLiteral("Valor"),
-                                          QStringLiteral("Dias de atraso"), QStringLiteral("Multa"),
-                                          QStringLiteral("Juros"), QStringLiteral("Total")});
-  lstParcelas->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lstParcelas->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lstParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lstParcelas->setTabKeyNavigation(false);
-  lstParcelas->verticalHeader()->hide();
-  lstParcelas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  lstParcelas->horizontalHeader()->setStretchLastSection(true);
+  lstParcelas = novaListaDeLeitura(
+      this, "lstParcelas",
+      {QStringLiteral("Vencimento"), QStringLiteral("Valor"), QStringLiteral("Dias de atraso"),
+       QStringLiteral("Multa"), QStringLiteral("Juros"), QStringLiteral("Total")},
+      QAbstractItemView::ExtendedSelection);
   auto* rotuloDaLista = new QLabel(QStringLiteral("Parcelas em &aberto:"), this);
   rotuloDaLista->setBuddy(lstParcelas);
 

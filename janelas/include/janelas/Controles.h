@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 class QLabel;
+class QTableWidget;
 class QWidget;
 
 namespace ui {
@@ -31,6 +34,13 @@ QString texto(std::string_view nome);
 // The bold 8.25-point face of the labels that show a client's or an instalment's fields.
 QFont fonteDeDestaque();
 void pintar(QWidget* controle, const QColor& cor);
+
+// A list read and picked from, never typed in: a column per title, whole rows selected as
+// `selecao` allows, Tab going on to the next control (the arrows move in the list), no row
+// numbers, and every column as wide as its texts but the last, which takes the room left (also
+// once the list is filled again while shown).
+QTableWidget* novaListaDeLeitura(QWidget* pai, const char* nome, const QStringList& titulos,
+                                 QAbstractItemView::SelectionMode selecao);
 
 // A plain label, sized to its caption.
 QLabel* novoRotulo(QWidget* pai, const char* nome, const QString& legenda, const Posicao& p);
