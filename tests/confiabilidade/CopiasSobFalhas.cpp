@@ -25,9 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using apoio::textoDe;
+using apoio::tirarEscrita;
 using Relogio = std::chrono::steady_clock;
 
-constexpr uid_t kNinguem = 65534;
 constexpr auto kEsperaDoMotor = std::chrono::milliseconds(5000);
 
 // Everything a file holds, in one line: a copy or a restore must carry it whole.
@@ -196,21 +196,8 @@ class CopiaSemPermissao : public ::testing::Test {
                              fs::perms::others_read);
   }
 
-  static bool outroUsuario() { return ::geteuid() == 0; }
-
-  void tirarEscrita(const fs::path& caminho, bool pasta) const {
-    using fs::perms;
-    perms modo = perms::owner_read | perms::group_read | perms::others_read;
-    if (pasta) modo |= perms::owner_exec | perms::group_exec | perms::others_exec;
-    if (outroUsuario()) modo |= perms::owner_write;
-    fs::permissions(caminho, modo);
-  }
-
   std::unique_ptr<apoio::Processo> iniciar(const std::vector<std::string>& argumentos) const {
-    std::vector<std::string> linha{copiador_};
-    linha.insert(linha.end(), argumentos.begin(), argumentos.end());
-    if (outroUsuario()) return std::make_unique<apoio::Processo>(linha, kNinguem, kNinguem);
-    return std::make_unique<apoio::Processo>(linha);
+    return apoio::iniciarTrabalhador(copiador_, argumentos);
   }
 
   apoio::PastaTemporaria pasta_{apoio::pastaTemporariaPublica()};

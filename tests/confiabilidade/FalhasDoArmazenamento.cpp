@@ -18,9 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using apoio::tirarEscrita;
 using Relogio = std::chrono::steady_clock;
 
-constexpr uid_t kNinguem = 65534;  // "nobody": an ordinary login that does not own the file
 constexpr auto kEsperaDoMotor = std::chrono::milliseconds(5000);  // the engine's busy timeout
 
 std::string bytesDe(const std::string& caminho) {
@@ -71,22 +71,8 @@ class SemPermissao : public ::testing::Test {
     return banco;
   }
 
-  static bool outroUsuario() { return ::geteuid() == 0; }
-
-  // The file (or the folder, for `pasta`) can no longer be written by the worker's user.
-  void tirarEscrita(const fs::path& caminho, bool pasta) const {
-    using fs::perms;
-    perms modo = perms::owner_read | perms::group_read | perms::others_read;
-    if (pasta) modo |= perms::owner_exec | perms::group_exec | perms::others_exec;
-    if (outroUsuario()) modo |= perms::owner_write;  // root's own file: "nobody" still may not
-    fs::permissions(caminho, modo);
-  }
-
   std::unique_ptr<apoio::Processo> iniciar(const std::vector<std::string>& argumentos) const {
-    std::vector<std::string> linha{trabalhador_};
-    linha.insert(linha.end(), argumentos.begin(), argumentos.end());
-    if (outroUsuario()) return std::make_unique<apoio::Processo>(linha, kNinguem, kNinguem);
-    return std::make_unique<apoio::Processo>(linha);
+    return apoio::iniciarTrabalhador(trabalhador_, argumentos);
   }
 
   apoio::PastaTemporaria pasta_{apoio::pastaTemporariaPublica()};

@@ -110,4 +110,27 @@ std::vector<std::string> Processo::linhas() {
   return resultado;
 }
 
+namespace {
+constexpr uid_t kNinguem = 65534;
+}  // namespace
+
+bool trabalhaComoOutroUsuario() { return ::geteuid() == 0; }
+
+std::unique_ptr<Processo> iniciarTrabalhador(const std::string& programa,
+                                             const std::vector<std::string>& argumentos) {
+  std::vector<std::string> linha{programa};
+  linha.insert(linha.end(), argumentos.begin(), argumentos.end());
+  if (trabalhaComoOutroUsuario()) return std::make_unique<Processo>(linha, kNinguem, kNinguem);
+  return std::make_unique<Processo>(linha);
+}
+
+void tirarEscrita(const std::filesystem::path& caminho, bool pasta) {
+  using std::filesystem::perms;
+  perms modo = perms::owner_read | perms::group_read | perms::others_read;
+  if (pasta) modo |= perms::owner_exec | perms::group_exec | perms::others_exec;
+  // Root's own file keeps its owner's write: "nobody" still may not.
+  if (trabalhaComoOutroUsuario()) modo |= perms::owner_write;
+  std::filesystem::permissions(caminho, modo);
+}
+
 }  // namespace apoio

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,5 +29,14 @@ class Processo {
   int saida_ = -1;
   std::string lido_;
 };
+
+// The fault tests' workers: run as root they are "nobody", an ordinary login that does not own
+// root's files (so that a file's mode means something to them); run as a plain user, themselves.
+bool trabalhaComoOutroUsuario();
+// `programa` with `argumentos`, as the workers' user.
+std::unique_ptr<Processo> iniciarTrabalhador(const std::string& programa,
+                                             const std::vector<std::string>& argumentos);
+// The file (or the folder, for `pasta`) can no longer be written by the workers' user.
+void tirarEscrita(const std::filesystem::path& caminho, bool pasta);
 
 }  // namespace apoio
