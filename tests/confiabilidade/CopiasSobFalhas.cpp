@@ -10,12 +10,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <regex>
-#include <sstream>
 #include <thread>
 
+#include "Bytes.h"
 #include "DiscoPequeno.h"
 #include "Fixture.h"
 #include "Processo.h"
@@ -24,6 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using apoio::bytesDe;
+using apoio::primeiroErro;
 using apoio::textoDe;
 using apoio::tirarEscrita;
 using Relogio = std::chrono::steady_clock;
@@ -49,19 +50,6 @@ void preencher(const std::string& banco, int clientes) {
                  "(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9) "
                  "SELECT i FROM n) m;"
                  "PRAGMA wal_checkpoint(TRUNCATE);");
-}
-
-std::string bytesDe(const std::string& caminho) {
-  std::ifstream in(caminho, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string primeiroErro(const std::vector<std::string>& linhas) {
-  for (const auto& l : linhas)
-    if (l.rfind("erro ", 0) == 0) return l;
-  return {};
 }
 
 // The temporary copies left by killed writers (not counting their journal files).

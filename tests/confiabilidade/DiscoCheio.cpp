@@ -22,12 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string primeiroErro(const std::vector<std::string>& linhas) {
-  for (const auto& l : linhas)
-    if (l.rfind("erro ", 0) == 0) return l;
-  return {};
-}
+using apoio::primeiroErro;
 
 using DiscoCheio = DiscoPequeno;
 

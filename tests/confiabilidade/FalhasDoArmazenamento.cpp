@@ -8,33 +8,21 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "Bytes.h"
 #include "Fixture.h"
 #include "Processo.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using apoio::bytesDe;
+using apoio::primeiroErro;
 using apoio::tirarEscrita;
 using Relogio = std::chrono::steady_clock;
 
 constexpr auto kEsperaDoMotor = std::chrono::milliseconds(5000);  // the engine's busy timeout
-
-std::string bytesDe(const std::string& caminho) {
-  std::ifstream in(caminho, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string primeiroErro(const std::vector<std::string>& linhas) {
-  for (const auto& l : linhas)
-    if (l.rfind("erro ", 0) == 0) return l;
-  return {};
-}
 
 long long ultimaContagem(const std::vector<std::string>& linhas) {
   long long contagem = -1;

@@ -114,6 +114,12 @@ namespace {
 constexpr uid_t kNinguem = 65534;
 }  // namespace
 
+std::string primeiroErro(const std::vector<std::string>& linhas) {
+  for (const auto& l : linhas)
+    if (l.rfind("erro ", 0) == 0) return l;
+  return {};
+}
+
 bool trabalhaComoOutroUsuario() { return ::geteuid() == 0; }
 
 std::unique_ptr<Processo> iniciarTrabalhador(const std::string& programa,

@@ -30,6 +30,9 @@ class Processo {
   std::string lido_;
 };
 
+// The first line a worker printed that tells an error ("erro ..."), or "".
+std::string primeiroErro(const std::vector<std::string>& linhas);
+
 // The fault tests' workers: run as root they are "nobody", an ordinary login that does not own
 // root's files (so that a file's mode means something to them); run as a plain user, themselves.
 bool trabalhaComoOutroUsuario();
